@@ -1,0 +1,101 @@
+#pragma once
+// Base class of everything attached to a GameObject. The engine calls the lifecycle hooks:
+// Awake and OnEnable when the object becomes active for the first time (after the whole scene or
+// template it belongs to has been built), Start once before the first Update, Update, FixedUpdate
+// and LateUpdate while active and enabled, OnDisable and OnDestroy on the way out, and the physics
+// callbacks from the fixed step.
+#include <functional>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return go_; }
+    Transform* transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& t) const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Timed routines owned by this component.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Calls scheduled by name after a delay of game time; they survive deactivation (not
+    // destruction) of the owner, and CancelInvoke removes them.
+    void Invoke(const std::string& name, float delay, std::function<void()> fn);
+    void InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerStay(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+
+    // Text form of the component: the name of its object.
+    virtual std::string ToString() const { return name(); }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Scene;
+    template <class T>
+    void DetectHooks() {
+        hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        hasFixedUpdate_ = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+        hasLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    }
+    // Runs OnEnable or OnDisable when the component's effective state changes.
+    void RefreshActive();
+    void EnterActive();
+    void LeaveActive();
+
+    GameObject* go_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool active_ = false;  // OnEnable has run and OnDisable has not
+    bool destroying_ = false;
+    bool isTransform_ = false;
+    bool hasUpdate_ = false, hasFixedUpdate_ = false, hasLateUpdate_ = false;
+    bool startQueued_ = false;
+    int updateIdx_ = -1, fixedIdx_ = -1, lateIdx_ = -1;
+    int routineCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,523 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+Engine* gCurrent = nullptr;
+// Waits compare against times with a margin of a microsecond, so a wait of 0.1 s (a float, a hair
+// above 0.1) at 1/60 s frames resumes on frame 6, where accumulated time reaches 0.1.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+Engine::Engine(EngineConfig config)
+    : config_(config), fixedDeltaTime_(config.fixedDeltaTime), clock_(std::make_unique<SteppedClock>()),
+      random_(config.seed) {
+    previous_ = gCurrent;
+    gCurrent = this;
+}
+
+Engine::~Engine() {
+    tearingDown_ = true;
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Shutdown();
+    // Routine frames go before the objects their code refers to.
+    for (auto& r : routines_)
+        if (r.h) r.h.destroy();
+    routines_.clear();
+    invokes_.clear();
+    while (!scenes_.empty()) UnloadNow(*scenes_.back());
+    singletons_.clear();
+    systemOrder_.clear();
+    systems_.clear();
+    gCurrent = previous_;
+}
+
+Engine& Engine::Current() {
+    assert(gCurrent && "no engine is running");
+    return *gCurrent;
+}
+Engine* Engine::CurrentOrNull() { return gCurrent; }
+
+void Engine::RunSeconds(double seconds, double dt) {
+    const double end = unscaledTime_ + seconds - kTimeSlack;
+    while (unscaledTime_ < end) Step(dt);
+}
+
+void Engine::Step(double dt) {
+    ++frame_;
+    unscaledDeltaTime_ = dt;
+    unscaledTime_ += dt;
+    clock_->Advance(dt);
+    deltaTime_ = std::min(dt, config_.maximumDeltaTime) * timeScale_;
+    time_ += deltaTime_;
+
+    RunFixedSteps();
+    RunStarts();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->PreUpdate(static_cast<float>(deltaTime_));
+    RunList(updateList_, updateDirty_, [](Component* c) { c->Update(); });
+    RunRoutines();
+    RunInvokes();
+    for (size_t i = 0; i < systemOrder_.size(); ++i)
+        systemOrder_[i]->Animate(static_cast<float>(deltaTime_), static_cast<float>(unscaledDeltaTime_));
+    RunList(lateList_, lateDirty_, [](Component* c) { c->LateUpdate(); });
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->PostLateUpdate();
+    FlushDestroy();
+    FlushScenes();
+}
+
+void Engine::RunFixedSteps() {
+    while (fixedTime_ + fixedDeltaTime_ <= time_ + kTimeSlack) {
+        inFixed_ = true;
+        fixedTime_ += fixedDeltaTime_;
+        RunList(fixedList_, fixedDirty_, [](Component* c) { c->FixedUpdate(); });
+        for (size_t i = 0; i < systemOrder_.size(); ++i)
+            systemOrder_[i]->FixedStep(static_cast<float>(fixedDeltaTime_));
+        inFixed_ = false;
+    }
+}
+
+void Engine::RunStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(startQueue_);
+        for (auto& ref : batch) {
+            Component* c = ref.get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->active_) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+template <class F>
+void Engine::RunList(std::vector<Component*>& list, bool& dirty, F call) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->started_) call(c);
+    }
+    if (!dirty) return;
+    dirty = false;
+    int Component::*idx = &list == &updateList_ ? &Component::updateIdx_
+                          : &list == &fixedList_ ? &Component::fixedIdx_
+                                                 : &Component::lateIdx_;
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r) {
+        if (!list[r]) continue;
+        list[w] = list[r];
+        list[w]->*idx = static_cast<int>(w);
+        ++w;
+    }
+    list.resize(w);
+}
+
+void Engine::Register(Component* c) {
+    if (c->hasUpdate_ && c->updateIdx_ < 0) {
+        c->updateIdx_ = static_cast<int>(updateList_.size());
+        updateList_.push_back(c);
+    }
+    if (c->hasFixedUpdate_ && c->fixedIdx_ < 0) {
+        c->fixedIdx_ = static_cast<int>(fixedList_.size());
+        fixedList_.push_back(c);
+    }
+    if (c->hasLateUpdate_ && c->lateIdx_ < 0) {
+        c->lateIdx_ = static_cast<int>(lateList_.size());
+        lateList_.push_back(c);
+    }
+}
+
+void Engine::Unregister(Component* c) {
+    if (c->updateIdx_ >= 0) {
+        updateList_[static_cast<size_t>(c->updateIdx_)] = nullptr;
+        c->updateIdx_ = -1;
+        updateDirty_ = true;
+    }
+    if (c->fixedIdx_ >= 0) {
+        fixedList_[static_cast<size_t>(c->fixedIdx_)] = nullptr;
+        c->fixedIdx_ = -1;
+        fixedDirty_ = true;
+    }
+    if (c->lateIdx_ >= 0) {
+        lateList_[static_cast<size_t>(c->lateIdx_)] = nullptr;
+        c->lateIdx_ = -1;
+        lateDirty_ = true;
+    }
+}
+
+void Engine::QueueStart(Component* c) {
+    if (c->startQueued_) return;
+    c->startQueued_ = true;
+    startQueue_.emplace_back(c);
+}
+
+void Engine::QueueWake(GameObject* go) { wakeQueue_.push_back(go); }
+
+void Engine::EndBuild() {
+    assert(buildDepth_ > 0);
+    if (--buildDepth_ > 0) return;
+    std::vector<GameObject*> batch;
+    batch.swap(wakeQueue_);
+    std::vector<Ref<GameObject>> live(batch.begin(), batch.end());
+    for (GameObject* go : batch) go->building_ = false;
+    // Activity is a property of the finished hierarchy, so compute it for all before any hook runs.
+    for (GameObject* go : batch) {
+        bool active = true;
+        for (Transform* t = go->transform(); t && active; t = t->parent())
+            active = t->gameObject()->activeSelf_ && !t->gameObject()->destroyRequested_;
+        go->activeInHierarchy_ = active;
+    }
+    for (auto& ref : live) {
+        GameObject* go = ref.get();
+        if (!go || !go->activeInHierarchy_) continue;
+        for (size_t i = 0; i < go->components_.size(); ++i) go->components_[i]->RefreshActive();
+    }
+}
+
+// ---- Routines -------------------------------------------------------------------------------
+
+uint64_t Engine::StartRoutine(Component* owner, Routine routine) {
+    const uint64_t id = nextRoutineId_++;
+    routines_.push_back(RoutineEntry{routine.Release(), id, owner});
+    ++owner->routineCount_;
+    Resume(routines_.size() - 1);
+    return id;
+}
+
+void Engine::Resume(size_t index) {
+    Component* savedOwner = runningOwner_;
+    runningOwner_ = routines_[index].owner;
+    routines_[index].running = true;
+    routines_[index].h.promise().kind = WaitKind::None;
+    Routine::Handle h = routines_[index].h;
+    ++routinePhaseDepth_;
+    h.resume();
+    --routinePhaseDepth_;
+    // The vector may have grown while the routine ran.
+    RoutineEntry& e = routines_[index];
+    e.running = false;
+    if (h.done()) {
+        e.stopped = true;
+        routinesDirty_ = true;
+    }
+    runningOwner_ = savedOwner;
+}
+
+bool Engine::RoutineReady(const Routine::promise_type& p) const {
+    switch (p.kind) {
+        case WaitKind::None: return true;
+        case WaitKind::NextFrame: return frame_ > p.frame;
+        case WaitKind::GameTime: return time_ + kTimeSlack >= p.until;
+        case WaitKind::RealTime: return unscaledTime_ + kTimeSlack >= p.until;
+        case WaitKind::Until: return p.pred && p.pred();
+        case WaitKind::Child: return !RoutineRunning(p.child);
+    }
+    return true;
+}
+
+void Engine::RunRoutines() {
+    ++routinePhaseDepth_;
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = routines_[i];
+        if (e.stopped || e.running) continue;
+        if (RoutineReady(e.h.promise())) Resume(i);
+    }
+    --routinePhaseDepth_;
+    CompactRoutines();
+}
+
+void Engine::CompactRoutines() {
+    if (!routinesDirty_ || routinePhaseDepth_ > 0) return;
+    routinesDirty_ = false;
+    size_t w = 0;
+    for (size_t r = 0; r < routines_.size(); ++r) {
+        RoutineEntry& e = routines_[r];
+        if (e.stopped && !e.running) {
+            e.h.destroy();
+            --e.owner->routineCount_;
+            continue;
+        }
+        if (w != r) routines_[w] = routines_[r];
+        ++w;
+    }
+    routines_.resize(w);
+}
+
+void Engine::StopRoutine(uint64_t id) {
+    for (auto& e : routines_)
+        if (e.id == id) {
+            if (!e.stopped) routinesDirty_ = true;
+            e.stopped = true;
+            return;
+        }
+}
+
+void Engine::StopRoutinesOf(Component* owner) {
+    if (owner->routineCount_ == 0) return;
+    for (auto& e : routines_)
+        if (e.owner == owner && !e.stopped) {
+            e.stopped = true;
+            routinesDirty_ = true;
+        }
+}
+
+bool Engine::RoutineRunning(uint64_t id) const {
+    for (auto& e : routines_)
+        if (e.id == id) return !e.stopped;
+    return false;
+}
+
+size_t Engine::routineCount() const {
+    size_t n = 0;
+    for (auto& e : routines_) n += !e.stopped;
+    return n;
+}
+
+// ---- Scheduled calls ------------------------------------------------------------------------
+
+void Engine::AddInvoke(Component* owner, const std::string& name, double delay, double rate, std::function<void()> fn) {
+    invokes_.push_back(InvokeEntry{owner, Ref<Component>(owner), name, time_ + delay, rate, std::move(fn)});
+}
+
+void Engine::CancelInvoke(Component* owner, const std::string* name) {
+    for (auto& e : invokes_)
+        if (e.owner == owner && (!name || e.name == *name)) e.cancelled = true;
+}
+
+bool Engine::IsInvoking(const Component* owner, const std::string& name) const {
+    for (auto& e : invokes_)
+        if (e.owner == owner && !e.cancelled && e.name == name && e.ref) return true;
+    return false;
+}
+
+void Engine::RunInvokes() {
+    const size_t n = invokes_.size();
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (invokes_[i].cancelled) {
+            any = true;
+            continue;
+        }
+        if (!invokes_[i].ref) {
+            invokes_[i].cancelled = true;
+            any = true;
+            continue;
+        }
+        if (time_ + kTimeSlack < invokes_[i].due) continue;
+        std::function<void()> fn;
+        if (invokes_[i].rate < 0) {
+            invokes_[i].cancelled = true;
+            any = true;
+            fn = std::move(invokes_[i].fn);
+        } else {
+            invokes_[i].due += invokes_[i].rate;
+            fn = invokes_[i].fn;
+        }
+        fn();
+    }
+    if (any) std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
+}
+
+// ---- Destruction ----------------------------------------------------------------------------
+
+void Engine::RequestDestroy(GameObject* obj, double delay) {
+    if (delay > 0) {
+        delayedDestroys_.push_back({Ref<Object>(obj), true, time_ + delay});
+        return;
+    }
+    if (obj->destroyRequested_) return;
+    obj->destroyRequested_ = true;
+    destroyObjects_.push_back(obj);
+}
+
+void Engine::RequestDestroy(Component* comp, double delay) {
+    if (delay > 0) {
+        delayedDestroys_.push_back({Ref<Object>(comp), false, time_ + delay});
+        return;
+    }
+    if (comp->destroying_) return;
+    destroyComponents_.push_back(comp);
+}
+
+void Engine::FlushDestroy() {
+    if (!delayedDestroys_.empty()) {
+        for (auto& d : delayedDestroys_) {
+            if (time_ + kTimeSlack < d.due) continue;
+            if (Object* o = d.target.get()) {
+                if (d.isObject) RequestDestroy(static_cast<GameObject*>(o), 0);
+                else RequestDestroy(static_cast<Component*>(o), 0);
+            }
+            d.target.reset();
+        }
+        std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
+    }
+    std::vector<Scene*> touched;
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(destroyComponents_);
+        for (Component* c : comps) DestroyComponentNow(c);
+        std::vector<GameObject*> objs;
+        objs.swap(destroyObjects_);
+        for (GameObject* g : objs) {
+            if (!g->alive()) continue;
+            touched.push_back(g->scene_);
+            DestroyObjectNow(g);
+        }
+    }
+    if (touched.empty()) return;
+    // Routine frames of the dead go before the memory they refer to.
+    CompactRoutines();
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (Scene* s : touched)
+        std::erase_if(s->objects_, [](const std::unique_ptr<GameObject>& g) { return !g->alive(); });
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (!c->alive() || c->destroying_) return;
+    GameObject* go = c->go_;
+    c->destroying_ = true;
+    c->RefreshActive();
+    StopRoutinesOf(c);
+    if (c->awoken_) c->OnDestroy();
+    CompactRoutines();
+    auto& list = go->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::DestroyObjectNow(GameObject* root) {
+    // The whole subtree goes; hooks first, then the tokens, then (by the caller) the memory.
+    std::vector<GameObject*> subtree{root};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* c : subtree[i]->transform()->children()) subtree.push_back(c->gameObject());
+    for (GameObject* g : subtree) {
+        g->destroyRequested_ = true;
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            c->destroying_ = true;
+            StopRoutinesOf(c);
+            c->RefreshActive();
+        }
+    }
+    for (GameObject* g : subtree)
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->awoken_ && !c->isTransform_) c->OnDestroy();
+        }
+    if (Transform* p = root->transform()->parent(); p && p->alive()) std::erase(p->children_, root->transform());
+    root->transform()->parent_ = nullptr;
+    for (GameObject* g : subtree) {
+        g->activeInHierarchy_ = false;
+        for (auto& c : g->components_) c->MarkDead();
+        g->MarkDead();
+    }
+}
+
+size_t Engine::objectCount() const {
+    size_t n = 0;
+    for (auto& s : scenes_) n += s->objects_.size();
+    return n;
+}
+
+// ---- Scenes ---------------------------------------------------------------------------------
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    if (!builders_.count(name)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    pendingScenes_.push_back({PendingScene::Load, name, mode, frame_, op});
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> Engine::UnloadSceneAsync(const std::string& name) {
+    if (!GetSceneByName(name)) {
+        Log::Error("Scene '" + name + "' couldn't be unloaded because it is not loaded");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    pendingScenes_.push_back({PendingScene::Unload, name, LoadSceneMode::Additive, frame_, op});
+    return op;
+}
+
+bool Engine::SetActiveScene(Scene* s) {
+    if (!s || !s->loaded_) return false;
+    activeScene_ = s;
+    return true;
+}
+
+Scene* Engine::GetSceneByName(const std::string& name) const {
+    for (auto& s : scenes_)
+        if (s->name_ == name) return s.get();
+    return nullptr;
+}
+
+Scene& Engine::CreateScene(const std::string& name) {
+    scenes_.push_back(std::make_unique<Scene>(this, name, nextSceneHandle_++));
+    Scene& s = *scenes_.back();
+    s.loaded_ = true;
+    if (!activeScene_) activeScene_ = &s;
+    return s;
+}
+
+void Engine::BuildScene(Scene& scene, const SceneBuilder& builder) {
+    Scene* saved = buildScene_;
+    buildScene_ = &scene;
+    BeginBuild();
+    builder(scene);
+    buildScene_ = saved;
+    scene.loaded_ = true;
+    EndBuild();
+}
+
+void Engine::FlushScenes() {
+    if (pendingScenes_.empty()) return;
+    std::vector<PendingScene> due;
+    std::vector<PendingScene> later;
+    for (auto& p : pendingScenes_) (p.requestFrame < frame_ ? due : later).push_back(std::move(p));
+    pendingScenes_ = std::move(later);
+    for (auto& p : due) {
+        if (p.kind == PendingScene::Load) {
+            if (p.mode == LoadSceneMode::Single)
+                while (!scenes_.empty()) UnloadNow(*scenes_.back());
+            scenes_.push_back(std::make_unique<Scene>(this, p.name, nextSceneHandle_++));
+            Scene& s = *scenes_.back();
+            BuildScene(s, builders_[p.name]);
+            if (!activeScene_ || p.mode == LoadSceneMode::Single) activeScene_ = &s;
+            for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->SceneLoaded(s);
+            sceneLoaded.Raise(&s, p.mode);
+        } else if (Scene* s = GetSceneByName(p.name)) {
+            UnloadNow(*s);
+        }
+        p.op->done_ = true;
+        p.op->completed.Raise(*p.op);
+    }
+}
+
+void Engine::UnloadNow(Scene& scene) {
+    for (auto& g : scene.objects_)
+        if (g->alive() && !g->transform()->parent()) DestroyObjectNow(g.get());
+    // Objects destroyed earlier this frame may still be queued.
+    std::erase_if(destroyObjects_, [&](GameObject* g) { return g->scene_ == &scene; });
+    std::erase_if(destroyComponents_, [&](Component* c) { return c->go_->scene_ == &scene; });
+    CompactRoutines();
+    scene.objects_.clear();
+    scene.loaded_ = false;
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; });
+    std::unique_ptr<Scene> keep = std::move(*it);
+    scenes_.erase(it);
+    if (activeScene_ == &scene) activeScene_ = scenes_.empty() ? nullptr : scenes_.front().get();
+    if (!tearingDown_) sceneUnloaded.Raise(keep.get());
+}
+
+}  // namespace engine

@@ -1,0 +1,260 @@
+#pragma once
+// The running engine: time, scenes, the frame loop, timed routines, scheduled calls, deferred
+// destruction, singletons and subsystems. One engine is current at a time; statics such as Time,
+// Random and SceneManager read it.
+//
+// Frame order of Step(dt): advance time; fixed steps of fixedDeltaTime (FixedUpdate, then the
+// subsystems' fixed step: physics and its callbacks); pending Starts; subsystems' PreUpdate
+// (navigation); Update; timed routines and scheduled calls that are due; subsystems' Animate
+// (animators and their events); LateUpdate; subsystems' PostLateUpdate; deferred destruction;
+// scene loads and unloads that were requested on an earlier frame.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Event.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class Engine;
+
+// A subsystem of the engine (physics, navigation, animation, platform services). It is created
+// on first use and destroyed with the engine; the phase hooks run in creation order.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void PreUpdate(float /*dt*/) {}
+    virtual void Animate(float /*dt*/, float /*unscaledDt*/) {}
+    virtual void PostLateUpdate() {}
+    virtual void SceneLoaded(Scene& /*scene*/) {}
+    // Before any object of the engine is torn down.
+    virtual void Shutdown() {}
+};
+
+struct EngineConfig {
+    double fixedDeltaTime = 0.02;
+    uint64_t seed = 1;
+    // Longest stretch of game time one frame may simulate with fixed steps.
+    double maximumDeltaTime = 1.0 / 3.0;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    // Runs one frame of dt seconds of unscaled time.
+    void Step(double dt);
+    void RunFrames(int frames, double dt) {
+        for (int i = 0; i < frames; ++i) Step(dt);
+    }
+    // Steps until the given unscaled time has passed.
+    void RunSeconds(double seconds, double dt);
+
+    // Time.
+    double time() const { return inFixed_ ? fixedTime_ : time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    double deltaTime() const { return inFixed_ ? fixedDeltaTime_ : deltaTime_; }
+    double unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double fixedDeltaTime() const { return fixedDeltaTime_; }
+    void SetFixedDeltaTime(double dt) { fixedDeltaTime_ = dt; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0.f ? 0.f : s; }
+    uint64_t frameCount() const { return frame_; }
+    bool inFixedStep() const { return inFixed_; }
+
+    Clock& clock() { return *clock_; }
+    void SetClock(std::unique_ptr<Clock> c) { clock_ = std::move(c); }
+    RandomGenerator& random() { return random_; }
+    uint64_t seed() const { return config_.seed; }
+
+    // Subsystems and services, one of each type, created on first use.
+    template <class T>
+    T& system() {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        auto sys = std::make_unique<T>(*this);
+        T& ref = *sys;
+        systemOrder_.push_back(sys.get());
+        systems_.emplace(std::type_index(typeid(T)), std::move(sys));
+        return ref;
+    }
+    template <class T>
+    T* findSystem() {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    void setSystem(std::unique_ptr<T> sys) {
+        auto key = std::type_index(typeid(T));
+        if (auto it = systems_.find(key); it != systems_.end()) std::erase(systemOrder_, it->second.get());
+        systemOrder_.push_back(sys.get());
+        systems_[key] = std::move(sys);
+    }
+
+    // Singletons: the first object registered for a type stays registered while it lives.
+    template <class T>
+    bool RegisterSingleton(T* obj) {
+        auto& slot = singletons_[std::type_index(typeid(T))];
+        if (slot.get()) return false;
+        slot = Ref<Object>(obj);
+        return true;
+    }
+    template <class T>
+    T* Singleton() const {
+        auto it = singletons_.find(std::type_index(typeid(T)));
+        return it == singletons_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Scenes.
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool IsSceneRegistered(const std::string& name) const { return builders_.count(name) != 0; }
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode);
+    std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+    Scene* activeScene() const { return activeScene_; }
+    bool SetActiveScene(Scene* s);
+    Scene* GetSceneByName(const std::string& name) const;
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    // A scene created empty and loaded at once (tests and the persistent scene of the app).
+    Scene& CreateScene(const std::string& name);
+    Event<Scene*, LoadSceneMode> sceneLoaded;
+    Event<Scene*> sceneUnloaded;
+
+    // Objects built between BeginBuild and the matching EndBuild are woken (Awake, OnEnable) at the
+    // end, in creation order, so builders can wire references before any component runs.
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+    bool building() const { return buildDepth_ > 0; }
+    // Where objects created without a parent go: the scene being built, else the active scene.
+    Scene* buildTarget() const { return buildScene_ ? buildScene_ : activeScene_; }
+
+    // Routines and scheduled calls (used through Component).
+    uint64_t StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(uint64_t id);
+    void StopRoutinesOf(Component* owner);
+    bool RoutineRunning(uint64_t id) const;
+    size_t routineCount() const;
+    void AddInvoke(Component* owner, const std::string& name, double delay, double rate, std::function<void()> fn);
+    void CancelInvoke(Component* owner, const std::string* name);
+    bool IsInvoking(const Component* owner, const std::string& name) const;
+
+    // Destruction (used through Destroy).
+    void RequestDestroy(GameObject* obj, double delay);
+    void RequestDestroy(Component* comp, double delay);
+
+    // Number of objects alive in all scenes.
+    size_t objectCount() const;
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend class Scene;
+    friend struct NextFrame;
+    friend struct WaitSeconds;
+    friend struct WaitRealSeconds;
+    friend struct WaitUntil;
+    friend struct Routine::ChildAwaiter;
+
+    struct RoutineEntry {
+        Routine::Handle h;
+        uint64_t id;
+        Component* owner;
+        bool stopped = false;
+        bool running = false;
+    };
+    struct InvokeEntry {
+        Component* owner;
+        Ref<Component> ref;
+        std::string name;
+        double due;
+        double rate;  // < 0: once
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    struct PendingScene {
+        enum Kind { Load, Unload } kind;
+        std::string name;
+        LoadSceneMode mode;
+        uint64_t requestFrame;
+        std::shared_ptr<AsyncOperation> op;
+    };
+    struct DelayedDestroy {
+        Ref<Object> target;
+        bool isObject;
+        double due;
+    };
+
+    void RunFixedSteps();
+    void RunStarts();
+    template <class F>
+    void RunList(std::vector<Component*>& list, bool& dirty, F call);
+    void RunRoutines();
+    void RunInvokes();
+    void FlushDestroy();
+    void FlushScenes();
+    void CompactRoutines();
+    void Resume(size_t index);
+    bool RoutineReady(const Routine::promise_type& p) const;
+
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void QueueStart(Component* c);
+    void QueueWake(GameObject* go);
+    void DestroyObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void BuildScene(Scene& scene, const SceneBuilder& builder);
+    void UnloadNow(Scene& scene);
+
+    EngineConfig config_;
+    double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedTime_ = 0;
+    double fixedDeltaTime_;
+    float timeScale_ = 1.f;
+    uint64_t frame_ = 0;
+    bool inFixed_ = false;
+    std::unique_ptr<Clock> clock_;
+    RandomGenerator random_;
+
+    std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+    std::vector<EngineSystem*> systemOrder_;
+    std::unordered_map<std::type_index, Ref<Object>> singletons_;
+
+    std::unordered_map<std::string, SceneBuilder> builders_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    int nextSceneHandle_ = 1;
+    std::vector<PendingScene> pendingScenes_;
+
+    int buildDepth_ = 0;
+    Scene* buildScene_ = nullptr;
+    Component* runningOwner_ = nullptr;
+    Engine* previous_ = nullptr;
+    std::vector<GameObject*> wakeQueue_;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Component*> updateList_, fixedList_, lateList_;
+    bool updateDirty_ = false, fixedDirty_ = false, lateDirty_ = false;
+
+    std::vector<RoutineEntry> routines_;
+    uint64_t nextRoutineId_ = 1;
+    bool routinesDirty_ = false;
+    int routinePhaseDepth_ = 0;
+    std::vector<InvokeEntry> invokes_;
+    std::vector<GameObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    bool tearingDown_ = false;
+};
+
+}  // namespace engine

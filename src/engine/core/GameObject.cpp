@@ -1,0 +1,79 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene* scene, std::string objName) : name(std::move(objName)), scene_(scene) {
+    auto t = std::make_unique<Transform>();
+    t->isTransform_ = true;
+    t->go_ = this;
+    transform_ = t.get();
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Components go first (in reverse), the transform last.
+    while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    c->go_ = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    if (!building_) raw->RefreshActive();
+}
+
+void GameObject::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    PropagateActive();
+}
+
+void GameObject::PropagateActive() {
+    if (building_) return;
+    Transform* p = transform_->parent();
+    const bool now = activeSelf_ && !destroyRequested_ && (!p || p->gameObject()->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    Engine& e = Engine::Current();
+    // Hooks may add components or children: walk by index.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->isTransform_) continue;
+        if (!now) e.StopRoutinesOf(c);
+        c->RefreshActive();
+    }
+    auto& kids = transform_->children_;
+    for (size_t i = 0; i < kids.size(); ++i) kids[i]->gameObject()->PropagateActive();
+}
+
+GameObject* GameObject::Create(const std::string& objName, Transform* parent) {
+    Engine& e = Engine::Current();
+    Scene* scene = parent ? parent->gameObject()->scene() : e.buildTarget();
+    if (!scene) scene = &e.CreateScene("Untitled");
+    return scene->CreateGameObject(objName, parent);
+}
+
+GameObject* GameObject::Find(const std::string& objName) {
+    for (auto& s : Engine::Current().scenes())
+        if (GameObject* g = s->Find(objName)) return g;
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& t) {
+    for (auto& s : Engine::Current().scenes())
+        if (GameObject* g = s->FindWithTag(t)) return g;
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t) {
+    std::vector<GameObject*> out;
+    for (auto& s : Engine::Current().scenes())
+        for (auto& g : s->objects())
+            if (g->activeInHierarchy_ && !g->destroyRequested_ && g->tag == t) out.push_back(g.get());
+    return out;
+}
+
+}  // namespace engine

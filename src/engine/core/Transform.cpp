@@ -1,0 +1,134 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion q) {
+    localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    return position() + rotation() * Vector3::Scale(lossyScale(), p);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    Vector3 local = rotation().inverse() * (p - position());
+    Vector3 s = lossyScale();
+    auto div = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
+    return {div(local.x, s.x), div(local.y, s.y), div(local.z, s.z)};
+}
+
+void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
+    Vector3 dir = worldPoint - position();
+    if (dir.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+void Transform::RotateTowards(Vector3 direction, float maxDegrees) {
+    if (direction.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::RotateTowards(rotation(), Quaternion::LookRotation(direction), maxDegrees));
+}
+
+void Transform::Translate(Vector3 delta, bool worldSpace) {
+    SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(Vector3 e, bool worldSpace) {
+    Quaternion q = Quaternion::Euler(e);
+    if (worldSpace) SetRotation(q * rotation());
+    else localRotation_ = (localRotation_ * q).normalized();
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+    Quaternion q = Quaternion::AngleAxis(degrees, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorld) {
+    if (newParent == parent_) return;
+    if (newParent && newParent->IsChildOf(this)) {
+        Log::Error("Transform::SetParent: '" + name() + "' cannot become a child of its own descendant");
+        return;
+    }
+    const Vector3 worldPos = position();
+    const Quaternion worldRot = rotation();
+    const Vector3 worldScale = lossyScale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = newParent;
+    if (parent_) {
+        parent_->children_.push_back(this);
+        Scene* from = gameObject()->scene_;
+        Scene* to = parent_->gameObject()->scene_;
+        if (from != to) Scene::MoveSubtree(gameObject(), from, to);
+    }
+    if (keepWorld) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+        auto div = [](float a, float b) { return b != 0.f ? a / b : a; };
+        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    }
+    gameObject()->PropagateActive();
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    auto slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (Transform* c : children_) {
+        if (c->gameObject()->name != head) continue;
+        if (slash == std::string::npos) return c;
+        if (Transform* deeper = c->Find(path.substr(slash + 1))) return deeper;
+    }
+    return nullptr;
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+}
+
+void Transform::SetAsLastSibling() {
+    if (!parent_) return;
+    std::erase(parent_->children_, this);
+    parent_->children_.push_back(this);
+}
+
+}  // namespace engine
