@@ -1,0 +1,1 @@
+set(MODULE_DEPS game_util game_save engine_platform)
