@@ -193,7 +193,6 @@ void Engine::Resume(size_t index) {
     Component* savedOwner = runningOwner_;
     runningOwner_ = routines_[index].owner;
     routines_[index].running = true;
-    routines_[index].h.promise().kind = WaitKind::None;
     Routine::Handle h = routines_[index].h;
     ++routinePhaseDepth_;
     h.resume();
@@ -204,29 +203,41 @@ void Engine::Resume(size_t index) {
     if (h.done()) {
         e.stopped = true;
         routinesDirty_ = true;
+    } else {
+        const auto& p = h.promise();
+        e.kind = p.kind;
+        switch (p.kind) {
+            case WaitKind::GameTime: e.until = time() + static_cast<double>(p.seconds); break;
+            case WaitKind::RealTime: e.until = unscaledTime_ + static_cast<double>(p.seconds); break;
+            case WaitKind::Child: e.mark = p.child; break;
+            default: e.mark = frame_; break;
+        }
     }
     runningOwner_ = savedOwner;
 }
 
-bool Engine::RoutineReady(const Routine::promise_type& p) const {
-    switch (p.kind) {
+bool Engine::RoutineReady(const RoutineEntry& e) const {
+    switch (e.kind) {
         case WaitKind::None: return true;
-        case WaitKind::NextFrame: return frame_ > p.frame;
-        case WaitKind::GameTime: return time_ + kTimeSlack >= p.until;
-        case WaitKind::RealTime: return unscaledTime_ + kTimeSlack >= p.until;
-        case WaitKind::Until: return p.pred && p.pred();
-        case WaitKind::Child: return !RoutineRunning(p.child);
+        case WaitKind::NextFrame: return frame_ > e.mark;
+        case WaitKind::GameTime: return time_ + kTimeSlack >= e.until;
+        case WaitKind::RealTime: return unscaledTime_ + kTimeSlack >= e.until;
+        case WaitKind::Until: {
+            const auto& pred = e.h.promise().pred;
+            return pred && pred();
+        }
+        case WaitKind::Child: return !RoutineRunning(e.mark);
     }
     return true;
 }
 
-void Engine::RunRoutines() {
+__attribute__((flatten)) void Engine::RunRoutines() {
     ++routinePhaseDepth_;
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& e = routines_[i];
         if (e.stopped || e.running) continue;
-        if (RoutineReady(e.h.promise())) Resume(i);
+        if (RoutineReady(e)) Resume(i);
     }
     --routinePhaseDepth_;
     CompactRoutines();

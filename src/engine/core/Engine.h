@@ -168,10 +168,15 @@ private:
     friend struct WaitUntil;
     friend struct Routine::ChildAwaiter;
 
+    // The wait of a suspended routine is copied here from its promise, so the per-frame check
+    // walks one contiguous array instead of touching every coroutine frame.
     struct RoutineEntry {
         Routine::Handle h;
         uint64_t id;
         Component* owner;
+        double until = 0;
+        uint64_t mark = 0;  // frame for NextFrame, routine id for Child
+        WaitKind kind = WaitKind::None;
         bool stopped = false;
         bool running = false;
     };
@@ -207,7 +212,7 @@ private:
     void FlushScenes();
     void CompactRoutines();
     void Resume(size_t index);
-    bool RoutineReady(const Routine::promise_type& p) const;
+    bool RoutineReady(const RoutineEntry& e) const;
 
     void Register(Component* c);
     void Unregister(Component* c);

@@ -17,24 +17,6 @@ void Routine::promise_type::unhandled_exception() noexcept {
     }
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const noexcept {
-    auto& p = h.promise();
-    p.kind = WaitKind::NextFrame;
-    p.frame = Engine::Current().frameCount();
-}
-
-void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
-    auto& p = h.promise();
-    p.kind = WaitKind::GameTime;
-    p.until = Engine::Current().time() + static_cast<double>(seconds);
-}
-
-void WaitRealSeconds::await_suspend(Routine::Handle h) const noexcept {
-    auto& p = h.promise();
-    p.kind = WaitKind::RealTime;
-    p.until = Engine::Current().unscaledTime() + static_cast<double>(seconds);
-}
-
 void WaitUntil::await_suspend(Routine::Handle h) noexcept {
     auto& p = h.promise();
     p.kind = WaitKind::Until;

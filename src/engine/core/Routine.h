@@ -21,10 +21,11 @@ enum class WaitKind : uint8_t { None, NextFrame, GameTime, RealTime, Until, Chil
 
 class Routine {
 public:
+    // Awaiters only describe the wait; the engine turns it into a deadline when the routine
+    // suspends, so awaiting needs no access to the engine.
     struct promise_type {
         WaitKind kind = WaitKind::None;
-        double until = 0;            // GameTime / RealTime
-        uint64_t frame = 0;          // NextFrame: resume on a frame after this one
+        float seconds = 0;           // GameTime / RealTime
         uint64_t child = 0;          // Child: id of the routine being awaited
         std::function<bool()> pred;  // Until
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -75,7 +76,7 @@ private:
 struct NextFrame {
     NextFrame() {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept;
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().kind = WaitKind::NextFrame; }
     void await_resume() const noexcept {}
 };
 
@@ -83,7 +84,10 @@ struct NextFrame {
 struct WaitSeconds {
     explicit WaitSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept;
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().kind = WaitKind::GameTime;
+        h.promise().seconds = seconds;
+    }
     void await_resume() const noexcept {}
     float seconds;
 };
@@ -92,7 +96,10 @@ struct WaitSeconds {
 struct WaitRealSeconds {
     explicit WaitRealSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept;
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().kind = WaitKind::RealTime;
+        h.promise().seconds = seconds;
+    }
     void await_resume() const noexcept {}
     float seconds;
 };
