@@ -1,0 +1,5 @@
+#include "game/util/SmartLine.h"
+
+void SmartLine::Awake() {
+    if (InitOnAwake) Init();
+}

@@ -1,0 +1,3 @@
+#include "game/util/TriggerElement.h"
+
+void TriggerElement::Activate() { activated = true; }
