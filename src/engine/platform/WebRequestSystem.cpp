@@ -1,0 +1,148 @@
+#include "engine/platform/WebRequestSystem.h"
+
+#include <curl/curl.h>
+
+#include <map>
+
+#include "engine/platform/WebTransfer.h"
+
+namespace engine {
+
+namespace {
+// How long the worker sleeps between checks for cancelled transfers when nothing wakes it.
+constexpr int kPollMilliseconds = 100;
+constexpr long kMaxRedirects = 8;
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Active {
+    std::shared_ptr<WebTransfer> transfer;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+CURL* MakeEasy(Active& a) {
+    CURL* easy = curl_easy_init();
+    if (!easy) return nullptr;
+    const WebTransfer& t = *a.transfer;
+    curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+    if (t.method == "HEAD") curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    else curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, t.method.c_str());
+    if (t.timeoutSeconds > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeoutSeconds) * 1000L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "beastbrew");
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, a.errorBuffer);
+    return easy;
+}
+}  // namespace
+
+WebRequestSystem::~WebRequestSystem() { Stop(); }
+
+void WebRequestSystem::Submit(std::shared_ptr<WebTransfer> transfer) {
+    StartWorker();
+    inFlight_.push_back(transfer);
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(transfer));
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+size_t WebRequestSystem::inFlight() const { return inFlight_.size(); }
+
+void WebRequestSystem::PreUpdate(float) {
+    if (inFlight_.empty()) return;
+    std::lock_guard lock(mutex_);
+    std::erase_if(inFlight_, [](const std::shared_ptr<WebTransfer>& t) {
+        if (!t->finished) return false;
+        t->done = true;
+        return true;
+    });
+}
+
+void WebRequestSystem::StartWorker() {
+    if (worker_.joinable()) return;
+    GlobalInit();
+    multi_ = curl_multi_init();
+    stop_ = false;
+    worker_ = std::thread([this] { Run(); });
+}
+
+void WebRequestSystem::Stop() {
+    if (!worker_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    }
+    worker_.join();
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    multi_ = nullptr;
+}
+
+// The worker: adds new transfers, drives libcurl, and reports each finished or cancelled one.
+void WebRequestSystem::Run() {
+    CURLM* multi = static_cast<CURLM*>(multi_);
+    std::map<CURL*, std::unique_ptr<Active>> active;
+    auto finish = [&](CURL* easy, bool connectionError, const std::string& text) {
+        auto it = active.find(easy);
+        long code = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        std::lock_guard lock(mutex_);
+        WebTransfer& t = *it->second->transfer;
+        t.httpCode = code;
+        t.connectionError = connectionError;
+        t.errorText = text;
+        t.finished = true;
+        active.erase(it);
+    };
+    for (;;) {
+        std::vector<std::shared_ptr<WebTransfer>> fresh;
+        {
+            std::lock_guard lock(mutex_);
+            if (stop_) break;
+            fresh.swap(queue_);
+        }
+        for (auto& t : fresh) {
+            auto a = std::make_unique<Active>();
+            a->transfer = t;
+            CURL* easy = MakeEasy(*a);
+            if (!easy) {
+                std::lock_guard lock(mutex_);
+                t->connectionError = true;
+                t->errorText = "could not create a transfer";
+                t->finished = true;
+                continue;
+            }
+            curl_multi_add_handle(multi, easy);
+            active.emplace(easy, std::move(a));
+        }
+        std::vector<CURL*> cancelled;
+        for (auto& [easy, a] : active)
+            if (a->transfer->cancel) cancelled.push_back(easy);
+        for (CURL* easy : cancelled) finish(easy, true, "Request aborted");
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi, &queued)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            CURL* easy = m->easy_handle;
+            const CURLcode rc = m->data.result;
+            const Active& a = *active.at(easy);
+            const std::string text = rc == CURLE_OK ? "" : (a.errorBuffer[0] ? a.errorBuffer : curl_easy_strerror(rc));
+            finish(easy, rc != CURLE_OK, text);
+        }
+        curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+    }
+    std::vector<CURL*> rest;
+    for (auto& [easy, a] : active) rest.push_back(easy);
+    for (CURL* easy : rest) finish(easy, true, "Request aborted: the engine shut down");
+}
+
+}  // namespace engine
