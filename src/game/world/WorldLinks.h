@@ -1,0 +1,31 @@
+#pragma once
+// Short paths from the world's components to the things they talk to: the level registry, the
+// UI root, the saved record, the message line, and "does this collider carry a T".
+#include <string>
+
+#include "engine/core/Core.h"
+#include "engine/physics/Collider.h"
+
+class GameScene;
+class GameData;
+
+class WorldLinks {
+public:
+    // GameC::Instance()->GameScene, or null when no level runs.
+    static GameScene* Scene();
+    // The saved progress record.
+    static GameData& Game();
+    // Activates the message line and shows the text.
+    static void ShowMassage(const std::string& text);
+    // Activates the tutorial light of the level, if it exists.
+    static void ShowLight(size_t index);
+    // Refreshes the part counters of the HUD.
+    static void UpdateResHud();
+
+    // The component T on the collider's object, or null.
+    template <class T>
+    static T* Carried(engine::Collider* other) {
+        if (!other || !other->gameObject()) return nullptr;
+        return other->gameObject()->GetComponent<T>();
+    }
+};
