@@ -18,6 +18,7 @@ class MeshRenderer;
 }  // namespace engine
 
 class TransformationStation;
+class PlayerBody;
 
 class ColbaPlaceHolder : public engine::Component {
 public:
@@ -81,5 +82,6 @@ private:
     void SetCostText();
     void SetState(int state);
 
-    bool subscribed_ = false;
+    // The human body whose pick-ups this slot listens to.
+    engine::Ref<PlayerBody> body_;
 };

@@ -108,7 +108,8 @@ private:
     void MarkReady();
     void CompletePotion();
     void ToggleCollider();
-    void ShowBoosterTexts();
+    bool TryShowBoosterTexts();
+    engine::Routine ShowBoosterTextsWhenReady();
     void SetText(const engine::Ref<engine::Text>& label, const std::string& s);
     void SetCostText();
 };
