@@ -1,0 +1,87 @@
+#pragma once
+// Declared for its callers; behaviour lands with its own module work.
+//
+// The player character's monster body: built at each transformation from the kinds of the potions
+// used (each potion shows its kind's part objects and adds its kind's booster), it fights arena
+// enemies, takes their damage, regenerates, heals from hearts, dies, and hands back to the human
+// body after a won stage or after death.
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "game/player/PlayerBooster.h"
+#include "game/player/PlayerParts.h"
+#include "game/save/GameTypes.h"
+
+namespace engine {
+class Animator;
+class Image;
+class Text;
+class ParticleSystem;
+class Collider;
+}  // namespace engine
+
+class Player;
+
+class PlayerBodyMonster : public engine::Component {
+public:
+    // Maximum hit points and damage per enemy reached; the editor values are the base, raised by
+    // boosters during a transformation.
+    float maxHp = 100.f;
+    float damag = 10.f;
+    engine::Ref<engine::Image> hpBar;
+    // Seconds without damage before regeneration starts.
+    float regenerateInterval = 5.f;
+    engine::Ref<engine::Text> hpText;
+    engine::Ref<::Player> player;
+    // "StateBody": 0 none, 11..14 attack of kind 1..4, 66 death; "state": 0 idle, 66 death.
+    engine::Ref<engine::Animator> animator;
+    PlayerParts partsStatic;
+    // An attack is in progress or in its 0.3 s cool-down.
+    bool hit = false;
+    // Centre of the attack sphere, in front of the body.
+    engine::Ref<engine::Transform> Forward;
+    // Kinds available for attacks.
+    std::vector<ResType> curTypeTransform;
+    // Bonus per kind, indexed by the kind's value (entry 0 unused; at least 5 entries).
+    std::vector<PlayerBooster> boosters;
+    engine::Prefab hitParticle;
+    engine::Ref<engine::ParticleSystem> particleAttakeOne;
+    engine::Ref<engine::ParticleSystem> particleAttakeTwo;
+    engine::Ref<engine::ParticleSystem> particleAttakeThree;
+    engine::Ref<engine::ParticleSystem> particleAttakeFour;
+    float curentHP = 0.f;
+    // maxHp before the boosters of the current transformation.
+    float baseMaxHp = 0.f;
+    // Kind (ResType value) of the current attack.
+    int curBit = 0;
+    // Seconds since the last damage.
+    float fight = 0.f;
+    // damag before any boosters, taken once at Init.
+    float baseDamag = 0.f;
+    // Hit points reached zero and no decision has come yet.
+    bool isDead = false;
+    // Timer of the automatic attack check.
+    float damagTime = 0.f;
+
+    // Called once by the controller's start: base damage and full hit points.
+    void Init() {}
+    // Builds the monster from the potion kinds (called before the body is shown).
+    void ShowMonsterFinish(const std::vector<ResType>& /*types*/) {}
+    // Damage from arena enemies; true exactly when this call made the body die.
+    bool SetDamage(float /*d*/) { return false; }
+    // A heart pickup touched the body.
+    void Health(int /*heal*/) {}
+    // Listener of the level's DeadResult while the body is active.
+    void Dead(bool /*b*/) {}
+    // A won wave opened a new stage: back to the human body at the start point.
+    void FinishWave() {}
+    // The human body takes over.
+    void Rest() {}
+    // Animation events.
+    void Bit() {}
+    void FinishHitMonster() {}
+    void FinishDie() {}
+    void FinishAgonia() {}
+    // Scheduled by the body itself 0.3 s after an attack: clears `hit`.
+    void KostblLb() {}
+};
