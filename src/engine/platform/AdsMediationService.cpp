@@ -53,10 +53,12 @@ void AdsMediationService::InitializeSdk() {
 
 // ---- Loading -----------------------------------------------------------------------------------
 
-bool AdsMediationService::Fills() {
-    if (!forcedLoads_.empty()) {
-        const bool f = forcedLoads_.front();
-        forcedLoads_.erase(forcedLoads_.begin());
+bool AdsMediationService::Fills(const std::string& unit) {
+    for (const std::string& key : {unit, std::string()}) {
+        auto it = forcedLoads_.find(key);
+        if (it == forcedLoads_.end() || it->second.empty()) continue;
+        const bool f = it->second.front();
+        it->second.erase(it->second.begin());
         return f;
     }
     return random_.NextDouble() < behaviour.fillRate;
@@ -81,7 +83,7 @@ void AdsMediationService::Load(AdFormat format, const std::string& unit) {
         });
         return;
     }
-    const bool fills = Fills();
+    const bool fills = Fills(unit);
     After(latency, [this, format, unit, fills] {
         Slot& sl = slot(format, unit);
         sl.state = fills ? SlotState::Ready : SlotState::Empty;

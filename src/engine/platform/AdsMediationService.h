@@ -104,9 +104,9 @@ public:
     void ClickAd();
     // The next Show fails to display with this code.
     void FailNextDisplay(int errorCode = AdError::kDisplayFailed) { failNextDisplay_ = errorCode; }
-    // The next loads (of any unit) succeed (true) or fail for lack of fill (false), in order,
-    // before the fill rate decides again.
-    void SetNextLoadOutcome(bool fills) { forcedLoads_.push_back(fills); }
+    // The next loads of a unit (of any unit when none is named) succeed (true) or fail for lack of
+    // fill (false), in order, before the fill rate decides again.
+    void SetNextLoadOutcome(bool fills, const std::string& unit = {}) { forcedLoads_[unit].push_back(fills); }
     int loadRequests(AdFormat format, const std::string& unit) const;
 
     void PostLateUpdate() override;
@@ -129,7 +129,7 @@ private:
     void ScheduleTimeline(const ShownAd& ad);
     void FinishShow(uint64_t id);
     void After(double delay, std::function<void()> action);
-    bool Fills();
+    bool Fills(const std::string& unit);
     double LoadLatency();
     double now() const { return engine_.unscaledTime(); }
     Slot& slot(AdFormat format, const std::string& unit) { return slots_[{format, unit}]; }
@@ -149,7 +149,7 @@ private:
     std::optional<ShownAd> current_;
     uint64_t nextShowId_ = 1;
     std::optional<int> failNextDisplay_;
-    std::vector<bool> forcedLoads_;
+    std::map<std::string, std::vector<bool>> forcedLoads_;
     std::vector<Pending> pending_;
     uint64_t nextSeq_ = 1;
 };

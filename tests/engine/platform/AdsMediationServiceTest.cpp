@@ -37,6 +37,7 @@ struct Recorder {
 };
 
 struct Fixture {
+    testing_support::QuietLog quiet;
     TestEngine t;
     AdsMediationService& ads = t.engine().system<AdsMediationService>();
     Recorder rec{t.engine()};

@@ -1,0 +1,285 @@
+#include "game/services/AdsHelper.h"
+
+#include <cmath>
+
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/WebRequest.h"
+#include "game/services/AdReports.h"
+#include "game/services/AdsSettings.h"
+#include "game/services/AnalyticsHelper.h"
+#include "game/services/AppControllerLink.h"
+#include "game/services/DebugZorp.h"
+
+using engine::AdsMediationService;
+using engine::Engine;
+using engine::EventParameters;
+using engine::Log;
+
+namespace {
+const engine::Color kGreen{0, 1, 0, 1};
+const engine::Color kClear{0, 0, 0, 0};
+}  // namespace
+
+AdsHelper::AdsHelper() {
+    const AdsSettings settings = AdsSettings::Read();
+    interstitialAdUnitId = settings.interstitialAdUnitId;
+    rewardedAdUnitId = settings.rewardedAdUnitId;
+    bannerAdUnitId = settings.bannerAdUnitId;
+    echoServer = settings.echoServer;
+    sdkKey_ = settings.sdkKey;
+}
+
+AdsHelper* AdsHelper::Instance() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->Singleton<AdsHelper>() : nullptr;
+}
+
+void AdsHelper::Awake() { Engine::Current().RegisterSingleton(this); }
+
+void AdsHelper::OnDestroy() {
+    if (auto* s = Engine::Current().findSystem<AdsMediationService>()) Unsubscribe(*s);
+}
+
+AdsMediationService& AdsHelper::service() const { return Engine::Current().system<AdsMediationService>(); }
+double AdsHelper::Now() { return Engine::Current().clock().Now(); }
+void AdsHelper::SetGameTimeRunning(bool running) { engine::Time::SetTimeScale(running ? 1.f : 0.f); }
+double AdsHelper::RetryDelay(int attempt) { return std::pow(2.0, attempt); }
+
+// ---- Initialisation ----------------------------------------------------------------------------
+
+void AdsHelper::Init() {
+    if (Initialized) return;
+    Log::Info("AdsHelper.Init: initialising the mediation service");
+    Initialized = true;
+    interstitialTimer = Now();
+    rewardedTimer = Now();
+    SetInitState(engine::ConsentDialogState::Unknown);
+    SetInited(false);
+    AdsMediationService& s = service();
+    s.OnSdkInitializedEvent.Subscribe(this, &AdsHelper::OnSdkInitialized);
+    s.SetSdkKey(sdkKey_);
+    s.InitializeSdk();
+    s.OnSdkInitializedEvent.Subscribe(&AdsHelper::OnSdkInitializedIgnored);
+}
+
+void AdsHelper::OnSdkInitialized(const engine::SdkConfiguration& configuration) {
+    SetInited(true);
+    SetInitState(configuration.consentDialogState);
+    InitializeInterstitialAds();
+    InitializeRewardedAds();
+    InitializeBannerAds();
+    OnInited.Raise();
+}
+
+void AdsHelper::InitializeInterstitialAds() {
+    AdsMediationService& s = service();
+    if (!subscribedInterstitial_) {
+        subscribedInterstitial_ = true;
+        s.OnInterstitialLoadedEvent.Subscribe(this, &AdsHelper::OnInterstitialLoadedEvent);
+        s.OnInterstitialLoadFailedEvent.Subscribe(this, &AdsHelper::OnInterstitialFailedEvent);
+        s.OnInterstitialAdFailedToDisplayEvent.Subscribe(this, &AdsHelper::InterstitialFailedToDisplayEvent);
+        s.OnInterstitialHiddenEvent.Subscribe(this, &AdsHelper::OnInterstitialDismissedEvent);
+        s.OnInterstitialDisplayedEvent.Subscribe(this, &AdsHelper::OnInterstitialDisplayedEvent);
+    }
+    LoadInterstitial();
+}
+
+void AdsHelper::InitializeRewardedAds() {
+    AdsMediationService& s = service();
+    if (!subscribedRewarded_) {
+        subscribedRewarded_ = true;
+        s.OnRewardedAdLoadedEvent.Subscribe(this, &AdsHelper::OnRewardedAdLoadedEvent);
+        s.OnRewardedAdLoadFailedEvent.Subscribe(this, &AdsHelper::OnRewardedAdFailedEvent);
+        s.OnRewardedAdFailedToDisplayEvent.Subscribe(this, &AdsHelper::OnRewardedAdFailedToDisplayEvent);
+        s.OnRewardedAdDisplayedEvent.Subscribe(this, &AdsHelper::OnRewardedAdDisplayedEvent);
+        s.OnRewardedAdClickedEvent.Subscribe(this, &AdsHelper::OnRewardedAdClickedEvent);
+        s.OnRewardedAdHiddenEvent.Subscribe(this, &AdsHelper::OnRewardedAdDismissedEvent);
+        s.OnRewardedAdReceivedRewardEvent.Subscribe(this, &AdsHelper::OnRewardedAdReceivedRewardEvent);
+    }
+    LoadRewardedAd();
+}
+
+void AdsHelper::InitializeBannerAds() {
+    service().CreateBanner(bannerAdUnitId, engine::BannerPosition::BottomCenter);
+    service().SetBannerBackgroundColor(bannerAdUnitId, kGreen);
+}
+
+void AdsHelper::Unsubscribe(AdsMediationService& s) {
+    s.OnSdkInitializedEvent.Unsubscribe(this, &AdsHelper::OnSdkInitialized);
+    s.OnSdkInitializedEvent.Unsubscribe(&AdsHelper::OnSdkInitializedIgnored);
+    if (subscribedInterstitial_) {
+        s.OnInterstitialLoadedEvent.Unsubscribe(this, &AdsHelper::OnInterstitialLoadedEvent);
+        s.OnInterstitialLoadFailedEvent.Unsubscribe(this, &AdsHelper::OnInterstitialFailedEvent);
+        s.OnInterstitialAdFailedToDisplayEvent.Unsubscribe(this, &AdsHelper::InterstitialFailedToDisplayEvent);
+        s.OnInterstitialHiddenEvent.Unsubscribe(this, &AdsHelper::OnInterstitialDismissedEvent);
+        s.OnInterstitialDisplayedEvent.Unsubscribe(this, &AdsHelper::OnInterstitialDisplayedEvent);
+    }
+    if (subscribedRewarded_) {
+        s.OnRewardedAdLoadedEvent.Unsubscribe(this, &AdsHelper::OnRewardedAdLoadedEvent);
+        s.OnRewardedAdLoadFailedEvent.Unsubscribe(this, &AdsHelper::OnRewardedAdFailedEvent);
+        s.OnRewardedAdFailedToDisplayEvent.Unsubscribe(this, &AdsHelper::OnRewardedAdFailedToDisplayEvent);
+        s.OnRewardedAdDisplayedEvent.Unsubscribe(this, &AdsHelper::OnRewardedAdDisplayedEvent);
+        s.OnRewardedAdClickedEvent.Unsubscribe(this, &AdsHelper::OnRewardedAdClickedEvent);
+        s.OnRewardedAdHiddenEvent.Unsubscribe(this, &AdsHelper::OnRewardedAdDismissedEvent);
+        s.OnRewardedAdReceivedRewardEvent.Unsubscribe(this, &AdsHelper::OnRewardedAdReceivedRewardEvent);
+    }
+    subscribedInterstitial_ = subscribedRewarded_ = false;
+}
+
+// ---- Loading with back-off -------------------------------------------------------------------
+
+void AdsHelper::LoadInterstitial() { service().LoadInterstitial(interstitialAdUnitId); }
+void AdsHelper::LoadRewardedAd() { service().LoadRewardedAd(rewardedAdUnitId); }
+
+void AdsHelper::OnInterstitialLoadedEvent(const std::string&) { interstitialRetryAttempt = 0; }
+
+void AdsHelper::OnInterstitialFailedEvent(const std::string&, int) {
+    interstitialRetryAttempt += 1;
+    Invoke("LoadInterstitial", static_cast<float>(RetryDelay(interstitialRetryAttempt)), [this] { LoadInterstitial(); });
+}
+
+void AdsHelper::OnRewardedAdLoadedEvent(const std::string&) { rewardedRetryAttempt = 0; }
+
+void AdsHelper::OnRewardedAdFailedEvent(const std::string&, int) {
+    rewardedRetryAttempt += 1;
+    Invoke("LoadRewardedAd", static_cast<float>(RetryDelay(rewardedRetryAttempt)), [this] { LoadRewardedAd(); });
+}
+
+// ---- Banner ------------------------------------------------------------------------------------
+
+void AdsHelper::LoadBaner() {
+    service().ShowBanner(bannerAdUnitId);
+    service().SetBannerBackgroundColor(bannerAdUnitId, kClear);
+}
+void AdsHelper::ShowBanner() { service().ShowBanner(bannerAdUnitId); }
+void AdsHelper::HideBanner() { service().HideBanner(bannerAdUnitId); }
+
+// ---- Interstitials -----------------------------------------------------------------------------
+
+void AdsHelper::ShowInterstitial(const std::string& place) {
+    Log::Info("AdsHelper.ShowInterstitial " + place);
+    const double elapsed = Now() - interstitialTimer;
+    DebugZorp::Massage(DebugTools::ToText(elapsed) + " " + DebugTools::ToText(interstitialInterval));
+    if (elapsed < interstitialInterval) return;
+    interstitialTimer = Now();
+    const bool ready = service().IsInterstitialReady(interstitialAdUnitId);
+    const int level = engine::PlayerPrefs::GetInt("level", 0);
+    const int levelCount = AppControllerLink::LevelCount();
+    ReportAfterCheck(AdReports::kAvailable, [place, ready, level, levelCount](int connection) {
+        return AdReports::InterstitialAvailable(place, ready, connection, level, levelCount);
+    });
+    if (ready) {
+        SetGameTimeRunning(false);
+        service().ShowInterstitial(interstitialAdUnitId, "", "");
+    }
+    Log::Info(std::string("AdsHelper.ShowInterstitial ready: ") + (ready ? "True" : "False"));
+}
+
+void AdsHelper::RestCD() { interstitialTimer = Now(); }
+
+void AdsHelper::OnInterstitialDisplayedEvent(const std::string&) {
+    ReportAfterCheck(AdReports::kStarted, [](int connection) { return AdReports::InterstitialStarted(connection); });
+    const std::string placement = RewardedPlacement;
+    ReportAfterCheck(AdReports::kWatch,
+                     [placement](int connection) { return AdReports::InterstitialWatched(placement, connection); });
+}
+
+void AdsHelper::OnInterstitialDismissedEvent(const std::string&) {
+    interstitialTimer = Now();
+    SetGameTimeRunning(true);
+    LoadInterstitial();
+}
+
+void AdsHelper::InterstitialFailedToDisplayEvent(const std::string&, int) {
+    SetGameTimeRunning(true);
+    ReportAfterCheck(AdReports::kStarted, [](int connection) { return AdReports::InterstitialFailed(connection); });
+    LoadInterstitial();
+}
+
+// ---- Rewarded ads ------------------------------------------------------------------------------
+
+bool AdsHelper::CanShowRewarded() const { return !first || Now() - rewardedTimer >= rewardedInterval; }
+
+bool AdsHelper::IsRewardedReady(const std::string& place) {
+    RewardedPlacement = place;
+    const bool ready = service().IsRewardedAdReady(rewardedAdUnitId);
+    ReportAfterCheck(AdReports::kAvailable, [place, ready](int connection) {
+        return AdReports::RewardedAvailable(place, ready, connection);
+    });
+    return ready;
+}
+
+void AdsHelper::ShowRewarded(std::function<void(bool)> cb) {
+    if (!cb) {
+        Log::Error("AdsHelper.ShowRewarded, callback == null");
+        return;
+    }
+    RewardedCB = cb;
+    if (!service().IsRewardedAdReady(rewardedAdUnitId)) return;
+    service().ShowRewardedAd(rewardedAdUnitId, "", "");
+    RewardedIsActive = true;
+    RewardedCB = std::move(cb);
+    first = true;
+    rewardedTimer = Now();
+    interstitialTimer = Now();
+    SetGameTimeRunning(false);
+    const std::string placement = RewardedPlacement;
+    ReportAfterCheck(AdReports::kStarted,
+                     [placement](int connection) { return AdReports::RewardedStarted(placement, connection); });
+}
+
+void AdsHelper::AnswerRewarded(bool rewarded) {
+    if (!RewardedIsActive || !RewardedCB) return;
+    interstitialTimer = Now();
+    std::function<void(bool)> cb = std::move(RewardedCB);
+    RewardedCB = nullptr;
+    RewardedIsActive = false;
+    cb(rewarded);
+}
+
+void AdsHelper::OnRewardedAdReceivedRewardEvent(const std::string&, const engine::AdReward&) {
+    AnswerRewarded(true);
+    SetGameTimeRunning(true);
+    const std::string placement = RewardedPlacement;
+    ReportAfterCheck(AdReports::kWatch,
+                     [placement](int connection) { return AdReports::RewardedWatched(placement, connection); });
+}
+
+void AdsHelper::OnRewardedAdDismissedEvent(const std::string&) {
+    SetGameTimeRunning(true);
+    AnswerRewarded(false);
+    LoadRewardedAd();
+}
+
+// The caller is answered "no reward" at once: the ad it waits for will never be hidden, so without
+// an answer a revive or a multiplier offer would wait for ever.
+void AdsHelper::OnRewardedAdFailedToDisplayEvent(const std::string&, int) {
+    SetGameTimeRunning(true);
+    ReportAfterCheck(AdReports::kStarted, [](int connection) { return AdReports::RewardedFailed(connection); });
+    LoadRewardedAd();
+    AnswerRewarded(false);
+}
+
+void AdsHelper::OnRewardedAdDisplayedEvent(const std::string&) {}
+void AdsHelper::OnRewardedAdClickedEvent(const std::string&) {}
+
+// ---- Connectivity check ------------------------------------------------------------------------
+
+engine::Routine AdsHelper::CheckInternetConnection(std::function<void(bool)> callback, int timeout,
+                                                   std::string echoServer) {
+    auto request = engine::WebRequest::Head(std::move(echoServer));
+    request->timeout = timeout;
+    request->SendWebRequest();
+    engine::WebRequest* r = request.get();
+    co_await engine::WaitUntil([r] { return r->isDone(); });
+    const bool connected = r->result() == engine::WebRequest::Result::Success && r->responseCode() == 200;
+    request.reset();
+    if (callback) callback(connected);
+}
+
+void AdsHelper::ReportAfterCheck(const char* eventName, std::function<EventParameters(int connection)> build) {
+    std::string name = eventName;
+    StartRoutine(CheckInternetConnection(
+        [name, build = std::move(build)](bool connected) { AnalyticsHelper::SendAnalyticsEvent(name, build(connected ? 1 : 0)); },
+        kConnectionTimeout, echoServer));
+}

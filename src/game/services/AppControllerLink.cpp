@@ -1,0 +1,4 @@
+#include "game/services/AppControllerLink.h"
+
+int AppControllerLink::LevelCount() { return 0; }
+void AppControllerLink::SetStartTimeNow() {}
