@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "common/TestEngine.h"
+#include "game/save/SLS.h"
+#include "game/save/SaveLoadSystem.h"
+#include "game/ui/Resurses.h"
+
+using testing_support::QuietLog;
+using testing_support::TestEngine;
+
+namespace {
+
+class ResursesAdd : public ::testing::Test {
+protected:
+    QuietLog quiet;
+    TestEngine t;
+    SaveLoadSystem* save = t.Create("SaveLoad")->AddComponent<SaveLoadSystem>();
+    Resurses* resurses = t.Create("Resurses")->AddComponent<Resurses>();
+    GameData& Game() { return SLS::Data().Game; }
+};
+
+TEST_F(ResursesAdd, EachKindGoesToItsOwnSavedValue) {
+    struct Case {
+        ResType type;
+        StoredValue<int>* value;
+    };
+    const Case cases[] = {{ResType::Ant, &Game().Ant},
+                          {ResType::Scorpoion, &Game().Scprpion},
+                          {ResType::Crab, &Game().Crab},
+                          {ResType::Bron, &Game().Bron},
+                          {ResType::Coin, &Game().Coins}};
+    int step = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        resurses->Add(c.type, step);
+        resurses->Add(c.type, 2);
+        EXPECT_EQ(c.value->Value(), step + 2);
+        ++step;
+    }
+    EXPECT_EQ(Game().Ant.Value(), 3);
+    EXPECT_EQ(Game().Coins.Value(), 7);
+}
+
+TEST_F(ResursesAdd, AddingNotifiesAndSavesWhileNullChangesNothing) {
+    Game().Coins.SetValue(10);
+    t.Seconds(2);  // let the save window close
+    int writes = 0;
+    std::vector<int> seen;
+    save->OnSaved.Subscribe(this, [&] { ++writes; });
+    Game().Coins.OnValueChanged.Subscribe(this, [&](int v) { seen.push_back(v); });
+    resurses->Add(ResType::Coin, 7);
+    EXPECT_EQ(Game().Coins.Value(), 17);
+    EXPECT_EQ(seen, std::vector<int>{17});
+    EXPECT_EQ(writes, 1);
+    const std::string before = SLS::Data().ToJson();
+    resurses->Add(ResType::Null, 5);
+    resurses->Add(static_cast<ResType>(9), 5);
+    EXPECT_EQ(SLS::Data().ToJson(), before);
+    EXPECT_EQ(seen.size(), 1u);
+    // A zero amount leaves the value equal: no notification, no save request.
+    resurses->Add(ResType::Coin, 0);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+}  // namespace
