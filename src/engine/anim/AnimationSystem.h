@@ -1,0 +1,82 @@
+#pragma once
+// Advances the animated components of the running engine once per frame, in the animation phase
+// (after the timed routines, before LateUpdate): animators, legacy animations and particle
+// systems, in the order they were enabled. Components register themselves while they are enabled
+// on an active object; components enabled during the phase start moving on the next frame.
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class Animator;
+class Animation;
+class ParticleSystem;
+class AnimatorController;
+
+class AnimationSystem final : public EngineSystem {
+public:
+    explicit AnimationSystem(Engine& engine) : engine_(engine) {}
+
+    void Animate(float dt, float unscaledDt) override;
+    void FixedStep(float dt) override;
+
+    void Add(Animator* a) { animators_.Add(a); }
+    void Remove(Animator* a) { animators_.Remove(a); }
+    void Add(Animation* a) { animations_.Add(a); }
+    void Remove(Animation* a) { animations_.Remove(a); }
+    void Add(ParticleSystem* p) { particles_.Add(p); }
+    void Remove(ParticleSystem* p) { particles_.Remove(p); }
+
+    size_t animatorCount() const { return animators_.size(); }
+    size_t particleSystemCount() const { return particles_.size(); }
+    // True the first time a controller is seen, so its problems are logged once.
+    bool FirstSight(const AnimatorController* c) { return seenControllers_.insert(c).second; }
+
+private:
+    // A list that members may leave while it is being walked: leaving empties the slot, and the
+    // list closes its gaps after the walk.
+    template <class T>
+    class Roster {
+    public:
+        void Add(T* t) {
+            if (std::find(items_.begin(), items_.end(), t) == items_.end()) items_.push_back(t);
+        }
+        void Remove(T* t) {
+            auto it = std::find(items_.begin(), items_.end(), t);
+            if (it == items_.end()) return;
+            *it = nullptr;
+            gaps_ = true;
+            if (walking_ == 0) Compact();
+        }
+        template <class F>
+        void ForEach(F f) {
+            ++walking_;
+            const size_t n = items_.size();
+            for (size_t i = 0; i < n; ++i)
+                if (items_[i]) f(items_[i]);
+            if (--walking_ == 0) Compact();
+        }
+        size_t size() const { return static_cast<size_t>(std::count_if(items_.begin(), items_.end(), [](T* t) { return t; })); }
+
+    private:
+        void Compact() {
+            if (!gaps_) return;
+            std::erase(items_, nullptr);
+            gaps_ = false;
+        }
+        std::vector<T*> items_;
+        int walking_ = 0;
+        bool gaps_ = false;
+    };
+
+    Engine& engine_;
+    Roster<Animator> animators_;
+    Roster<Animation> animations_;
+    Roster<ParticleSystem> particles_;
+    std::set<const AnimatorController*> seenControllers_;
+};
+
+}  // namespace engine

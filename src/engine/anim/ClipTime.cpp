@@ -1,0 +1,49 @@
+#include "engine/anim/ClipTime.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void ClipTime::Restart(double at) {
+    time_ = at < 0.0 ? 0.0 : at;
+    fresh_ = true;
+    lo_ = hi_ = time_;
+}
+
+double ClipTime::normalizedTime(const AnimationClip& clip) const {
+    return clip.length > 0.f ? time_ / clip.length : 1.0;
+}
+
+void ClipTime::Advance(const AnimationClip& clip, double delta, std::vector<const AnimationEvent*>* crossed) {
+    const double from = time_;
+    time_ += delta > 0.0 ? delta : 0.0;
+    lo_ = fresh_ ? from - kSlack : from + kSlack;
+    hi_ = time_ + kSlack;
+    fresh_ = false;
+    if (!crossed || clip.events.empty()) return;
+
+    std::vector<const AnimationEvent*> byTime;
+    for (const AnimationEvent& e : clip.events) byTime.push_back(&e);
+    std::stable_sort(byTime.begin(), byTime.end(), [](auto* a, auto* b) { return a->time < b->time; });
+
+    const double len = clip.length;
+    const bool loops = clip.loop && len > 0.0;
+    const long first = loops ? std::max(0L, static_cast<long>(std::floor(lo_ / len)) - 1) : 0;
+    const long last = loops ? static_cast<long>(std::floor(hi_ / len)) : 0;
+    for (long k = first; k <= last; ++k)
+        for (const AnimationEvent* e : byTime)
+            if (Crossed(static_cast<double>(k) * len + e->time)) crossed->push_back(e);
+}
+
+bool ClipTime::LastAdvanceCrossedInLoop(const AnimationClip& clip, double n) const {
+    const double len = clip.length;
+    if (len <= 0.0) return Crossed(0.0);
+    const long first = std::max(0L, static_cast<long>(std::floor(lo_ / len)) - 1);
+    const long last = static_cast<long>(std::floor(hi_ / len));
+    for (long k = first; k <= last; ++k)
+        if (Crossed((static_cast<double>(k) + n) * len)) return true;
+    return false;
+}
+
+}  // namespace engine
