@@ -1,0 +1,241 @@
+#include "engine/nav/NavMeshAgent.h"
+
+#include <cmath>
+
+#include "engine/nav/AgentMotor.h"
+#include "engine/nav/NavMeshData.h"
+#include "engine/nav/NavigationWorld.h"
+
+namespace engine {
+
+namespace {
+// Code moving the object by less than this is not told apart from the agent's own placement.
+constexpr float kMovedSqr = 1e-6f;
+// Closer than this to the stopping point counts as arrived.
+constexpr float kArrive = 1e-3f;
+// Detour drops corners closer than this: the end of the path is reached.
+constexpr float kAtEnd = 0.01f;
+// Slower than this the agent keeps its facing.
+constexpr float kTurnSpeed = 0.05f;
+
+Vector3 Flat(Vector3 v) { return {v.x, 0.f, v.z}; }
+}  // namespace
+
+NavMeshAgent::NavMeshAgent() : motor_(std::make_unique<AgentMotor>()) {}
+
+NavMeshAgent::~NavMeshAgent() {
+    if (world_) world_->Unregister(this);
+}
+
+void NavMeshAgent::OnEnable() {
+    world_ = &Engine::Current().system<NavigationWorld>();
+    world_->Register(this);
+    placedGeneration_ = 0;
+    warnedOffMesh_ = false;
+    // Objects of a scene being built are placed once the scene's mesh is baked.
+    if (!Engine::Current().building()) Sync();
+}
+
+void NavMeshAgent::OnDisable() {
+    ResetPath();
+    velocity_ = desiredVelocity_ = {};
+    motor_->Detach();
+    if (world_) world_->Unregister(this);
+    world_ = nullptr;
+    placedGeneration_ = 0;
+}
+
+bool NavMeshAgent::Sync() {
+    NavMeshData* mesh = world_ ? world_->mesh() : nullptr;
+    if (!mesh) {
+        if (motor_->onMesh()) motor_->Detach();
+        return false;
+    }
+    const Vector3 p = transform()->position();
+    const bool moved = (p - written_).sqrMagnitude() > kMovedSqr;
+    if (placedGeneration_ == world_->meshGeneration() && !moved) return motor_->onMesh();
+    const bool following = motor_->hasPath();
+    placedGeneration_ = world_->meshGeneration();
+    if (!Place(p)) return false;
+    if (following && hasDestination_) Replan();
+    return true;
+}
+
+bool NavMeshAgent::Place(Vector3 p) {
+    remainingValid_ = false;
+    if (!motor_->Place(*world_->mesh(), p)) {
+        written_ = p;
+        if (!warnedOffMesh_)
+            Log::Warning("NavMeshAgent on '" + name() + "' is not close enough to the navigation mesh to be placed on it");
+        warnedOffMesh_ = true;
+        return false;
+    }
+    warnedOffMesh_ = false;
+    reported_ = false;
+    Write(world_->mesh()->OnSurface(motor_->position()));
+    return true;
+}
+
+void NavMeshAgent::Replan() {
+    Vector3 snapped;
+    bool complete = false;
+    if (!motor_->Plan(*world_->mesh(), destination_, snapped, complete)) {
+        motor_->ClearPath();
+        status_ = NavMeshPathStatus::PathInvalid;
+        return;
+    }
+    status_ = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+}
+
+bool NavMeshAgent::ReportInactive(const char* what) const {
+    if (!reported_)
+        Log::Error(std::string("NavMeshAgent.") + what + " on '" + name() +
+                   "': the agent is not active or not on the navigation mesh");
+    reported_ = true;
+    return false;
+}
+
+bool NavMeshAgent::SetDestination(Vector3 target) {
+    if (!isActiveAndEnabled() || !Sync()) return ReportInactive("SetDestination");
+    Vector3 snapped;
+    bool complete = false;
+    if (!motor_->Plan(*world_->mesh(), target, snapped, complete)) return false;
+    destination_ = world_->mesh()->OnSurface(snapped);
+    hasDestination_ = true;
+    status_ = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+    remainingValid_ = false;
+    return true;
+}
+
+Vector3 NavMeshAgent::destination() const {
+    return hasDestination_ ? destination_ : transform()->position();
+}
+
+bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) {
+    path.ClearCorners();
+    if (!isActiveAndEnabled() || !Sync()) return ReportInactive("CalculatePath");
+    return world_->mesh()->CalculatePath(transform()->position(), target, path);
+}
+
+bool NavMeshAgent::Warp(Vector3 position) {
+    if (!isActiveAndEnabled() || !world_ || !world_->mesh()) return false;
+    dtPolyRef ref = 0;
+    Vector3 onMesh;
+    if (!world_->mesh()->PlaceAgent(position, ref, onMesh)) return false;
+    ResetPath();
+    velocity_ = desiredVelocity_ = {};
+    placedGeneration_ = world_->meshGeneration();
+    return Place(position);
+}
+
+void NavMeshAgent::ResetPath() {
+    motor_->ClearPath();
+    hasDestination_ = false;
+    status_ = NavMeshPathStatus::PathInvalid;
+    remainingValid_ = false;
+}
+
+void NavMeshAgent::FinishPath() {
+    motor_->ClearPath();
+    remainingValid_ = false;
+}
+
+bool NavMeshAgent::hasPath() const { return motor_->hasPath(); }
+NavMeshPathStatus NavMeshAgent::pathStatus() const { return status_; }
+bool NavMeshAgent::isOnNavMesh() const { return world_ && world_->mesh() && motor_->onMesh(); }
+
+Vector3 NavMeshAgent::pathEndPosition() const {
+    if (!motor_->hasPath() || !world_ || !world_->mesh()) return transform()->position();
+    return world_->mesh()->OnSurface(motor_->pathEnd());
+}
+
+float NavMeshAgent::remainingDistance() const {
+    if (!motor_->hasPath() || !world_ || !world_->mesh()) return 0.f;
+    if (!remainingValid_) {
+        std::vector<Vector3> corners;
+        motor_->Corners(*world_->mesh(), corners);
+        float d = 0;
+        Vector3 from = transform()->position();
+        for (const Vector3& c : corners) {
+            d += Vector3::Distance(from, c);
+            from = c;
+        }
+        remaining_ = d;
+        remainingValid_ = true;
+    }
+    return remaining_;
+}
+
+NavMeshPath NavMeshAgent::path() const {
+    NavMeshPath p;
+    if (!motor_->hasPath() || !world_ || !world_->mesh()) return p;
+    motor_->Corners(*world_->mesh(), p.corners);
+    if (!p.corners.empty()) p.status = status_;
+    return p;
+}
+
+void NavMeshAgent::Step(float dt) {
+    if (!Sync()) {
+        velocity_ = desiredVelocity_ = {};
+        return;
+    }
+    if (dt <= 0.f) return;
+    const NavMeshData& mesh = *world_->mesh();
+    const Vector3 here = motor_->position();
+    Vector3 desired{};
+    float maxStep = INFINITY;
+    bool arrived = false;
+    if (motor_->hasPath() && !isStopped) {
+        const AgentMotor::Steer steer = motor_->NextSteer(mesh);
+        steeringTarget_ = mesh.OnSurface(steer.corner);
+        if (steer.atEnd || (steer.endVisible && steer.distanceToEnd <= kAtEnd)) {
+            FinishPath();
+            arrived = true;
+        } else {
+            float want = std::max(speed, 0.f);
+            if (steer.endVisible) {
+                const float toStop = steer.distanceToEnd - stoppingDistance;
+                if (toStop <= kArrive) {
+                    want = 0.f;
+                    arrived = autoBraking;
+                } else if (autoBraking) {
+                    want = std::min(want, std::sqrt(2.f * std::max(acceleration, 0.f) * toStop));
+                    maxStep = toStop;
+                }
+            }
+            desired = Flat(steer.corner - here).normalized() * want;
+        }
+    }
+    desiredVelocity_ = desired;
+    if (arrived) {
+        velocity_ = {};
+        return;
+    }
+    Vector3 v = Vector3::MoveTowards(Flat(velocity_), desired, std::max(acceleration, 0.f) * dt);
+    Vector3 step = Vector3::ClampMagnitude(v * dt, maxStep);
+    if (step.sqrMagnitude() < 1e-12f) {
+        velocity_ = {};
+        return;
+    }
+    motor_->MoveTowards(mesh, here + step);
+    const Vector3 before = written_;
+    Write(mesh.OnSurface(motor_->position()));
+    // What the surface let it do: walls take away the part of the motion that runs into them.
+    velocity_ = (written_ - before) / dt;
+    remainingValid_ = false;
+    Turn(dt);
+}
+
+void NavMeshAgent::Write(Vector3 p) {
+    transform()->SetPosition(p);
+    written_ = transform()->position();
+}
+
+void NavMeshAgent::Turn(float dt) {
+    if (!updateRotation) return;
+    const Vector3 facing = Flat(velocity_);
+    if (facing.magnitude() < kTurnSpeed) return;
+    transform()->RotateTowards(facing, std::max(angularSpeed, 0.f) * dt);
+}
+
+}  // namespace engine
