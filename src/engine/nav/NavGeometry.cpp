@@ -41,21 +41,15 @@ bool IsMovingCollider(const Collider& collider) {
 NavGeometry NavGeometry::Collect(Engine& engine, const NavMeshSurfaceSettings& s) {
     NavGeometry g;
     const float walkableCos = std::cos(Mathf::Clamp(s.agentSlope, 0.f, 89.9f) * Mathf::Deg2Rad);
-    // Walkable colliders first: the rasterizer lets a walkable top win over an obstacle span it
-    // merges into, so the obstacles must come after everything they stand on.
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool walkPass = pass == 0;
-        for (const auto& scene : engine.scenes()) {
-            if (!scene->isLoaded()) continue;
-            for (const auto& obj : scene->objects()) {
-                if (!obj->alive() || !obj->activeInHierarchy()) continue;
-                const bool walk = LayerMask::Contains(s.walkableLayers, obj->layer);
-                const bool block = !walk && LayerMask::Contains(s.obstacleLayers, obj->layer);
-                if (walk != walkPass || (!walk && !block)) continue;
-                for (Collider* c : obj->GetComponents<Collider>()) {
-                    if (!c->enabled() || c->isTrigger || IsMovingCollider(*c)) continue;
-                    g.AddCollider(*c, walk, walkableCos);
-                }
+    for (const auto& scene : engine.scenes()) {
+        if (!scene->isLoaded()) continue;
+        for (const auto& obj : scene->objects()) {
+            if (!obj->alive() || !obj->activeInHierarchy()) continue;
+            const bool walk = LayerMask::Contains(s.walkableLayers, obj->layer);
+            if (!walk && !LayerMask::Contains(s.obstacleLayers, obj->layer)) continue;
+            for (Collider* c : obj->GetComponents<Collider>()) {
+                if (!c->enabled() || c->isTrigger || IsMovingCollider(*c)) continue;
+                g.AddCollider(*c, walk, walkableCos);
             }
         }
     }

@@ -32,8 +32,10 @@ void NavMeshAgent::OnEnable() {
     world_->Register(this);
     placedGeneration_ = 0;
     warnedOffMesh_ = false;
-    // Objects of a scene being built are placed once the scene's mesh is baked.
-    if (!Engine::Current().building()) Sync();
+    // Put on the mesh at once when it is near. Objects of a scene being loaded may meet the mesh
+    // of the scenes before it here, so a miss is only reported if the next look fails too (by then
+    // the new scene's mesh is baked).
+    if (world_->mesh() && Place(transform()->position(), false)) placedGeneration_ = world_->meshGeneration();
 }
 
 void NavMeshAgent::OnDisable() {
@@ -56,15 +58,16 @@ bool NavMeshAgent::Sync() {
     if (placedGeneration_ == world_->meshGeneration() && !moved) return motor_->onMesh();
     const bool following = motor_->hasPath();
     placedGeneration_ = world_->meshGeneration();
-    if (!Place(p)) return false;
+    if (!Place(p, true)) return false;
     if (following && hasDestination_) Replan();
     return true;
 }
 
-bool NavMeshAgent::Place(Vector3 p) {
+bool NavMeshAgent::Place(Vector3 p, bool warn) {
     remainingValid_ = false;
     if (!motor_->Place(*world_->mesh(), p)) {
         written_ = p;
+        if (!warn) return false;
         if (!warnedOffMesh_)
             Log::Warning("NavMeshAgent on '" + name() + "' is not close enough to the navigation mesh to be placed on it");
         warnedOffMesh_ = true;
@@ -125,7 +128,7 @@ bool NavMeshAgent::Warp(Vector3 position) {
     ResetPath();
     velocity_ = desiredVelocity_ = {};
     placedGeneration_ = world_->meshGeneration();
-    return Place(position);
+    return Place(position, true);
 }
 
 void NavMeshAgent::ResetPath() {

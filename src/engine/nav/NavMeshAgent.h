@@ -67,7 +67,7 @@ private:
     // Brings the agent up to date with the mesh and with its object's position: places it after a
     // bake or when code moved the object. Returns whether it is on the mesh.
     bool Sync();
-    bool Place(Vector3 p);
+    bool Place(Vector3 p, bool warn);
     void Replan();
     void FinishPath();
     void Write(Vector3 p);

@@ -3,8 +3,9 @@
 // mesh from the static colliders of the loaded scenes when a scene finishes loading, and moves
 // every active NavMeshAgent along its path in the PreUpdate phase of each frame.
 //
-// Public headers of this module: NavigationWorld.h, NavMeshAgent.h, NavMesh.h, NavMeshPath.h and
-// NavMeshSurfaceSettings.h. The others are internal and carry Recast/Detour types.
+// Game code includes engine/nav/Navigation.h (this header, NavMeshAgent.h, NavMesh.h, NavMeshPath.h
+// and NavMeshSurfaceSettings.h). The other headers of the folder are internal and carry Recast and
+// Detour types.
 #include <memory>
 #include <optional>
 #include <vector>
