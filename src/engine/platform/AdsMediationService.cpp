@@ -37,6 +37,11 @@ void AdsMediationService::PostLateUpdate() {
 // ---- Initialisation --------------------------------------------------------------------------
 
 void AdsMediationService::InitializeSdk() {
+    if (initialized_) {
+        // Initialising again answers again, so a late subscriber still hears the configuration.
+        After(0, [this] { OnSdkInitializedEvent.Raise(SdkConfiguration{behaviour.consent}); });
+        return;
+    }
     if (initStarted_) return;
     if (sdkKey_.empty()) {
         Log::Error("Ads mediation: no SDK key set, initialisation not started");

@@ -77,6 +77,10 @@ TEST(AdsMediationService, InitialisationCompletesAfterItsDelayAndNeedsAKey) {
     EXPECT_TRUE(f.ads.IsInitialized());
     EXPECT_EQ(f.rec.events, (std::vector<std::string>{"init"}));
     EXPECT_FALSE(log.Contains("some-key"));
+    f.ads.InitializeSdk();  // already initialised: answers again on the next delivery
+    EXPECT_EQ(f.rec.events.size(), 1u);
+    f.t.Frame();
+    EXPECT_EQ(f.rec.events, (std::vector<std::string>{"init", "init"}));
 }
 
 TEST(AdsMediationService, LoadsTakeTheirLatencyAndFailWithoutFillOrBeforeInitialisation) {
