@@ -1,1 +1,1 @@
-set(MODULE_DEPS engine_core engine_render)
+set(MODULE_DEPS engine_core engine_render engine_input)

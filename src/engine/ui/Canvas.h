@@ -1,0 +1,41 @@
+#pragma once
+// The root of a piece of interface. A canvas on screen covers the whole screen; its size in
+// canvas units is the screen size divided by its scale factor. With ScaleWithScreenSize the scale
+// factor makes the reference resolution fit: it follows the width (match 0), the height
+// (match 1), or a blend in between, as a phone game's layouts expect. A world-space canvas is a
+// rectangle placed in the scene like any object (health bars above monsters).
+//
+// Canvases need a RectTransform on the same object; interface objects under them carry their own.
+#include "engine/core/Core.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+
+class Canvas final : public Component {
+public:
+    enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    Vector2 referenceResolution{1080.f, 1920.f};
+    float matchWidthOrHeight = 0.f;
+    float constantScaleFactor = 1.f;  // ConstantPixelSize
+    int sortingOrder = 0;             // higher draws over lower
+    Ref<Camera> worldCamera;          // world-space canvases: the camera that sees them (main camera if empty)
+
+    // Canvas units per screen pixel; 1 for a world-space canvas.
+    float scaleFactor() const;
+    // The canvas' size in canvas units (its rectangle's size).
+    Vector2 size() const;
+    bool isRootCanvas() const;
+    Canvas* rootCanvas();
+    bool onScreen() const { return renderMode != RenderMode::WorldSpace; }
+    // The camera through which world-space interface is seen.
+    Camera* eventCamera() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

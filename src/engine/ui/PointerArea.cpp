@@ -1,0 +1,21 @@
+#include "engine/ui/PointerArea.h"
+
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+
+bool PointerArea::CatchesPointer() const {
+    return raycastTarget && isActiveAndEnabled() && CanvasGroup::BlocksRaycastsAt(gameObject());
+}
+
+void PointerArea::OnPointerDown(const PointerEventData& e) {
+    pressed_ = true;
+    onPointerDown.Raise(e);
+}
+
+void PointerArea::OnPointerUp(const PointerEventData& e) {
+    pressed_ = false;
+    onPointerUp.Raise(e);
+}
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+}  // namespace
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = transform()->parent();
+    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::canvas() const {
+    for (Transform* t = transform(); t; t = t->parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+Canvas* RectTransform::DrivingCanvas() const {
+    Canvas* c = GetComponent<Canvas>();
+    return c && c->isRootCanvas() && c->renderMode != Canvas::RenderMode::WorldSpace ? c : nullptr;
+}
+
+Vector2 RectTransform::ParentSize() const {
+    const RectTransform* p = parentRect();
+    return p ? p->rect().size() : Vector2::zero();
+}
+
+Rect RectTransform::rect() const {
+    Vector2 size;
+    if (const Canvas* c = DrivingCanvas()) size = c->size();
+    else size = Mul(ParentSize(), anchorMax_ - anchorMin_) + sizeDelta_;
+    return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    const RectTransform* p = parentRect();
+    if (!p) return Vector2::zero();
+    const Rect pr = p->rect();
+    const Vector2 weighted = anchorMin_ + Mul(anchorMax_ - anchorMin_, pivot_);
+    return pr.position() + Mul(pr.size(), weighted);
+}
+
+void RectTransform::ApplyCanvas(const Canvas& c) const {
+    const float s = c.scaleFactor();
+    Transform* t = transform();
+    t->SetPosition({Screen::width() * 0.5f, Screen::height() * 0.5f, 0.f});
+    t->SetRotation(Quaternion::identity());
+    const Vector3 ps = t->parent() ? t->parent()->lossyScale() : Vector3::one();
+    auto div = [](float a, float b) { return b != 0.f ? a / b : a; };
+    t->SetLocalScale({div(s, ps.x), div(s, ps.y), div(s, ps.z)});
+    sizeDelta_ = c.size();
+    const Vector3 lp = t->localPosition();
+    written_ = anchored_ = {lp.x, lp.y};
+    bound_ = true;
+}
+
+void RectTransform::RefreshLocal() const {
+    if (const Canvas* c = DrivingCanvas()) {
+        ApplyCanvas(*c);
+        return;
+    }
+    const Vector3 lp = transform()->localPosition();
+    if (!bound_ || lp.x != written_.x || lp.y != written_.y) {
+        anchored_ = Vector2{lp.x, lp.y} - AnchorReference();
+        bound_ = true;
+    }
+    Write();
+}
+
+void RectTransform::Refresh() const {
+    if (const RectTransform* p = parentRect()) p->Refresh();
+    RefreshLocal();
+}
+
+void RectTransform::Write() const {
+    if (DrivingCanvas()) return;
+    Transform* t = transform();
+    const Vector3 lp = t->localPosition();
+    const Vector2 want = AnchorReference() + anchored_;
+    if (want.x != lp.x || want.y != lp.y) t->SetLocalPosition({want.x, want.y, lp.z});
+    written_ = want;
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+    Refresh();
+    return anchored_;
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    Refresh();
+    anchored_ = v;
+    Write();
+}
+
+Vector2 RectTransform::sizeDelta() const {
+    Refresh();
+    return sizeDelta_;
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+    Refresh();
+    sizeDelta_ = v;
+    Write();
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) { SetAnchors(v, anchorMax_); }
+void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(anchorMin_, v); }
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    Refresh();
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Write();
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+    Refresh();
+    pivot_ = v;
+    Write();
+}
+
+Vector2 RectTransform::offsetMin() const {
+    Refresh();
+    return anchored_ - Mul(sizeDelta_, pivot_);
+}
+
+Vector2 RectTransform::offsetMax() const {
+    Refresh();
+    return anchored_ + Mul(sizeDelta_, Vector2::one() - pivot_);
+}
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+    const Vector2 d = v - offsetMin();
+    Refresh();
+    sizeDelta_ -= d;
+    anchored_ += Mul(d, Vector2::one() - pivot_);
+    Write();
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+    const Vector2 d = v - offsetMax();
+    Refresh();
+    sizeDelta_ += d;
+    anchored_ += Mul(d, pivot_);
+    Write();
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    Refresh();
+    const Rect r = rect();
+    const Transform* t = transform();
+    return {t->TransformPoint({r.xMin(), r.yMin(), 0.f}), t->TransformPoint({r.xMin(), r.yMax(), 0.f}),
+            t->TransformPoint({r.xMax(), r.yMax(), 0.f}), t->TransformPoint({r.xMax(), r.yMin(), 0.f})};
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+    const auto c = GetWorldCorners();
+    for (int i = 0; i < 4; ++i) corners[i] = c[static_cast<size_t>(i)];
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// The rectangle of an interface object, laid out inside its parent's rectangle.
+//
+// The anchors (fractions of the parent's rectangle, anchorMin to anchorMax) mark the reference
+// area; sizeDelta is what the object's size adds to that area; the pivot (fractions of the
+// object's own rectangle) is the point anchoredPosition places, measured from the pivot-weighted
+// point of the reference area. With both anchors at one point, sizeDelta is simply the size.
+//
+// The rectangle drives the object's Transform: its local x and y follow from the layout, and a
+// write to the Transform (or a change of parent) is taken as a new anchoredPosition. Layout is
+// brought up to date whenever the rectangle is read, so a parent that changed size moves its
+// children before anyone looks. A root canvas on screen drives its own rectangle: the whole
+// screen in canvas units, centred, scaled by the canvas' scale factor. For such a canvas, world
+// coordinates are screen pixels.
+#include <array>
+
+#include "engine/core/Core.h"
+#include "engine/render/Rect.h"
+
+namespace engine {
+
+class Canvas;
+
+class RectTransform final : public Component {
+public:
+    Vector2 anchorMin() const { return anchorMin_; }
+    void SetAnchorMin(Vector2 v);
+    Vector2 anchorMax() const { return anchorMax_; }
+    void SetAnchorMax(Vector2 v);
+    // Both anchors at once.
+    void SetAnchors(Vector2 min, Vector2 max);
+    Vector2 pivot() const { return pivot_; }
+    void SetPivot(Vector2 v);
+    Vector2 anchoredPosition() const;
+    void SetAnchoredPosition(Vector2 v);
+    Vector2 sizeDelta() const;
+    void SetSizeDelta(Vector2 v);
+    // Lower-left and upper-right corners relative to the lower-left and upper-right anchors.
+    Vector2 offsetMin() const;
+    void SetOffsetMin(Vector2 v);
+    Vector2 offsetMax() const;
+    void SetOffsetMax(Vector2 v);
+
+    // The rectangle in the object's own space, relative to its pivot.
+    Rect rect() const;
+    // Lower-left, upper-left, upper-right, lower-right, in world space.
+    std::array<Vector3, 4> GetWorldCorners() const;
+    void GetWorldCorners(Vector3 corners[4]) const;
+
+    // The rectangle of the parent object, when it has one.
+    RectTransform* parentRect() const;
+    // The nearest canvas on this object or above it.
+    Canvas* canvas() const;
+
+    // Brings this rectangle (and those above it) up to date with its parents and the screen.
+    void Refresh() const;
+    // The same, trusting the parent to be up to date already (layout passes walk downward).
+    void RefreshLocal() const;
+
+private:
+    Vector2 AnchorReference() const;
+    Vector2 ParentSize() const;
+    Canvas* DrivingCanvas() const;
+    void ApplyCanvas(const Canvas& c) const;
+    void Write() const;
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    mutable Vector2 sizeDelta_{100.f, 100.f};
+    mutable Vector2 anchored_{};
+    // The local x, y last written to the Transform; any other value there was written by
+    // someone else and becomes the new anchoredPosition.
+    mutable Vector2 written_{};
+    mutable bool bound_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/ui/UI.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+namespace {
+GameObject* FindBelow(GameObject* root, const std::string& name) {
+    for (Transform* c : root->transform()->children()) {
+        GameObject* g = c->gameObject();
+        if (g->name == name && !g->destroyRequested()) return g;
+        if (GameObject* deeper = FindBelow(g, name)) return deeper;
+    }
+    return nullptr;
+}
+}  // namespace
+
+GameObject* UI::FindObject(const std::string& name) {
+    for (auto& scene : Engine::Current().scenes())
+        for (auto& g : scene->objects())
+            if (g->name == name && g->alive() && !g->destroyRequested()) return g.get();
+    return nullptr;
+}
+
+GameObject* UI::FindChild(GameObject* root, const std::string& path) {
+    if (!root) return nullptr;
+    if (path.empty() || root->name == path) return root;
+    if (path.find('/') == std::string::npos) return FindBelow(root, path);
+    std::istringstream parts(path);
+    std::string part;
+    GameObject* at = root;
+    while (at && std::getline(parts, part, '/')) {
+        GameObject* next = nullptr;
+        for (Transform* c : at->transform()->children())
+            if (c->gameObject()->name == part) {
+                next = c->gameObject();
+                break;
+            }
+        at = next;
+    }
+    return at;
+}
+
+Button* UI::FindButton(const std::string& form, const std::string& name) { return Find<Button>(form, name); }
+
+bool UI::Click(const std::string& form, const std::string& name) {
+    Button* b = FindButton(form, name);
+    return b && b->Click();
+}
+
+std::vector<Button*> UI::ClickableButtons() {
+    std::vector<Button*> out;
+    auto* sys = Engine::Current().findSystem<UISystem>();
+    if (!sys) return out;
+    for (Canvas* c : sys->rootCanvases())
+        for (Button* b : c->gameObject()->GetComponentsInChildren<Button>())
+            if (b->isActiveAndEnabled() && b->IsInteractable()) out.push_back(b);
+    return out;
+}
+
+bool UI::IsPointerOverUI() {
+    auto* sys = Engine::Current().findSystem<UISystem>();
+    return sys && sys->IsPointerOverUI();
+}
+
+Rect UI::ScreenRect(const RectTransform& rt) {
+    const auto corners = rt.GetWorldCorners();
+    Vector2 pts[4];
+    Canvas* c = rt.canvas();
+    Canvas* root = c ? c->rootCanvas() : nullptr;
+    for (size_t i = 0; i < 4; ++i) {
+        if (root && !root->onScreen()) {
+            Camera* cam = root->eventCamera();
+            if (!cam) return {};
+            const Vector3 s = cam->WorldToScreenPoint(corners[i]);
+            if (s.z <= 0.f) return {};
+            pts[i] = {s.x, s.y};
+        } else {
+            pts[i] = {corners[i].x, corners[i].y};
+        }
+    }
+    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+    for (const Vector2& p : pts) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+bool UI::TapOn(const RectTransform& rt) {
+    const Rect r = ScreenRect(rt);
+    const Vector2 c = r.center();
+    const Rect screen(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    if ((r.width <= 0.f && r.height <= 0.f) || !screen.Contains(c)) return false;
+    Input::Tap(c);
+    return true;
+}
+
+}  // namespace engine

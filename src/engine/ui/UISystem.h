@@ -1,0 +1,55 @@
+#pragma once
+// The interface's event system and layout keeper. Before Update it hit-tests the primary pointer
+// against the interface and delivers pointer down, up and click (see PointerHandlers.h); after
+// LateUpdate it brings every rectangle up to date so positions read in the next frame are current.
+//
+// Hit testing runs over the enabled root canvases, screen canvases first and higher sorting
+// orders first, and within a canvas from the last drawn object back (later siblings and children
+// draw over earlier ones). Images and labels catch the pointer when they are raycast targets;
+// pointer areas catch it by their rectangle. On-screen canvases are tested in screen pixels;
+// world-space canvases through their camera.
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+
+class UISystem final : public EngineSystem {
+public:
+    explicit UISystem(Engine&) {}
+
+    void PreUpdate(float dt) override;
+    void PostLateUpdate() override { Layout(); }
+
+    void Add(Canvas* c);
+    void Remove(Canvas* c);
+    // Enabled root canvases in hit-test order (topmost first).
+    std::vector<Canvas*> rootCanvases() const;
+
+    // The objects that catch the pointer at a screen point, topmost first.
+    std::vector<GameObject*> RaycastAll(Vector2 screenPoint) const;
+    GameObject* Raycast(Vector2 screenPoint) const;
+    bool IsPointerOverUI() const;
+    // Whether the screen point lies on the rectangle, through its canvas.
+    static bool Contains(const RectTransform& rt, Vector2 screenPoint);
+    // The object holding the pointer since it went down, if any.
+    GameObject* pressTarget() const { return press_.get(); }
+
+    // Pointer events are delivered only while this is on.
+    bool sendPointerEvents = true;
+
+    void Layout();
+
+private:
+    void PointerDown(Vector2 p);
+    void PointerUp(Vector2 p);
+
+    std::vector<Canvas*> canvases_;
+    Ref<GameObject> press_;
+    Vector2 pressPosition_{};
+};
+
+}  // namespace engine
