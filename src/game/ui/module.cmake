@@ -1,1 +1,1 @@
-set(MODULE_DEPS game_util game_save game_services engine_ui engine_anim engine_input)
+set(MODULE_DEPS game_app game_util game_save game_services engine_ui engine_anim engine_input)
