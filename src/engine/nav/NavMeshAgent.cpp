@@ -88,6 +88,7 @@ void NavMeshAgent::Replan() {
         return;
     }
     status_ = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+    arrived_ = false;
 }
 
 bool NavMeshAgent::ReportInactive(const char* what) const {
@@ -107,6 +108,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     hasDestination_ = true;
     status_ = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
     remainingValid_ = false;
+    arrived_ = false;
     return true;
 }
 
@@ -136,6 +138,7 @@ void NavMeshAgent::ResetPath() {
     hasDestination_ = false;
     status_ = NavMeshPathStatus::PathInvalid;
     remainingValid_ = false;
+    arrived_ = false;
 }
 
 void NavMeshAgent::FinishPath() {
@@ -177,6 +180,38 @@ NavMeshPath NavMeshAgent::path() const {
     return p;
 }
 
+NavMeshAgent::Motion NavMeshAgent::PlanMotion(const NavMeshData& mesh, Vector3 here, float dt) {
+    Motion m;
+    if (!motor_->hasPath() || isStopped) return m;
+    const AgentMotor::Steer steer = motor_->NextSteer(mesh);
+    steeringTarget_ = mesh.OnSurface(steer.corner);
+    if (steer.atEnd || (steer.endVisible && steer.distanceToEnd <= kAtEnd)) {
+        FinishPath();
+        m.halt = autoBraking;
+        return m;
+    }
+    if (arrived_) return m;  // holding at the stopping point
+    float want = std::max(speed, 0.f);
+    if (steer.endVisible) {
+        const float toStop = steer.distanceToEnd - stoppingDistance;
+        // Braking agents stop on the point; the others notice it as they pass and coast on.
+        const float reach = autoBraking ? kArrive : Flat(velocity_).magnitude() * dt;
+        if (toStop <= reach) {
+            arrived_ = true;
+            m.halt = autoBraking;
+            if (stoppingDistance <= kAtEnd) FinishPath();
+            return m;
+        }
+        if (autoBraking) {
+            // The speed from which braking at `acceleration` ends on the stopping point.
+            want = std::min(want, std::sqrt(2.f * std::max(acceleration, 0.f) * toStop));
+            m.maxStep = toStop;
+        }
+    }
+    m.desired = Flat(steer.corner - here).normalized() * want;
+    return m;
+}
+
 void NavMeshAgent::Step(float dt) {
     if (!Sync()) {
         velocity_ = desiredVelocity_ = {};
@@ -185,38 +220,11 @@ void NavMeshAgent::Step(float dt) {
     if (dt <= 0.f) return;
     const NavMeshData& mesh = *world_->mesh();
     const Vector3 here = motor_->position();
-    Vector3 desired{};
-    float maxStep = INFINITY;
-    bool arrived = false;
-    if (motor_->hasPath() && !isStopped) {
-        const AgentMotor::Steer steer = motor_->NextSteer(mesh);
-        steeringTarget_ = mesh.OnSurface(steer.corner);
-        if (steer.atEnd || (steer.endVisible && steer.distanceToEnd <= kAtEnd)) {
-            FinishPath();
-            arrived = true;
-        } else {
-            float want = std::max(speed, 0.f);
-            if (steer.endVisible) {
-                const float toStop = steer.distanceToEnd - stoppingDistance;
-                if (toStop <= kArrive) {
-                    want = 0.f;
-                    arrived = autoBraking;
-                } else if (autoBraking) {
-                    want = std::min(want, std::sqrt(2.f * std::max(acceleration, 0.f) * toStop));
-                    maxStep = toStop;
-                }
-            }
-            desired = Flat(steer.corner - here).normalized() * want;
-        }
-    }
-    desiredVelocity_ = desired;
-    if (arrived) {
-        velocity_ = {};
-        return;
-    }
-    Vector3 v = Vector3::MoveTowards(Flat(velocity_), desired, std::max(acceleration, 0.f) * dt);
-    Vector3 step = Vector3::ClampMagnitude(v * dt, maxStep);
-    if (step.sqrMagnitude() < 1e-12f) {
+    const Motion m = PlanMotion(mesh, here, dt);
+    desiredVelocity_ = m.desired;
+    const Vector3 v = Vector3::MoveTowards(Flat(velocity_), m.desired, std::max(acceleration, 0.f) * dt);
+    const Vector3 step = Vector3::ClampMagnitude(v * dt, m.maxStep);
+    if (m.halt || step.sqrMagnitude() < 1e-12f) {
         velocity_ = {};
         return;
     }

@@ -14,6 +14,7 @@
 namespace engine {
 
 class AgentMotor;
+class NavMeshData;
 class NavigationWorld;
 
 class NavMeshAgent final : public Component {
@@ -62,8 +63,15 @@ public:
 
 private:
     friend class NavigationWorld;
+    struct Motion {
+        Vector3 desired{};
+        float maxStep = 1e30f;  // longest move this frame (braking onto the stopping point)
+        bool halt = false;      // stop dead: arrived
+    };
     // One frame of motion (called by the world in PreUpdate).
     void Step(float dt);
+    // Where the path wants the agent to go this frame.
+    Motion PlanMotion(const NavMeshData& mesh, Vector3 here, float dt);
     // Brings the agent up to date with the mesh and with its object's position: places it after a
     // bake or when code moved the object. Returns whether it is on the mesh.
     bool Sync();
@@ -80,6 +88,7 @@ private:
     Vector3 written_{};
     Vector3 destination_{};
     bool hasDestination_ = false;
+    bool arrived_ = false;  // reached the stopping point of the current path
     NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
     Vector3 velocity_{}, desiredVelocity_{}, steeringTarget_{};
     mutable float remaining_ = 0;
