@@ -1,0 +1,98 @@
+#include "content/MainScene.h"
+
+#include "content/PlaceholderLevel.h"
+#include "engine/input/Joystick.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/app/GameC.h"
+#include "game/app/LevelManager.h"
+#include "game/app/MenuUI.h"
+#include "game/save/SaveLoadSystem.h"
+#include "game/services/AdsHelper.h"
+#include "game/ui/AboutUI.h"
+#include "game/ui/ActiveSplashUI.h"
+#include "game/ui/LevelUI.h"
+#include "game/ui/Resurses.h"
+#include "game/ui/SlowMotionUI.h"
+#include "game/ui/SplashUI.h"
+
+#if __has_include("game/app/InputController.h")
+#include "game/app/InputController.h"
+#endif
+
+using engine::GameObject;
+using engine::Scene;
+
+namespace {
+template <class T>
+T* Form(Scene& s, engine::Transform* parent, const char* name, bool active = true) {
+    GameObject* go = s.CreateGameObject(name, parent);
+    go->SetActive(active);
+    return go->AddComponent<T>();
+}
+
+void BuildForms(Scene& s, MenuUI& menu, engine::Transform* canvas) {
+    auto* level = Form<Kelvo::UI::LevelUI>(s, canvas, "LevelUI");
+    level->AutoHideOnInit = true;
+    level->levelText = s.CreateGameObject("LevelText", level->transform())->AddComponent<engine::Text>();
+    menu.levelUI = level;
+
+    menu.splashUI = Form<Kelvo::UI::SplashUI>(s, canvas, "SplashUI", false);
+
+    auto* splash = Form<Kelvo::UI::ActiveSplashUI>(s, canvas, "ActiveSplashUI");
+    splash->Image = splash->gameObject()->AddComponent<engine::Image>();
+    menu.activeSlashUI = splash;
+
+    auto* about = Form<Kelvo::UI::AboutUI>(s, canvas, "AboutUI");
+    about->AutoHideOnInit = true;
+    about->BlockGameInput = true;
+    about->CloseButton = s.CreateGameObject("Close", about->transform())->AddComponent<engine::Button>();
+    about->PPButton = s.CreateGameObject("PrivacyPolicy", about->transform())->AddComponent<engine::Button>();
+    about->TUButton = s.CreateGameObject("TermsOfUse", about->transform())->AddComponent<engine::Button>();
+    menu.aboutUI = about;
+
+    auto* slow = Form<Kelvo::UI::SlowMotionUI>(s, canvas, "SlowMotionUI", false);
+    slow->Frame = slow->gameObject()->AddComponent<engine::Image>();
+    menu.slowUI = slow;
+
+    menu.Resurses = s.CreateGameObject("Resurses", canvas)->AddComponent<Resurses>();
+    GameObject* mask = s.CreateGameObject("iPhoneMask", canvas);
+    menu.iPhoneMask = mask;
+}
+}  // namespace
+
+void MainScene::Build(Scene& s) {
+    s.CreateGameObject("SaveLoadSystem")->AddComponent<SaveLoadSystem>()->saveDelay = kSaveDelay;
+
+    GameObject* canvasObject = s.CreateGameObject("Canvas");
+    canvasObject->AddComponent<engine::Canvas>();
+    auto* menu = canvasObject->AddComponent<MenuUI>();
+    BuildForms(s, *menu, canvasObject->transform());
+
+    GameObject* loader = s.CreateGameObject("LevelManager");
+    auto* levels = loader->AddComponent<LevelManager>();
+    levels->MaxLevels = kMaxLevels;
+    levels->LevelsRotationMode = LevelsRotationMode::Ring;
+    levels->ExludeRepeatLevels = kExcludeRepeatLevels;
+
+    auto* joystick = s.CreateGameObject("Joystick", canvasObject->transform())->AddComponent<engine::Joystick>();
+
+#if __has_include("game/app/InputController.h")
+    s.CreateGameObject("InputController")->AddComponent<InputController>();
+#endif
+    s.CreateGameObject("AdsHelper")->AddComponent<AdsHelper>();
+
+    auto* game = s.CreateGameObject("GameC")->AddComponent<GameC>();
+    game->Wave = kStartWave;
+    game->LevelCount = kLevelCount;
+    game->LevelManager = levels;
+    game->Joystick = joystick;
+}
+
+void MainScene::RegisterAll() {
+    engine::SceneManager::Register(kName, &MainScene::Build);
+    for (int n = 1; n <= kMaxLevels; ++n)
+        engine::SceneManager::Register(LevelManager::kLevelPrefix + std::to_string(n), &PlaceholderLevel::Build);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The persistent main scene: the save component, the application controller with its level
+// loader, the ads facade, the joystick and the UI root with its forms. Registered as "MainScene".
+#include "engine/core/Core.h"
+
+class MainScene {
+public:
+    static constexpr const char* kName = "MainScene";
+    // Designer values.
+    static constexpr float kSaveDelay = 1.f;
+    static constexpr int kStartWave = 0;     // > 0 overrides the saved wave at every launch
+    static constexpr int kLevelCount = 0;
+    static constexpr int kMaxLevels = 1;     // level scenes Level_1 .. Level_<kMaxLevels>
+    static constexpr int kExcludeRepeatLevels = 0;
+
+    static void Build(engine::Scene& scene);
+    // Registers the main scene and every level scene with the running engine.
+    static void RegisterAll();
+};
