@@ -19,6 +19,8 @@ void ParticleSystem::ForTree(bool withChildren, F f) {
 
 void ParticleSystem::Play(bool withChildren) {
     ForTree(withChildren, [](ParticleSystem& p) {
+        // A system on an inactive object cannot play; it starts when activated, if it plays on awake.
+        if (!p.isActiveAndEnabled()) return;
         if (p.state_ == Run::Paused) {
             p.state_ = Run::Playing;
             return;

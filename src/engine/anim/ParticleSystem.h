@@ -5,7 +5,8 @@
 // last one dies, and only then does it count as stopped and run its stop action.
 //
 // With playOnAwake the system starts whenever its object becomes active; deactivating the object
-// clears it. Play and Stop reach the particle systems of child objects too unless told otherwise.
+// clears it. Play and Stop reach the particle systems of child objects too unless told otherwise;
+// a system on an inactive object does not play.
 #include <deque>
 #include <vector>
 

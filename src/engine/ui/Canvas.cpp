@@ -45,6 +45,10 @@ Camera* Canvas::eventCamera() const {
     return Camera::main();
 }
 
+void Canvas::Awake() {
+    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
 void Canvas::OnEnable() { Engine::Current().system<UISystem>().Add(this); }
 
 void Canvas::OnDisable() {

@@ -34,6 +34,8 @@ public:
     // The camera through which world-space interface is seen.
     Camera* eventCamera() const;
 
+    // Adds the RectTransform when content left it out.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -21,6 +21,9 @@ public:
     // Catches the pointer now: a raycast target, enabled, on an active object, under groups that
     // block the pointer.
     bool CatchesPointer() const;
+
+    // Interface objects always have a rectangle: one is added when content left it out.
+    void Awake() override;
 };
 
 }  // namespace engine

@@ -1,8 +1,13 @@
 #include "engine/ui/PointerArea.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+void PointerArea::Awake() {
+    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
 
 bool PointerArea::CatchesPointer() const {
     return raycastTarget && isActiveAndEnabled() && CanvasGroup::BlocksRaycastsAt(gameObject());

@@ -18,6 +18,8 @@ public:
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
+    // Adds the RectTransform when content left it out.
+    void Awake() override;
     void OnDisable() override { pressed_ = false; }
 
 private:

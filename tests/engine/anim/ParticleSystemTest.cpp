@@ -117,6 +117,13 @@ TEST_F(Particles, PlayAndStopReachChildrenAndPauseHolds) {
     EXPECT_TRUE(child->isPaused());
     parent->Stop();
     EXPECT_TRUE(child->isStopped());
+
+    // A child on an inactive object does not play with its parent.
+    childObj->SetActive(false);
+    parent->Play();
+    EXPECT_FALSE(child->isPlaying());
+    childObj->SetActive(true);  // does not play on awake either
+    EXPECT_FALSE(child->isPlaying());
 }
 
 TEST_F(Particles, UnscaledSystemsRunWhileTheGameIsPaused) {

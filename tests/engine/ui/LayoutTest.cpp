@@ -99,6 +99,21 @@ TEST_F(Layout, WritingTheTransformMovesTheRectangle) {
     ExpectCorners(*box, {50, 50}, {150, 150});
 }
 
+TEST_F(Layout, InterfaceObjectsBuiltWithoutARectangleGetOne) {
+    t.engine().BeginBuild();
+    auto* popup = t.Create("Popup");
+    popup->AddComponent<Canvas>();
+    auto* icon = t.Create("Icon", popup->transform());
+    icon->AddComponent<Image>();
+    auto* zone = t.Create("Zone", popup->transform());
+    zone->AddComponent<PointerArea>();
+    t.engine().EndBuild();
+    ASSERT_NE(popup->GetComponent<RectTransform>(), nullptr);
+    ASSERT_NE(icon->GetComponent<RectTransform>(), nullptr);
+    ASSERT_NE(zone->GetComponent<RectTransform>(), nullptr);
+    ExpectCorners(*icon->GetComponent<RectTransform>(), {490, 910}, {590, 1010});
+}
+
 TEST_F(Layout, WorldSpaceCanvasIsARectangleInTheScene) {
     auto* bar = t.Create("HpBarPanel");
     bar->transform()->SetPosition({5, 2, 0});
