@@ -5,11 +5,22 @@
 // makes bodies already inside enter again.
 //
 // This header is the contract other modules (navigation, the game) code against.
+//
+// Every field is read by the physics world at the start of each fixed step (and before each
+// query), so changing `isTrigger`, `center`, a size, the object's layer or its scale at any time
+// takes effect at the next step.
+#include <cstdint>
+
 #include "engine/core/Core.h"
 
 namespace engine {
 
 class Rigidbody;
+class PhysicsWorld;
+namespace detail {
+struct ColliderProxy;
+struct PhysicsAccess;
+}
 
 class Collider : public Component {
 public:
@@ -27,6 +38,16 @@ public:
     virtual Bounds bounds() const = 0;
     // The nearest point of the collider to a world point (the point itself when inside).
     virtual Vector3 ClosestPoint(Vector3 worldPoint) const = 0;
+
+    // Registration with the physics world follows the component's enabled state and its
+    // object's activity.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend struct detail::PhysicsAccess;
+    detail::ColliderProxy* proxy_ = nullptr;
+    uint64_t physicsId_ = 0;  // stable order of this collider in event delivery
 };
 
 class BoxCollider final : public Collider {

@@ -1,0 +1,184 @@
+#include "engine/physics/detail/BodyMotion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/PhysicsAccess.h"
+#include "engine/physics/detail/ShapeBuilder.h"
+
+namespace engine::detail {
+
+namespace {
+constexpr float kMinMass = 1e-7f;
+
+btVector3 LinearFactor(uint32_t c) {
+    auto free = [c](RigidbodyConstraints f) { return HasConstraint(static_cast<RigidbodyConstraints>(c), f) ? 0.f : 1.f; };
+    return {free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
+            free(RigidbodyConstraints::FreezePositionZ)};
+}
+
+btVector3 AngularFactor(uint32_t c) {
+    auto free = [c](RigidbodyConstraints f) { return HasConstraint(static_cast<RigidbodyConstraints>(c), f) ? 0.f : 1.f; };
+    return {free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
+            free(RigidbodyConstraints::FreezeRotationZ)};
+}
+
+// Drag d removes d * dt of the velocity each step (v *= 1 - d dt, never below zero). Bullet
+// damps by v *= (1 - b)^dt, so b is chosen to give the same factor at this step length.
+float BulletDamping(float drag, float dt) {
+    if (drag <= 0.f || dt <= 0.f) return 0.f;
+    const float keep = 1.f - drag * dt;
+    if (keep <= 0.f) return 1.f;
+    return std::clamp(1.f - std::pow(keep, 1.f / dt), 0.f, 1.f);
+}
+
+void ApplyGravityAndDrag(BodyProxy& b, BulletWorld& w, float dt) {
+    const Rigidbody& rb = *b.rb;
+    Vector3 g = rb.useGravity && !b.kinematic ? w.gravity : Vector3{};
+    if (!(g == b.appliedGravity)) {
+        b.appliedGravity = g;
+        b.body->setGravity(ToBt(g));
+    }
+    if (rb.drag != b.drag || rb.angularDrag != b.angularDrag || dt != b.dampingStep) {
+        b.drag = rb.drag;
+        b.angularDrag = rb.angularDrag;
+        b.dampingStep = dt;
+        b.body->setDamping(BulletDamping(rb.drag, dt), BulletDamping(rb.angularDrag, dt));
+    }
+}
+
+bool SettingsChanged(const BodyProxy& b) {
+    const Rigidbody& rb = *b.rb;
+    return rb.isKinematic != b.kinematic || std::max(rb.mass, kMinMass) != b.mass ||
+           static_cast<uint32_t>(rb.constraints) != b.constraints;
+}
+
+btVector3 ClampLength(btVector3 v, float max) {
+    if (max <= 0.f) return v;
+    const btScalar len = v.length();
+    return len > max ? v * (max / len) : v;
+}
+
+void ApplyVelocities(BodyProxy& b, float dt) {
+    Rigidbody& rb = *b.rb;
+    auto& pend = PhysicsAccess::Pending(rb);
+    btRigidBody& body = *b.body;
+    btVector3 lin = body.getLinearVelocity();
+    btVector3 ang = body.getAngularVelocity();
+    bool touched = false;
+    if (pend.velocity) lin = ToBt(PhysicsAccess::Velocity(rb)), touched = true;
+    if (pend.angularVelocity) ang = ToBt(PhysicsAccess::AngularVelocity(rb)), touched = true;
+    const Vector3 dv = (pend.force / b.mass + pend.acceleration) * dt + pend.deltaV;
+    if (!(dv == Vector3{})) lin += ToBt(dv), touched = true;
+    const Vector3 torque = pend.torque * dt + pend.torqueImpulse;
+    const Vector3 dw = pend.angularAcceleration * dt + pend.deltaW;
+    if (!(torque == Vector3{}) || !(dw == Vector3{})) {
+        ang += body.getInvInertiaTensorWorld() * ToBt(torque) + ToBt(dw);
+        touched = true;
+    }
+    if (touched) {
+        lin *= body.getLinearFactor();
+        ang = ClampLength(ang * body.getAngularFactor(), rb.maxAngularVelocity);
+        body.setLinearVelocity(lin);
+        body.setAngularVelocity(ang);
+        body.activate(true);
+    }
+    b.preStepVelocity = FromBt(lin);
+}
+
+void ApplySleep(BodyProxy& b) {
+    auto& pend = PhysicsAccess::Pending(*b.rb);
+    if (pend.sleep) {
+        b.body->setLinearVelocity(btVector3(0, 0, 0));
+        b.body->setAngularVelocity(btVector3(0, 0, 0));
+        b.body->forceActivationState(ISLAND_SLEEPING);
+        PhysicsAccess::Velocity(*b.rb) = {};
+        PhysicsAccess::AngularVelocity(*b.rb) = {};
+        b.preStepVelocity = {};
+    } else if (pend.wake) {
+        b.body->activate(true);
+    }
+}
+}  // namespace
+
+void BodyMotion::Configure(BodyProxy& b, BulletWorld& w, float dt) {
+    w.RemoveBody(b);
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    b.kinematic = rb.isKinematic;
+    b.mass = std::max(rb.mass, kMinMass);
+    b.constraints = static_cast<uint32_t>(rb.constraints);
+    const int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (b.kinematic) {
+        body.setMassProps(0.f, btVector3(0, 0, 0));
+        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body.setMassProps(b.mass, ToBt(b.unitInertia * b.mass));
+        body.setCollisionFlags(flags);
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0.f);
+    }
+    body.setLinearFactor(LinearFactor(b.constraints));
+    body.setAngularFactor(AngularFactor(b.constraints));
+    body.updateInertiaTensor();
+    if (!b.kinematic) {
+        body.setLinearVelocity(ToBt(PhysicsAccess::Velocity(rb)) * body.getLinearFactor());
+        body.setAngularVelocity(ToBt(PhysicsAccess::AngularVelocity(rb)) * body.getAngularFactor());
+    }
+    b.appliedGravity = {NAN, NAN, NAN};  // forces the gravity write below
+    ApplyGravityAndDrag(b, w, dt);
+    b.awake = true;
+    w.AddBody(b);
+}
+
+bool BodyMotion::Push(BodyProxy& b, BulletWorld& w, float dt) {
+    Rigidbody& rb = *b.rb;
+    if (SettingsChanged(b)) Configure(b, w, dt);
+    else ApplyGravityAndDrag(b, w, dt);
+    auto& pend = PhysicsAccess::Pending(rb);
+    Transform& t = *rb.transform();
+    if (pend.movePosition) t.SetPosition(pend.targetPosition);
+    if (pend.moveRotation) t.SetRotation(pend.targetRotation);
+    const Pose now = ShapeBuilder::PoseOf(t);
+    const bool moved = !(now == b.lastPose);
+    if (moved) {
+        b.lastPose = now;
+        if (b.kinematic) {
+            // Only the target: Bullet derives the kinematic body's velocity from the sweep.
+            b.body->setWorldTransform(ToBt(now));
+        } else {
+            b.body->setCenterOfMassTransform(ToBt(now));
+            b.body->activate(true);
+        }
+    }
+    if (!b.kinematic) {
+        ApplyVelocities(b, dt);
+        ApplySleep(b);
+    }
+    pend = {};
+    return moved;
+}
+
+void BodyMotion::Pull(BodyProxy& b) {
+    if (b.kinematic) return;
+    const bool active = b.body->isActive();
+    if (active || b.awake) {
+        Rigidbody& rb = *b.rb;
+        Transform& t = *rb.transform();
+        const btTransform& xf = b.body->getWorldTransform();
+        t.SetPosition(FromBt(xf.getOrigin()));
+        t.SetRotation(FromBt(xf.getRotation()).normalized());
+        b.lastPose = ShapeBuilder::PoseOf(t);
+        PhysicsAccess::Velocity(rb) = FromBt(b.body->getLinearVelocity());
+        PhysicsAccess::AngularVelocity(rb) = FromBt(b.body->getAngularVelocity());
+    }
+    b.awake = active;
+}
+
+bool BodyMotion::Sleeping(const BodyProxy& b) { return !b.kinematic && b.body && !b.body->isActive(); }
+
+}  // namespace engine::detail

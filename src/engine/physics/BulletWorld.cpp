@@ -1,0 +1,176 @@
+#include "engine/physics/detail/BulletWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include "engine/core/Layers.h"
+
+namespace engine::detail {
+
+namespace {
+
+const BodyProxy* BodyOf(const ObjectProxy& p) {
+    if (p.kind == ObjectProxy::Kind::Body) return static_cast<const BodyProxy*>(&p);
+    return static_cast<const ColliderProxy&>(p).body;
+}
+
+// Triggers are tested exactly by the contact tracker, so Bullet never builds contact manifolds
+// for them; solid pairs go through Bullet's usual test.
+class SolidDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
+            b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT)
+            return false;
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const BulletWorld& w) : world_(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const ObjectProxy* a = ProxyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const ObjectProxy* b = ProxyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        return a && b && world_.MayPair(*a, *b);
+    }
+
+private:
+    const BulletWorld& world_;
+};
+
+// A body's compound may hold colliders on different layers: each child pair is filtered again.
+// Shapes without a proxy (query probes) pass.
+bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
+    const ColliderProxy* a = ColliderOf(s0);
+    const ColliderProxy* b = ColliderOf(s1);
+    return !a || !b || (a->collidesWith & b->layerBits) != 0;
+}
+
+}  // namespace
+
+BulletWorld::BulletWorld() {
+    collides_.fill(0xffffffffu);
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<SolidDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    ghostPairs_ = std::make_unique<btGhostPairCallback>();
+    filter_ = std::make_unique<PairFilter>(*this);
+    btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();
+    cache->setInternalGhostPairCallback(ghostPairs_.get());
+    cache->setOverlapFilterCallback(filter_.get());
+    // Only awake objects get new bounds each step; statics and triggers are re-bounded by Move.
+    world_->setForceUpdateAllAabbs(false);
+    world_->setGravity(btVector3(0, 0, 0));  // every body carries its own gravity
+    gCompoundChildShapePairCallback = &ChildPairAllowed;
+    gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+}
+
+BulletWorld::~BulletWorld() {
+    // Anything still in the world belongs to its owners; only detach it.
+    auto& objects = world_->getCollisionObjectArray();
+    while (objects.size() > 0) world_->removeCollisionObject(objects[objects.size() - 1]);
+}
+
+uint32_t BulletWorld::CollidesWith(int layer) const {
+    return layer < 0 || layer > 31 ? 0u : collides_[static_cast<size_t>(layer)];
+}
+
+void BulletWorld::SetIgnore(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    auto set = [&](int row, int col) {
+        uint32_t bit = LayerMask::Bit(col);
+        auto& r = collides_[static_cast<size_t>(row)];
+        r = ignore ? (r & ~bit) : (r | bit);
+    };
+    set(a, b);
+    set(b, a);
+}
+
+bool BulletWorld::Ignored(int a, int b) const { return (CollidesWith(a) & LayerMask::Bit(b)) == 0; }
+
+bool BulletWorld::BitsCollide(uint32_t a, uint32_t b) const {
+    for (uint32_t rest = a; rest; rest &= rest - 1) {
+        int layer = __builtin_ctz(rest);
+        if (collides_[static_cast<size_t>(layer)] & b) return true;
+    }
+    return false;
+}
+
+// The pairing rules, as the usual platform has them:
+// - a trigger pairs with any other collider, trigger or solid, when at least one of the two
+//   moves with a body; two static colliders never pair, nor two colliders of the same body;
+// - two solids pair only when at least one is on a dynamic (non-kinematic) body;
+// - and in every case their layers must collide in the matrix.
+bool BulletWorld::MayPair(const ObjectProxy& a, const ObjectProxy& b) const {
+    const BodyProxy* ba = BodyOf(a);
+    const BodyProxy* bb = BodyOf(b);
+    if (!ba && !bb) return false;
+    if (ba == bb) return false;
+    const bool trigger = a.kind == ObjectProxy::Kind::Trigger || b.kind == ObjectProxy::Kind::Trigger;
+    if (!trigger && !(ba && ba->dynamic()) && !(bb && bb->dynamic())) return false;
+    return BitsCollide(a.layerBits, b.layerBits);
+}
+
+void BulletWorld::AddStatic(ColliderProxy& p, const btTransform& where) {
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(p.shape.get());
+    obj->setWorldTransform(where);
+    obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    obj->setUserPointer(static_cast<ObjectProxy*>(&p));
+    world_->addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    obj->setActivationState(ISLAND_SLEEPING);
+    p.object = std::move(obj);
+}
+
+void BulletWorld::AddTrigger(ColliderProxy& p, const btTransform& where) {
+    auto ghost = std::make_unique<btGhostObject>();
+    ghost->setCollisionShape(p.shape.get());
+    ghost->setWorldTransform(where);
+    // Kinematic or static for Bullet's islands: a trigger is never simulated, only placed.
+    const int moving = p.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    ghost->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | moving);
+    ghost->setUserPointer(static_cast<ObjectProxy*>(&p));
+    world_->addCollisionObject(ghost.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+    ghost->setActivationState(ISLAND_SLEEPING);
+    p.object = std::move(ghost);
+}
+
+void BulletWorld::AddBody(BodyProxy& b) {
+    const int group = b.kinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
+    world_->addRigidBody(b.body.get(), group, btBroadphaseProxy::AllFilter);
+    b.body->setGravity(ToBt(b.appliedGravity));
+    b.inWorld = true;
+}
+
+void BulletWorld::RemoveObject(std::unique_ptr<btCollisionObject>& object) {
+    if (!object) return;
+    world_->removeCollisionObject(object.get());
+    object.reset();
+}
+
+void BulletWorld::RemoveBody(BodyProxy& b) {
+    if (!b.inWorld) return;
+    world_->removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void BulletWorld::Move(btCollisionObject& object, const btTransform& where) {
+    object.setWorldTransform(where);
+    world_->updateSingleAabb(&object);
+}
+
+void BulletWorld::Step(float dt) { world_->stepSimulation(dt, 1, dt); }
+
+void BulletWorld::UpdateAabbs() { world_->updateAabbs(); }
+
+void BulletWorld::RefreshBroadphase() {
+    world_->updateAabbs();
+    world_->computeOverlappingPairs();
+}
+
+}  // namespace engine::detail

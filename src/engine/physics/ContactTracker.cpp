@@ -1,0 +1,275 @@
+#include "engine/physics/detail/ContactTracker.h"
+
+#include <LinearMath/btAabbUtil2.h>
+
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::detail {
+
+namespace {
+// Solid contacts closer than this count as touching (Bullet keeps points a little apart).
+constexpr float kTouchDistance = 0.01f;
+
+// Collects the colliders of the other object that are inside (distance <= 0) a trigger's shape.
+struct InsideCollector final : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self = nullptr;
+    std::vector<ColliderProxy*>* out = nullptr;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0.f) return 0.f;
+        const btCollisionObjectWrapper* other = w0->getCollisionObject() == self ? w1 : w0;
+        ColliderProxy* c = ColliderOf(other->getCollisionShape());
+        if (c && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+        return 0.f;
+    }
+};
+
+bool Overlap(const btCollisionObject& a, const btCollisionObject& b) {
+    const btBroadphaseProxy* pa = a.getBroadphaseHandle();
+    const btBroadphaseProxy* pb = b.getBroadphaseHandle();
+    return pa && pb && TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax);
+}
+
+// A trigger reports another collider when their layers collide and they do not both stand still
+// (two static colliders) or move together (two colliders of the same body).
+bool Reportable(const ColliderProxy& t, const ColliderProxy& c) {
+    if (!t.body && !c.body) return false;
+    if (t.body && t.body == c.body) return false;
+    return (t.collidesWith & c.layerBits) != 0;
+}
+
+ColliderProxy* ColliderAt(ObjectProxy* o, int index) {
+    if (!o) return nullptr;
+    if (o->kind != ObjectProxy::Kind::Body) return static_cast<ColliderProxy*>(o);
+    auto* b = static_cast<BodyProxy*>(o);
+    if (index < 0 && b->solids.size() == 1) index = 0;
+    return index >= 0 && static_cast<size_t>(index) < b->solids.size() ? b->solids[static_cast<size_t>(index)] : nullptr;
+}
+
+Vector3 VelocityOf(const ColliderProxy& c) {
+    if (!c.body) return {};
+    return c.body->kinematic ? FromBt(c.body->body->getLinearVelocity()) : c.body->preStepVelocity;
+}
+
+GameObject* BodyObject(const ColliderProxy& p) { return p.body ? p.body->rb->gameObject() : nullptr; }
+
+// Every component of the object hears it, enabled or not, as on the usual platform (so a
+// disabled behaviour can enable itself in response); inactive objects hear nothing, and neither do
+// objects being torn down (`quiet`: the contact ends because an object is going away).
+template <class F>
+void SendToObject(GameObject* go, F&& call, bool quiet = false) {
+    if (!go || !go->activeInHierarchy() || (quiet && go->destroyRequested())) return;
+    const auto& comps = go->components();
+    const size_t n = comps.size();
+    for (size_t i = 0; i < n && i < comps.size(); ++i) {
+        call(*comps[i]);
+        if (!go->activeInHierarchy()) return;
+    }
+}
+
+// The collider's object, then the object of its body when that is another one.
+template <class F>
+void SendToSide(Collider* self, GameObject* bodyObject, F&& call, bool quiet = false) {
+    GameObject* own = self->gameObject();
+    SendToObject(own, call, quiet);
+    if (bodyObject && bodyObject != own) SendToObject(bodyObject, call, quiet);
+}
+
+Collision CollisionWith(const ColliderProxy& other, Vector3 point, Vector3 normal, Vector3 relativeVelocity) {
+    Collision c;
+    c.collider = other.collider;
+    c.gameObject = other.collider->gameObject();
+    c.rigidbody = other.body ? other.body->rb : nullptr;
+    c.point = point;
+    c.normal = normal;
+    c.relativeVelocity = relativeVelocity;
+    return c;
+}
+}  // namespace
+
+void ContactTracker::Gather(const std::vector<std::unique_ptr<ColliderProxy>>& colliders, BulletWorld& world) {
+    GatherTriggers(colliders, world);
+    GatherTouches(world);
+}
+
+void ContactTracker::GatherTriggers(const std::vector<std::unique_ptr<ColliderProxy>>& colliders, BulletWorld& world) {
+    foundTriggers_.clear();
+    candidates_ = 0;
+    InsideCollector collector;
+    collector.out = &hits_;
+    for (const auto& owned : colliders) {
+        ColliderProxy& t = *owned;
+        if (t.kind != ObjectProxy::Kind::Trigger || !t.object) continue;
+        btGhostObject* ghost = btGhostObject::upcast(t.object.get());
+        auto& overlapping = ghost->getOverlappingPairs();
+        for (int i = 0; i < overlapping.size(); ++i) {
+            btCollisionObject* other = overlapping[i];
+            ObjectProxy* op = ProxyOf(other);
+            // A pair of triggers is tested once, from the one with the lower id.
+            if (!op || (op->kind == ObjectProxy::Kind::Trigger && op->id < t.id)) continue;
+            // Broadphase pairs outlive the overlap of the bounds by a few steps.
+            if (!Overlap(*ghost, *other)) continue;
+            ++candidates_;
+            hits_.clear();
+            collector.self = ghost;
+            world.world().contactPairTest(ghost, other, collector);
+            for (ColliderProxy* c : hits_) {
+                if (c == &t || !Reportable(t, *c)) continue;
+                TriggerPair p;
+                p.a = t.id < c->id ? &t : c;
+                p.b = t.id < c->id ? c : &t;
+                p.key = {p.a->id, p.b->id};
+                foundTriggers_.push_back(p);
+            }
+        }
+    }
+    std::sort(foundTriggers_.begin(), foundTriggers_.end(), [](auto& x, auto& y) { return x.key < y.key; });
+    foundTriggers_.erase(std::unique(foundTriggers_.begin(), foundTriggers_.end(),
+                                     [](auto& x, auto& y) { return x.key == y.key; }),
+                         foundTriggers_.end());
+}
+
+void ContactTracker::GatherTouches(BulletWorld& world) {
+    foundTouches_.clear();
+    btCollisionDispatcher& d = world.dispatcher();
+    for (int m = 0; m < d.getNumManifolds(); ++m) {
+        const btPersistentManifold* man = d.getManifoldByIndexInternal(m);
+        ObjectProxy* o0 = ProxyOf(man->getBody0());
+        ObjectProxy* o1 = ProxyOf(man->getBody1());
+        for (int j = 0; j < man->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = man->getContactPoint(j);
+            if (pt.getDistance() > kTouchDistance) continue;
+            ColliderProxy* c0 = ColliderAt(o0, pt.m_index0);
+            ColliderProxy* c1 = ColliderAt(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            if (!(c0->body && c0->body->dynamic()) && !(c1->body && c1->body->dynamic())) continue;
+            const bool first = c0->id < c1->id;
+            Touch t;
+            t.a = first ? c0 : c1;
+            t.b = first ? c1 : c0;
+            t.key = {t.a->id, t.b->id};
+            // Bullet's normal points from body 1 towards body 0.
+            Vector3 n = FromBt(pt.m_normalWorldOnB);
+            t.normal = first ? n : -n;
+            t.point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+            t.va = VelocityOf(*t.a);
+            t.vb = VelocityOf(*t.b);
+            foundTouches_.push_back(t);
+        }
+    }
+    std::stable_sort(foundTouches_.begin(), foundTouches_.end(), [](auto& x, auto& y) { return x.key < y.key; });
+    foundTouches_.erase(std::unique(foundTouches_.begin(), foundTouches_.end(),
+                                    [](auto& x, auto& y) { return x.key == y.key; }),
+                        foundTouches_.end());
+}
+
+ContactTracker::Exit ContactTracker::MakeExit(const TriggerPair& p) {
+    return {Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider), Ref<GameObject>(BodyObject(*p.a)),
+            Ref<GameObject>(BodyObject(*p.b)), p.toA, p.toB};
+}
+
+void ContactTracker::Deliver() {
+    // Merge the previous and the new trigger sets (both sorted by key).
+    std::vector<Exit> exits;
+    std::vector<Key> enters, stays, collisions;
+    std::vector<TriggerPair> next;
+    next.reserve(foundTriggers_.size());
+    size_t i = 0, j = 0;
+    while (i < triggers_.size() || j < foundTriggers_.size()) {
+        if (j == foundTriggers_.size() || (i < triggers_.size() && triggers_[i].key < foundTriggers_[j].key)) {
+            exits.push_back(MakeExit(triggers_[i++]));
+        } else if (i == triggers_.size() || foundTriggers_[j].key < triggers_[i].key) {
+            enters.push_back(foundTriggers_[j].key);
+            next.push_back(foundTriggers_[j++]);
+        } else {
+            stays.push_back(triggers_[i].key);
+            next.push_back(triggers_[i++]);
+            ++j;
+        }
+    }
+    triggers_ = std::move(next);
+    for (const Touch& t : foundTouches_) {
+        auto it = std::lower_bound(touches_.begin(), touches_.end(), t.key, [](const Touch& x, Key k) { return x.key < k; });
+        if (it == touches_.end() || it->key != t.key) collisions.push_back(t.key);
+    }
+    touches_ = foundTouches_;
+
+    DeliverExits(exits, false);
+    for (Key k : enters) DeliverEnter(k);
+    for (Key k : stays) DeliverStay(k);
+    for (Key k : collisions) DeliverCollision(k);
+}
+
+ContactTracker::TriggerPair* ContactTracker::FindTrigger(Key k) {
+    auto it = std::lower_bound(triggers_.begin(), triggers_.end(), k, [](const TriggerPair& x, Key key) { return x.key < key; });
+    return it != triggers_.end() && it->key == k ? &*it : nullptr;
+}
+
+ContactTracker::Touch* ContactTracker::FindTouch(Key k) {
+    auto it = std::lower_bound(touches_.begin(), touches_.end(), k, [](const Touch& x, Key key) { return x.key < key; });
+    return it != touches_.end() && it->key == k ? &*it : nullptr;
+}
+
+// A callback may end pairs (by disabling a collider), so each side looks its pair up again.
+void ContactTracker::DeliverEnter(Key k) {
+    if (TriggerPair* p = FindTrigger(k)) {
+        p->toA = true;
+        Collider* other = p->b->collider;
+        SendToSide(p->a->collider, BodyObject(*p->a), [other](Component& c) { c.OnTriggerEnter(other); });
+    }
+    if (TriggerPair* p = FindTrigger(k)) {
+        p->toB = true;
+        Collider* other = p->a->collider;
+        SendToSide(p->b->collider, BodyObject(*p->b), [other](Component& c) { c.OnTriggerEnter(other); });
+    }
+}
+
+void ContactTracker::DeliverStay(Key k) {
+    if (TriggerPair* p = FindTrigger(k); p && p->toA) {
+        Collider* other = p->b->collider;
+        SendToSide(p->a->collider, BodyObject(*p->a), [other](Component& c) { c.OnTriggerStay(other); });
+    }
+    if (TriggerPair* p = FindTrigger(k); p && p->toB) {
+        Collider* other = p->a->collider;
+        SendToSide(p->b->collider, BodyObject(*p->b), [other](Component& c) { c.OnTriggerStay(other); });
+    }
+}
+
+void ContactTracker::DeliverCollision(Key k) {
+    if (Touch* t = FindTouch(k)) {
+        Collision c = CollisionWith(*t->b, t->point, t->normal, t->vb - t->va);
+        SendToSide(t->a->collider, BodyObject(*t->a), [&c](Component& r) { r.OnCollisionEnter(c); });
+    }
+    if (Touch* t = FindTouch(k)) {
+        Collision c = CollisionWith(*t->a, t->point, -t->normal, t->va - t->vb);
+        SendToSide(t->b->collider, BodyObject(*t->b), [&c](Component& r) { r.OnCollisionEnter(c); });
+    }
+}
+
+void ContactTracker::DeliverExits(const std::vector<Exit>& exits, bool removal) {
+    for (const Exit& e : exits) {
+        if (e.toA && e.a && e.b) {
+            Collider* other = e.b.get();
+            SendToSide(e.a.get(), e.aBody.get(), [other](Component& c) { c.OnTriggerExit(other); }, removal);
+        }
+        if (e.toB && e.a && e.b) {
+            Collider* other = e.a.get();
+            SendToSide(e.b.get(), e.bBody.get(), [other](Component& c) { c.OnTriggerExit(other); }, removal);
+        }
+    }
+}
+
+std::vector<ContactTracker::Exit> ContactTracker::TakePairsOf(const ColliderProxy& p) {
+    std::vector<Exit> exits;
+    auto involves = [&p](const auto& x) { return x.a == &p || x.b == &p; };
+    for (const TriggerPair& t : triggers_)
+        if (involves(t)) exits.push_back(MakeExit(t));
+    std::erase_if(triggers_, involves);
+    std::erase_if(touches_, involves);
+    return exits;
+}
+
+}  // namespace engine::detail

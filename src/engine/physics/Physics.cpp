@@ -1,0 +1,34 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+namespace {
+PhysicsWorld& World() { return Engine::Current().system<PhysicsWorld>(); }
+}  // namespace
+
+std::optional<RaycastHit> Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                                           QueryTriggerInteraction triggers) {
+    return World().Raycast(origin, direction, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
+    return World().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, uint32_t layerMask,
+                                              QueryTriggerInteraction triggers) {
+    return World().OverlapSphere(center, radius, layerMask, triggers);
+}
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) { World().IgnoreLayerCollision(layer1, layer2, ignore); }
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) { return World().GetIgnoreLayerCollision(layer1, layer2); }
+Vector3 Physics::gravity() { return World().gravity(); }
+void Physics::SetGravity(Vector3 g) { World().SetGravity(g); }
+bool Physics::queriesHitTriggers() { return World().queriesHitTriggers; }
+void Physics::SetQueriesHitTriggers(bool on) { World().queriesHitTriggers = on; }
+void Physics::SyncTransforms() { World().SyncTransforms(); }
+
+}  // namespace engine

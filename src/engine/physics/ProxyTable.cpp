@@ -1,0 +1,257 @@
+#include "engine/physics/detail/ProxyTable.h"
+
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BodyMotion.h"
+#include "engine/physics/detail/PhysicsAccess.h"
+#include "engine/physics/detail/ShapeBuilder.h"
+
+namespace engine::detail {
+
+namespace {
+// The nearest registered body on the collider's object or an ancestor.
+BodyProxy* FindBody(const Collider& c) {
+    for (Transform* t = c.transform(); t; t = t->parent())
+        for (const auto& comp : t->gameObject()->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
+                if (BodyProxy* b = PhysicsAccess::Proxy(*rb)) return b;
+    return nullptr;
+}
+
+bool Erase(std::vector<ColliderProxy*>& list, const ColliderProxy* p) {
+    auto it = std::find(list.begin(), list.end(), p);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+template <class T>
+void EraseOwned(std::vector<std::unique_ptr<T>>& list, const T* p) {
+    auto it = std::find_if(list.begin(), list.end(), [p](const auto& u) { return u.get() == p; });
+    if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+ProxyTable::~ProxyTable() {
+    for (auto& b : bodies_) {
+        PhysicsAccess::Proxy(*b->rb) = nullptr;
+        world_.RemoveBody(*b);
+    }
+    bodies_.clear();
+    for (auto& p : colliders_) {
+        PhysicsAccess::Proxy(*p->collider) = nullptr;
+        world_.RemoveObject(p->object);
+    }
+    colliders_.clear();
+}
+
+ColliderProxy& ProxyTable::AddCollider(Collider& c, uint64_t id) {
+    auto p = std::make_unique<ColliderProxy>();
+    p->collider = &c;
+    p->id = id;
+    p->shapeKind = ShapeBuilder::KindOf(c);
+    colliders_.push_back(std::move(p));
+    return *colliders_.back();
+}
+
+BodyProxy& ProxyTable::AddBody(Rigidbody& rb, uint64_t id) {
+    auto b = std::make_unique<BodyProxy>();
+    b->kind = ObjectProxy::Kind::Body;
+    b->rb = &rb;
+    b->id = id;
+    bodies_.push_back(std::move(b));
+    // Colliders below the new body may move with it now.
+    for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>(true))
+        if (ColliderProxy* p = PhysicsAccess::Proxy(*c)) p->attachmentDirty = true;
+    return *bodies_.back();
+}
+
+void ProxyTable::RemoveCollider(ColliderProxy& p) {
+    Detach(p);
+    world_.RemoveObject(p.object);
+    EraseOwned(colliders_, &p);
+}
+
+void ProxyTable::RemoveBody(BodyProxy& b) {
+    world_.RemoveBody(b);
+    for (auto* list : {&b.solids, &b.triggers})
+        for (ColliderProxy* p : *list) {
+            p->body = nullptr;
+            p->stale = true;
+            p->attachmentDirty = true;
+        }
+    EraseOwned(bodies_, &b);
+}
+
+void ProxyTable::MarkAllStale() {
+    for (auto& p : colliders_) p->stale = true;
+}
+
+void ProxyTable::Attach(ColliderProxy& p, BodyProxy& b) {
+    p.body = &b;
+    if (p.isTrigger) {
+        b.triggers.push_back(&p);
+    } else {
+        b.solids.push_back(&p);
+        Unbuild(b);
+    }
+}
+
+void ProxyTable::Detach(ColliderProxy& p) {
+    BodyProxy* b = p.body;
+    if (!b) return;
+    if (Erase(b->solids, &p)) Unbuild(*b);
+    Erase(b->triggers, &p);
+    p.body = nullptr;
+}
+
+void ProxyTable::Unbuild(BodyProxy& b) {
+    world_.RemoveBody(b);
+    b.shape.reset();
+    b.stale = true;
+}
+
+bool ProxyTable::NeedsResolve(const ColliderProxy& p) const {
+    const Transform* t = p.collider->transform();
+    if (p.attachmentDirty || t->parent() != p.parentSeen) return true;
+    // A collider whose object was moved out from under its body (through an ancestor).
+    return p.body && !t->IsChildOf(p.body->rb->transform());
+}
+
+void ProxyTable::Resolve(ColliderProxy& p) {
+    p.attachmentDirty = false;
+    p.parentSeen = p.collider->transform()->parent();
+    BodyProxy* nb = FindBody(*p.collider);
+    if (nb == p.body) return;
+    Detach(p);
+    if (nb) Attach(p, *nb);
+    p.stale = true;
+}
+
+bool ProxyTable::Changed(const ColliderProxy& p) const {
+    const Collider& c = *p.collider;
+    return c.isTrigger != p.isTrigger || c.gameObject()->layer != p.layer ||
+           !(ShapeBuilder::ReadKey(c, p.shapeKind) == p.key);
+}
+
+Pose ProxyTable::RelativePose(const ColliderProxy& p) const {
+    const Transform* own = p.collider->transform();
+    const Transform* bodyT = p.body->rb->transform();
+    if (own == bodyT) return {};
+    Pose b = ShapeBuilder::PoseOf(*bodyT);
+    Pose c = ShapeBuilder::PoseOf(*own);
+    Quaternion inv = b.rotation.inverse();
+    return {inv * (c.position - b.position), (inv * c.rotation).normalized()};
+}
+
+void ProxyTable::Rebuild(ColliderProxy& p) {
+    Collider& c = *p.collider;
+    BodyProxy* body = p.body;
+    Detach(p);
+    world_.RemoveObject(p.object);
+    p.key = ShapeBuilder::ReadKey(c, p.shapeKind);
+    p.layer = c.gameObject()->layer;
+    p.isTrigger = c.isTrigger;
+    p.layerBits = LayerMask::Bit(p.layer);
+    p.collidesWith = world_.CollidesWith(p.layer);
+    p.shape = ShapeBuilder::Make(p.key);
+    p.shape->setUserPointer(&p);
+    p.childIndex = -1;
+    if (body) Attach(p, *body);
+    if (p.isTrigger || !body) {
+        p.kind = p.isTrigger ? ObjectProxy::Kind::Trigger : ObjectProxy::Kind::Static;
+        p.pose = ShapeBuilder::PoseOf(*c.transform());
+        const btTransform where = ShapeBuilder::Place(p.pose, p.key);
+        if (p.isTrigger) world_.AddTrigger(p, where);
+        else world_.AddStatic(p, where);
+    } else {
+        p.kind = ObjectProxy::Kind::Static;  // reached through its body's compound, never directly
+        p.pose = RelativePose(p);
+    }
+    p.stale = false;
+}
+
+void ProxyTable::SyncColliders() {
+    for (auto& owned : colliders_) {
+        ColliderProxy& p = *owned;
+        if (NeedsResolve(p)) Resolve(p);
+        if (!p.stale && Changed(p)) p.stale = true;
+        if (p.stale) {
+            Rebuild(p);
+            continue;
+        }
+        if (p.ownsObject()) {
+            Pose now = ShapeBuilder::PoseOf(*p.collider->transform());
+            if (now == p.pose) continue;
+            p.pose = now;
+            world_.Move(*p.object, ShapeBuilder::Place(now, p.key));
+        } else if (p.body && p.collider->gameObject() != p.body->rb->gameObject()) {
+            Pose rel = RelativePose(p);
+            if (rel == p.pose) continue;
+            p.pose = rel;
+            if (auto* compound = dynamic_cast<btCompoundShape*>(p.body->shape.get()); compound && !p.body->stale)
+                compound->updateChildTransform(p.childIndex, ShapeBuilder::Place(rel, p.key));
+        }
+    }
+}
+
+void ProxyTable::RebuildStaleBodies(float dt) {
+    for (auto& b : bodies_)
+        if (b->stale) RebuildBody(*b, dt);
+}
+
+void ProxyTable::RebuildBody(BodyProxy& b, float dt) {
+    world_.RemoveBody(b);
+    std::unique_ptr<btCollisionShape> shape;
+    btVector3 inertia(1.f / 6.f, 1.f / 6.f, 1.f / 6.f);  // a unit cube's, for a body without solids
+    b.layerBits = 0;
+    if (b.solids.empty()) {
+        shape = std::make_unique<btEmptyShape>();
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+        for (size_t i = 0; i < b.solids.size(); ++i) {
+            ColliderProxy* s = b.solids[i];
+            s->childIndex = static_cast<int>(i);
+            compound->addChildShape(ShapeBuilder::Place(s->pose, s->key), s->shape.get());
+            b.layerBits |= s->layerBits;
+        }
+        // One centred shape: its exact inertia; otherwise Bullet's estimate from the bounds.
+        ColliderProxy* first = b.solids.front();
+        if (b.solids.size() == 1 && first->pose == Pose{} && first->key.center == Vector3{})
+            first->shape->calculateLocalInertia(1.f, inertia);
+        else
+            compound->calculateLocalInertia(1.f, inertia);
+        shape = std::move(compound);
+    }
+    b.unitInertia = FromBt(inertia);
+    if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, shape.get(), inertia);
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(static_cast<ObjectProxy*>(&b));
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        // Bodies resting below about 0.1 units or radians per second go to sleep.
+        b.body->setSleepingThresholds(0.1f, 0.1f);
+        b.lastPose = ShapeBuilder::PoseOf(*b.rb->transform());
+        b.body->setCenterOfMassTransform(ToBt(b.lastPose));
+    } else {
+        b.body->setCollisionShape(shape.get());
+    }
+    b.shape = std::move(shape);
+    b.stale = false;
+    BodyMotion::Configure(b, world_, dt);
+}
+
+void ProxyTable::PlaceBodyTriggers() {
+    for (auto& b : bodies_)
+        for (ColliderProxy* p : b->triggers) {
+            if (p->stale || !p->object) continue;
+            Pose now = ShapeBuilder::PoseOf(*p->collider->transform());
+            if (now == p->pose) continue;
+            p->pose = now;
+            world_.Move(*p->object, ShapeBuilder::Place(now, p->key));
+        }
+}
+
+}  // namespace engine::detail

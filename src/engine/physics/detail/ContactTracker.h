@@ -1,0 +1,74 @@
+#pragma once
+// Internal to the physics module: which trigger pairs are inside and which solid pairs touch,
+// step by step, and the delivery of the differences as callbacks (see PhysicsWorld.cpp).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/detail/BulletWorld.h"
+#include "engine/physics/detail/Proxies.h"
+
+namespace engine {
+struct Collision;
+}
+
+namespace engine::detail {
+
+class ContactTracker {
+public:
+    // A trigger contact that has ended, held by references that outlive the proxies.
+    struct Exit {
+        Ref<Collider> a, b;          // a has the lower id
+        Ref<GameObject> aBody, bBody;  // the objects of their bodies, if any
+        bool toA = false, toB = false;  // which sides had been told of the enter
+    };
+
+    // After a step: exact trigger overlaps and solid touches from the current placements.
+    void Gather(const std::vector<std::unique_ptr<ColliderProxy>>& colliders, BulletWorld& world);
+    // Compares them with the previous step's and delivers exits, enters, stays, then collision
+    // enters, each in pair order.
+    void Deliver();
+    // The collider leaves the world: its pairs end now. The caller delivers the exits once the
+    // proxy is gone (`removal`: objects being destroyed no longer hear).
+    std::vector<Exit> TakePairsOf(const ColliderProxy& p);
+    static void DeliverExits(const std::vector<Exit>& exits, bool removal);
+
+    int triggerPairs() const { return static_cast<int>(triggers_.size()); }
+    int collisionPairs() const { return static_cast<int>(touches_.size()); }
+    int candidates() const { return candidates_; }
+
+private:
+    struct Key {
+        uint64_t lo = 0, hi = 0;
+        auto operator<=>(const Key&) const = default;
+    };
+    struct TriggerPair {
+        Key key;
+        ColliderProxy* a = nullptr;  // a->id == key.lo
+        ColliderProxy* b = nullptr;
+        bool toA = false, toB = false;
+    };
+    struct Touch {
+        Key key;
+        ColliderProxy* a = nullptr;
+        ColliderProxy* b = nullptr;
+        Vector3 point{}, normal{};  // normal points from b towards a
+        Vector3 va{}, vb{};         // velocities at the start of the step
+    };
+
+    void GatherTriggers(const std::vector<std::unique_ptr<ColliderProxy>>& colliders, BulletWorld& world);
+    void GatherTouches(BulletWorld& world);
+    TriggerPair* FindTrigger(Key k);
+    Touch* FindTouch(Key k);
+    void DeliverEnter(Key k);
+    void DeliverStay(Key k);
+    void DeliverCollision(Key k);
+    static Exit MakeExit(const TriggerPair& p);
+
+    std::vector<TriggerPair> triggers_, foundTriggers_;
+    std::vector<Touch> touches_, foundTouches_;
+    std::vector<ColliderProxy*> hits_;
+    int candidates_ = 0;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,108 @@
+#pragma once
+// Internal to the physics module (never included by other modules): the records that tie our
+// components to their Bullet objects, and the values last applied to Bullet, so the per-step
+// sync can tell what changed.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Core.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+}  // namespace engine
+
+namespace engine::detail {
+
+enum class ShapeKind : uint8_t { Box, Sphere, Capsule };
+
+// Everything a collider's Bullet shape is made from.
+struct ShapeKey {
+    ShapeKind kind = ShapeKind::Box;
+    Vector3 dims{};  // box: size; sphere: (radius, 0, 0); capsule: (radius, height, direction)
+    Vector3 center{};
+    Vector3 scale{1, 1, 1};  // the object's lossy scale
+    bool operator==(const ShapeKey&) const = default;
+};
+
+struct Pose {
+    Vector3 position{};
+    Quaternion rotation{};
+    bool operator==(const Pose&) const = default;
+};
+
+struct BodyProxy;
+
+// What the user pointer of a Bullet collision object refers to.
+struct ObjectProxy {
+    enum class Kind : uint8_t { Static, Trigger, Body };
+    Kind kind = Kind::Static;
+    uint64_t id = 0;
+    uint32_t layerBits = 0;  // the collider's layer, or the layers of a body's solids
+};
+
+// One collider. Triggers and static solids own a Bullet object; solids attached to a body are a
+// child of the body's compound shape instead. The shape's user pointer always points here.
+struct ColliderProxy : ObjectProxy {
+    Collider* collider = nullptr;
+    ShapeKind shapeKind = ShapeKind::Box;
+    BodyProxy* body = nullptr;  // the body it moves with; null: static
+    Transform* parentSeen = nullptr;
+    bool attachmentDirty = true;
+    bool stale = true;  // shape, trigger flag, layer or attachment changed: rebuild before use
+
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // own object (static solid or trigger)
+    int childIndex = -1;                         // index in the body's compound
+
+    bool isTrigger = false;
+    int layer = 0;
+    uint32_t collidesWith = 0;  // the layers this collider's layer collides with
+    ShapeKey key;
+    Pose pose;  // the object's world pose (own object) or its pose relative to the body (child)
+
+    bool ownsObject() const { return object != nullptr; }
+};
+
+// One Rigidbody and its compound of solid colliders.
+struct BodyProxy : ObjectProxy {
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCollisionShape> shape;  // btCompoundShape, or btEmptyShape with no solids
+    std::vector<ColliderProxy*> solids;       // in compound child order
+    std::vector<ColliderProxy*> triggers;
+    Vector3 unitInertia{1, 1, 1};  // local inertia for a mass of 1
+    bool stale = true;       // its colliders changed: rebuild the compound and mass properties
+
+    // Settings as last applied to Bullet.
+    bool kinematic = false;
+    float mass = 1.f;
+    uint32_t constraints = 0;
+    bool useGravity = true;
+    Vector3 appliedGravity{};
+    float drag = -1.f, angularDrag = -1.f, dampingStep = 0.f;
+    bool inWorld = false;
+
+    Pose lastPose;  // the Transform's pose after the last push or pull
+    bool awake = true;
+    Vector3 preStepVelocity{};
+
+    bool dynamic() const { return !kinematic; }
+};
+
+inline ObjectProxy* ProxyOf(const btCollisionObject* o) {
+    return o ? static_cast<ObjectProxy*>(o->getUserPointer()) : nullptr;
+}
+inline ColliderProxy* ColliderOf(const btCollisionShape* s) {
+    return s ? static_cast<ColliderProxy*>(s->getUserPointer()) : nullptr;
+}
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
+
+}  // namespace engine::detail

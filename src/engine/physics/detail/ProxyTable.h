@@ -1,0 +1,55 @@
+#pragma once
+// Internal to the physics module: every registered collider and body, and the work of keeping
+// their Bullet objects in line with the components (attachment to bodies, shapes, layers,
+// trigger flags and placements).
+#include <memory>
+#include <vector>
+
+#include "engine/physics/detail/BulletWorld.h"
+#include "engine/physics/detail/Proxies.h"
+
+namespace engine::detail {
+
+class ProxyTable {
+public:
+    explicit ProxyTable(BulletWorld& world) : world_(world) {}
+    ~ProxyTable();
+    ProxyTable(const ProxyTable&) = delete;
+    ProxyTable& operator=(const ProxyTable&) = delete;
+
+    ColliderProxy& AddCollider(Collider& c, uint64_t id);
+    BodyProxy& AddBody(Rigidbody& rb, uint64_t id);
+    // Both delete the proxy; a removed body's colliders become static (or join a body above).
+    void RemoveCollider(ColliderProxy& p);
+    void RemoveBody(BodyProxy& b);
+    // Everything is rebuilt at the next sync (the layer matrix changed).
+    void MarkAllStale();
+
+    // Before a step or a query: attachments, shapes, layers, trigger flags and placements of the
+    // colliders, then the bodies whose colliders changed.
+    void SyncColliders();
+    void RebuildStaleBodies(float dt);
+    // After a step: triggers that move with a body follow it.
+    void PlaceBodyTriggers();
+
+    const std::vector<std::unique_ptr<ColliderProxy>>& colliders() const { return colliders_; }
+    const std::vector<std::unique_ptr<BodyProxy>>& bodies() const { return bodies_; }
+
+private:
+    void Resolve(ColliderProxy& p);
+    void Rebuild(ColliderProxy& p);
+    void RebuildBody(BodyProxy& b, float dt);
+    void Attach(ColliderProxy& p, BodyProxy& b);
+    void Detach(ColliderProxy& p);
+    // Takes the body out of the world and drops its compound, before a child shape goes.
+    void Unbuild(BodyProxy& b);
+    bool NeedsResolve(const ColliderProxy& p) const;
+    bool Changed(const ColliderProxy& p) const;
+    Pose RelativePose(const ColliderProxy& p) const;
+
+    BulletWorld& world_;
+    std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+    std::vector<std::unique_ptr<BodyProxy>> bodies_;
+};
+
+}  // namespace engine::detail
