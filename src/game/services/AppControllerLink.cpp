@@ -1,4 +1,12 @@
 #include "game/services/AppControllerLink.h"
 
-int AppControllerLink::LevelCount() { return 0; }
-void AppControllerLink::SetStartTimeNow() {}
+#include "game/app/GameC.h"
+
+int AppControllerLink::LevelCount() {
+    const GameC* c = GameC::Instance();
+    return c ? c->LevelCount : 0;
+}
+
+void AppControllerLink::SetStartTimeNow() {
+    if (GameC* c = GameC::Instance()) c->ResetStartTime();
+}

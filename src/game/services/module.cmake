@@ -1,1 +1,1 @@
-set(MODULE_DEPS game_util game_save engine_platform)
+set(MODULE_DEPS game_util game_save game_app engine_platform)
