@@ -1,7 +1,6 @@
 #pragma once
-// Declared for its callers; behaviour lands with its own module work.
-// Decides which part counters of the HUD are visible: counter i is shown while the saved
-// OpenRes[i] is true.
+// Decides which part counters of the HUD are visible: counter i (Ant, Scorpoion, Crab, Bron) is
+// shown while the saved OpenRes[i] is true and hidden otherwise.
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -12,6 +11,8 @@ public:
     // The Ant, Scorpoion, Crab and Bron counters, in that order.
     std::vector<engine::Ref<Kelvo::UI::UIForm>> res;
 
-    void Init() { UpdateRes(); }
-    void UpdateRes() {}
+    // Called by the UI root's initialisation.
+    void Init();
+    // Also called by a reception point when it opens.
+    void UpdateRes();
 };
