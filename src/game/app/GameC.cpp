@@ -30,8 +30,9 @@ struct QuitHook final : engine::EngineSystem {
 
 // The level's orchestrator as its concrete class. The controller drives it through its base, so
 // the application module does not link the world module; the concrete type is recognised by its
-// dynamic type's name, which needs no link-time knowledge of the class.
-::GameScene* AsGameScene(GameSceneBase* base) {
+// dynamic type's name, which needs no link-time knowledge of the class. The sanitizer's own
+// dynamic-type check of the cast would need that knowledge, and the name check has just done it.
+__attribute__((no_sanitize("vptr"))) ::GameScene* AsGameScene(GameSceneBase* base) {
     if (!base || TypeNameOf(typeid(*base)) != "GameScene") return nullptr;
     return static_cast<::GameScene*>(base);
 }
