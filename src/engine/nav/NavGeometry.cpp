@@ -3,10 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/Collider.h"
-#if __has_include("engine/physics/Rigidbody.h")
 #include "engine/physics/Rigidbody.h"
-#define BB_NAV_HAS_RIGIDBODY 1
-#endif
 
 namespace engine {
 
@@ -29,14 +26,9 @@ constexpr FaceDef kFaces[6] = {
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 }  // namespace
 
-bool IsMovingCollider(const Collider& collider) {
-#ifdef BB_NAV_HAS_RIGIDBODY
-    return collider.GetComponentInParent<Rigidbody>() != nullptr;
-#else
-    (void)collider;
-    return false;
-#endif
-}
+// Looked up here rather than through attachedRigidbody(), so the bake reads only the collider's
+// own fields and its hierarchy.
+bool IsMovingCollider(const Collider& collider) { return collider.GetComponentInParent<Rigidbody>() != nullptr; }
 
 NavGeometry NavGeometry::Collect(Engine& engine, const NavMeshSurfaceSettings& s) {
     NavGeometry g;
