@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -27,8 +28,11 @@ Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}
 }  // namespace
 
 // Looked up here rather than through attachedRigidbody(), so the bake reads only the collider's
-// own fields and its hierarchy.
-bool IsMovingCollider(const Collider& collider) { return collider.GetComponentInParent<Rigidbody>() != nullptr; }
+// own fields and its hierarchy. An agent's own collider walks with it, body or not: baking it
+// would cut a hole where the agent stands.
+bool IsMovingCollider(const Collider& collider) {
+    return collider.GetComponentInParent<Rigidbody>() != nullptr || collider.GetComponentInParent<NavMeshAgent>() != nullptr;
+}
 
 NavGeometry NavGeometry::Collect(Engine& engine, const NavMeshSurfaceSettings& s) {
     NavGeometry g;

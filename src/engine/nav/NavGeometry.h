@@ -49,7 +49,7 @@ private:
     bool anyPoint_ = false;
 };
 
-// True when the collider moves with a body (dynamic or kinematic) and so is not baked.
+// True when the collider moves with a body (dynamic or kinematic) or an agent, and so is not baked.
 bool IsMovingCollider(const Collider& collider);
 
 }  // namespace engine

@@ -8,7 +8,8 @@
 namespace engine {
 
 struct NavMeshSurfaceSettings {
-    // Static, non-trigger box colliders on these layers carry agents on their upward faces.
+    // Static, non-trigger box colliders on these layers carry agents on their upward faces. Static
+    // means neither the collider's object nor an ancestor has a Rigidbody or a NavMeshAgent.
     uint32_t walkableLayers = LayerMask::Everything;
     // Static, non-trigger colliders on these layers (and not walkable) block agents and are never
     // walked on, however low they are. Spheres and capsules block by their enclosing box.

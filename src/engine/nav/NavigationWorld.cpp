@@ -1,15 +1,16 @@
 // How the mesh is baked, and why.
 //
 // The mesh is made from the colliders the level already has, so content needs no separate nav
-// geometry: every active, enabled, non-trigger collider without a body (static) whose layer is in
-// the walkable mask contributes its box, whose upward faces become floor; static colliders on the
-// obstacle layers contribute solid volumes that are never floor. Recast voxelises these (walkable
-// first, then obstacles without merging, so a low obstacle is still carved out instead of taking
-// the floor's walkable flag), removes what the agent cannot stand in (too low, too steep, ledges),
-// shrinks the floor by the agent radius, and builds one Detour tile over the walkable extent.
-// Recast's heights are quantised to cells, so the exact box faces are kept to put agents on the
-// real surface. A bake runs when a scene finishes loading and again when one is unloaded, from
-// every loaded scene; agents are then put back on the new mesh and their paths planned again.
+// geometry: every active, enabled, non-trigger collider that moves with neither a body nor an
+// agent (static) and whose layer is in the walkable mask contributes its box, whose upward faces
+// become floor; static colliders on the obstacle layers contribute solid volumes that are never
+// floor. Recast voxelises these (walkable first, then obstacles without merging, so a low obstacle
+// is still carved out instead of taking the floor's walkable flag), removes what the agent cannot
+// stand in (too low, too steep, ledges), shrinks the floor by the agent radius, and builds one
+// Detour tile over the walkable extent. Recast's heights are quantised to cells, so the exact box
+// faces are kept to put agents on the real surface. A bake runs when a scene finishes loading and
+// again when one is unloaded, from every loaded scene; agents are then put back on the new mesh
+// and their paths planned again. Geometry that changes later (a door opening) needs a Rebake().
 #include "engine/nav/NavigationWorld.h"
 
 #include <algorithm>

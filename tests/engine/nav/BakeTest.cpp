@@ -67,6 +67,7 @@ TEST(BakeSelection, ObstacleLayersCarveAndEverythingElseIsIgnored) {
              g->transform()->SetParent(body->transform());
          },
          false},
+        {"box on an object with an agent", [](GameObject* g) { g->AddComponent<NavMeshAgent>(); }, false},
         {"capsule on Default",
          [](GameObject* g) {
              g->GetComponent<BoxCollider>()->SetEnabled(false);
