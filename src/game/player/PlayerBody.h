@@ -139,8 +139,9 @@ private:
     void EnterReceptionPoint(engine::Collider* other);
     void EnterSlot(engine::Collider* other);
     void ExitReceptionPoint(engine::Collider* other);
-    void ThrowCoin(ReceptionPoint& point, int amount);
+    void ThrowCoin(ReceptionPoint& point);
     void WriteText();
+    void WriteHp(float hp);
     void SetBarFill(float fill);
     void SetState(int state);
     void SetStateBody(int state);
