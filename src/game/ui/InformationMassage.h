@@ -1,6 +1,7 @@
 #pragma once
-// Declared for its callers; behaviour lands with its own module work.
-// The message line (MenuUI::InformationMassage): shows one text for 4 s after the latest Show.
+// The message line (MenuUI::InformationMassage): shows one text and hides itself 4 s after the
+// latest Show; a new message replaces the old one at once and restarts the timer. Callers
+// usually activate the object first; becoming active starts the timer too.
 #include <string>
 
 #include "engine/core/Core.h"
@@ -11,8 +12,15 @@ class Text;
 
 class InformationMassage : public engine::Component {
 public:
+    static constexpr float kShowSeconds = 4.f;
+
     engine::Ref<engine::Text> text;
 
     // Replaces the shown text and restarts the 4 s timer.
-    void Show(const std::string& /*s*/) {}
+    void Show(const std::string& s);
+
+    void OnEnable() override;
+
+private:
+    engine::Routine HideText();
 };

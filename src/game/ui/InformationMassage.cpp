@@ -1,0 +1,17 @@
+#include "game/ui/InformationMassage.h"
+
+#include "engine/ui/Text.h"
+
+void InformationMassage::Show(const std::string& s) {
+    StopAllRoutines();
+    gameObject()->SetActive(true);
+    if (engine::Text* label = text.get()) label->text = s;
+    StartRoutine(HideText());
+}
+
+void InformationMassage::OnEnable() { StartRoutine(HideText()); }
+
+engine::Routine InformationMassage::HideText() {
+    co_await engine::WaitSeconds(kShowSeconds);
+    gameObject()->SetActive(false);
+}

@@ -1,0 +1,43 @@
+#include "game/ui/Tutorial_HoldToMove.h"
+
+#include "engine/ui/RectTransform.h"
+
+namespace Kelvo::UI {
+
+void Tutorial_HoldToMove::Play() {
+    Show();
+    if (!hand) return;
+    if (!startKnown) {
+        start = hand->anchoredPosition();
+        startKnown = true;
+    }
+    StopAllRoutines();
+    StartRoutine(Loop());
+}
+
+void Tutorial_HoldToMove::Place(engine::Vector2 position, float scale) {
+    if (!hand) return;
+    hand->SetAnchoredPosition(position);
+    hand->transform()->SetLocalScale({scale, scale, 1.f});
+}
+
+engine::Routine Tutorial_HoldToMove::Loop() {
+    const engine::Vector2 end = start + moveOffset;
+    auto press = [this](float k) { Place(start, 1.f + (kPressedScale - 1.f) * k); };
+    auto drag = [this, end](float k) { Place(engine::Vector2::Lerp(start, end, k), kPressedScale); };
+    auto release = [this, end](float k) { Place(end, kPressedScale + (1.f - kPressedScale) * k); };
+    auto back = [this, end](float k) { Place(engine::Vector2::Lerp(end, start, k), 1.f); };
+    for (;;) {
+        for (Progress p(pressTime); p.Running(); co_await engine::NextFrame()) press(p.k());
+        press(1.f);
+        for (Progress p(moveTime); p.Running(); co_await engine::NextFrame()) drag(p.k());
+        drag(1.f);
+        for (Progress p(pressTime); p.Running(); co_await engine::NextFrame()) release(p.k());
+        release(1.f);
+        for (Progress p(moveTime); p.Running(); co_await engine::NextFrame()) back(p.k());
+        back(1.f);
+        co_await engine::WaitSeconds(interval);
+    }
+}
+
+}  // namespace Kelvo::UI
