@@ -15,11 +15,15 @@ const BodyProxy* BodyOf(const ObjectProxy& p) {
 }
 
 // Triggers are tested exactly by the contact tracker, so Bullet never builds contact manifolds
-// for them; solid pairs go through Bullet's usual test.
+// for them in its step. During an exact test (a trigger or a query probe against one object)
+// every pair is wanted: some of Bullet's pair tests ask the dispatcher first and would otherwise
+// skip a sleeping body or a trigger.
 class SolidDispatcher final : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
+    bool exactTests = false;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (exactTests) return true;
         if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
             b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT)
             return false;
@@ -64,6 +68,10 @@ BulletWorld::BulletWorld() {
     cache->setOverlapFilterCallback(filter_.get());
     // Only awake objects get new bounds each step; statics and triggers are re-bounded by Move.
     world_->setForceUpdateAllAabbs(false);
+    // Bounds cover where a body is, not where it is predicted to go: after each step the world
+    // refreshes them from the final placements (for exact trigger candidates), and the next
+    // step's own refresh then finds nothing moved, so each body costs one broadphase update.
+    world_->getDispatchInfo().m_useContinuous = false;
     world_->setGravity(btVector3(0, 0, 0));  // every body carries its own gravity
     gCompoundChildShapePairCallback = &ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
@@ -163,6 +171,11 @@ void BulletWorld::Move(btCollisionObject& object, const btTransform& where) {
     object.setWorldTransform(where);
     world_->updateSingleAabb(&object);
 }
+
+BulletWorld::ExactTests::ExactTests(BulletWorld& w) : world_(w) {
+    static_cast<SolidDispatcher&>(*w.dispatcher_).exactTests = true;
+}
+BulletWorld::ExactTests::~ExactTests() { static_cast<SolidDispatcher&>(*world_.dispatcher_).exactTests = false; }
 
 void BulletWorld::Step(float dt) { world_->stepSimulation(dt, 1, dt); }
 

@@ -100,6 +100,7 @@ void ContactTracker::GatherTriggers(const std::vector<std::unique_ptr<ColliderPr
     candidates_ = 0;
     InsideCollector collector;
     collector.out = &hits_;
+    BulletWorld::ExactTests exact(world);
     for (const auto& owned : colliders) {
         ColliderProxy& t = *owned;
         if (t.kind != ObjectProxy::Kind::Trigger || !t.object) continue;

@@ -121,7 +121,10 @@ std::vector<Collider*> PhysicsQueries::Sphere(BulletWorld& world, Vector3 center
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     OverlapCollector cb(&probe, layerMask, hitTriggers);
-    world.world().contactTest(&probe, cb);
+    {
+        BulletWorld::ExactTests exact(world);
+        world.world().contactTest(&probe, cb);
+    }
     std::sort(cb.found.begin(), cb.found.end(), [](auto* a, auto* b) { return a->id < b->id; });
     cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
     std::vector<Collider*> out;

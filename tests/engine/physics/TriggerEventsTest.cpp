@@ -252,3 +252,53 @@ TEST(TriggerEvents, PairsOfOneStepGoInTheOrderTheCollidersWereCreated) {
     Steps(t, 1);
     EXPECT_EQ(log, (Lines{"Zulu enter Ball", "Alpha enter Ball"}));
 }
+
+TEST(TriggerEvents, EveryShapePairIsTestedExactly) {
+    // Bullet picks a different test for each pair of shapes; each must see the overlap, and only
+    // when they overlap: the other shape sits 0.2 inside, then 0.2 out.
+    enum Shape { Box, Sphere, Capsule };
+    auto add = [](TestEngine& t, const char* name, Shape s, Vector3 pos, bool trigger) {
+        GameObject* go = t.Create(name);
+        go->transform()->SetPosition(pos);
+        Collider* c = nullptr;
+        if (s == Box) c = go->AddComponent<BoxCollider>();
+        if (s == Sphere) c = go->AddComponent<SphereCollider>();
+        if (s == Capsule) c = go->AddComponent<CapsuleCollider>();  // radius 0.5, 2 tall
+        c->isTrigger = trigger;
+        return go;
+    };
+    const char* names[] = {"box", "sphere", "capsule"};
+    for (Shape zoneShape : {Box, Sphere, Capsule})
+        for (Shape otherShape : {Box, Sphere, Capsule})
+            for (bool otherTrigger : {false, true}) {
+                SCOPED_TRACE(std::string(names[zoneShape]) + " trigger vs " + names[otherShape] +
+                             (otherTrigger ? " trigger" : " solid"));
+                TestEngine t;
+                Lines log;
+                Listen(add(t, "Zone", zoneShape, {0, 0, 0}, true), log);
+                GameObject* other = add(t, "Other", otherShape, {0.8f, 0, 0}, otherTrigger);
+                Float(other, true);
+                Steps(t, 1);
+                EXPECT_EQ(Take(log), (Lines{"Zone enter Other"}));
+                other->transform()->SetPosition({1.2f, 0, 0});
+                Steps(t, 1);
+                EXPECT_EQ(Take(log), (Lines{"Zone exit Other"}));
+            }
+}
+
+TEST(TriggerEvents, ASleepingBodyStaysInside) {
+    TestEngine t;
+    Lines log;
+    MakeBox(t, "Ground", {0, -0.5f, 0}, {10, 1, 10});
+    Listen(MakeBox(t, "Zone", {0, 1, 0}, {3, 2, 3}, true), log);
+    GameObject* crate = MakeBox(t, "Crate", {0, 0.5f, 0}, {1, 1, 1});
+    auto* rb = crate->AddComponent<Rigidbody>();
+    t.Seconds(3.0);
+    ASSERT_TRUE(rb->IsSleeping());
+    Take(log);
+    Steps(t, 3);
+    EXPECT_EQ(Take(log), (Lines{"Zone stay Crate", "Zone stay Crate", "Zone stay Crate"}));
+    auto found = Physics::OverlapSphere({0, 0.5f, 0}, 0.1f, Physics::AllLayers, QueryTriggerInteraction::Ignore);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->gameObject(), crate);
+}

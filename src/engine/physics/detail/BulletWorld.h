@@ -42,6 +42,18 @@ public:
     // Moves an object that Bullet does not move itself (a static or a trigger).
     void Move(btCollisionObject& object, const btTransform& where);
 
+    // While one lives, contact tests run for every pair asked about (see BulletWorld.cpp).
+    class ExactTests {
+    public:
+        explicit ExactTests(BulletWorld& w);
+        ~ExactTests();
+        ExactTests(const ExactTests&) = delete;
+        ExactTests& operator=(const ExactTests&) = delete;
+
+    private:
+        BulletWorld& world_;
+    };
+
     void Step(float dt);
     // Bounds of everything awake, then the broadphase pairs, from the current placements.
     void RefreshBroadphase();
