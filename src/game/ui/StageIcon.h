@@ -1,5 +1,4 @@
 #pragma once
-// Declared for its callers; behaviour lands with its own module work.
 // One wave slot of the stage track.
 #include "engine/core/Core.h"
 
