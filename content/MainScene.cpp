@@ -1,5 +1,6 @@
 #include "content/MainScene.h"
 
+#include "content/MainSceneHud.h"
 #include "content/PlaceholderLevel.h"
 #include "engine/input/Joystick.h"
 #include "engine/ui/Button.h"
@@ -70,6 +71,7 @@ void MainScene::Build(Scene& s) {
     canvasObject->AddComponent<engine::Canvas>();
     auto* menu = canvasObject->AddComponent<MenuUI>();
     BuildForms(s, *menu, canvasObject->transform());
+    MainSceneHud::Build(s, *menu, canvasObject->transform());
 
     GameObject* loader = s.CreateGameObject("LevelManager");
     auto* levels = loader->AddComponent<LevelManager>();

@@ -6,7 +6,10 @@
 
 using engine::Vector3;
 
-InputController* InputController::Instance() { return engine::Engine::Current().Singleton<InputController>(); }
+InputController* InputController::Instance() {
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    return e ? e->Singleton<InputController>() : nullptr;
+}
 
 void InputController::Awake() {
     engine::Engine::Current().RegisterSingleton<InputController>(this);

@@ -3,7 +3,10 @@
 #include "game/save/SLS.h"
 #include "game/save/SaveLoadSystem.h"
 
-MusicManager* MusicManager::Instance() { return engine::Engine::Current().Singleton<MusicManager>(); }
+MusicManager* MusicManager::Instance() {
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    return e ? e->Singleton<MusicManager>() : nullptr;
+}
 
 void MusicManager::Awake() { engine::Engine::Current().RegisterSingleton<MusicManager>(this); }
 

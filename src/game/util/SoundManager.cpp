@@ -3,7 +3,10 @@
 #include "game/save/SLS.h"
 #include "game/util/AudioListener.h"
 
-SoundManager* SoundManager::Instance() { return engine::Engine::Current().Singleton<SoundManager>(); }
+SoundManager* SoundManager::Instance() {
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    return e ? e->Singleton<SoundManager>() : nullptr;
+}
 
 void SoundManager::Awake() { engine::Engine::Current().RegisterSingleton<SoundManager>(this); }
 
