@@ -86,6 +86,8 @@ public:
     void Init() override;
     void StartScene() override;
     void StopScene() override;
+    // A countdown cut short (the scene stopped) takes its label with it.
+    void OnDisable() override;
 
     // One arena enemy died; b is its boss flag.
     void MinusMonster(bool b);
@@ -113,6 +115,9 @@ private:
     void SetWaveActive(int index, bool on);
     void ShowMassage(const std::string& text);
 
+    void ShowCountdown(bool on);
+
     engine::RoutineHandle cd_;
+    bool countdownShown_ = false;
     engine::RoutineHandle respawn_;
 };

@@ -1,0 +1,82 @@
+#include "game/world/TransformationStation.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerBody.h"
+#include "game/save/SLS.h"
+#include "game/services/AdsHelper.h"
+#include "game/world/ColbaPlaceHolder.h"
+#include "game/world/Door.h"
+#include "game/world/GameScene.h"
+#include "game/world/WorldLinks.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kParticleSeconds = 3.f;
+
+void SetShown(const Ref<GameObject>& obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+}  // namespace
+
+void TransformationStation::AddColba(ResType type) {
+    ResTypes.push_back(type);
+    colbasCount += 1;
+    SetShown(arrowButton, true);
+    if (SLS::Data().Game.MakeBottels.Value() == 1) {
+        WorldLinks::ShowLight(3);
+        WorldLinks::ShowMassage("上去改造 ");
+    }
+}
+
+void TransformationStation::OpenStation() {
+    if (ResTypes.empty()) return;
+    if (animatorColba) animatorColba->SetInteger("State", 1);
+    SetShown(arrow, true);
+    SetShown(arrowButton, false);
+}
+
+void TransformationStation::HideSlotArrows() {
+    for (auto& slot : colbas)
+        if (slot) SetShown(slot->arrow, false);
+}
+
+void TransformationStation::StartTransformation() {
+    if (AdsHelper* ads = AdsHelper::Instance()) ads->LoadBaner();
+    for (auto& p : PlayParticles)
+        if (p) p->Play();
+    HideSlotArrows();
+    Invoke("DisableParticles", kParticleSeconds, [this] { DisableParticles(); });
+    if (colbasCount < 1) return;
+    SetShown(arrow, false);
+    GameScene* s = WorldLinks::Scene();
+    if (s && s->Farm) s->Farm->Close();
+    for (ResType t : ResTypes) {
+        if (t != ResType::Scorpoion) continue;
+        SLS::Data().Game.Tutor.SetValue(false);
+        if (s) s->CanShowAds = true;
+    }
+    // The body keeps this very list; Restart clears it after the monster has left the base.
+    if (s && s->Player && s->Player->Body) s->Player->Body->StartTransform(ResTypes);
+    for (auto& slot : colbas)
+        if (slot && slot->Full) slot->StartTransformation();
+}
+
+void TransformationStation::DisableParticles() {
+    for (auto& p : PlayParticles)
+        if (p) p->Stop();
+    GameData& g = SLS::Data().Game;
+    if (g.MakeBottels.Value() == 1 && g.TutorialStep.Value() <= 9)
+        WorldLinks::ShowMassage("go to the arena and destroy the monsters");
+}
+
+void TransformationStation::Restart() {
+    ResTypes.clear();
+    if (GameScene* s = WorldLinks::Scene(); s && s->Fight) s->Fight->Close();
+    colbasCount = 0;
+    for (auto& slot : colbas)
+        if (slot) slot->Rest();
+    if (animatorColba) animatorColba->SetInteger("State", 2);
+}
