@@ -452,3 +452,37 @@ TEST(ReceptionPanel, AGrantedRewardGivesTheBodyThePotionBrewingAtItsPoint) {
     EXPECT_LT(p.point->totalTime, 2.f);  // the point started over (4 s of brewing were under way)
     EXPECT_FALSE(panel->gameObject()->activeSelf());
 }
+
+namespace {
+// Counts the trigger contacts its object gets from reception points.
+class ContactProbe : public engine::Component {
+public:
+    int enters = 0;
+    int exits = 0;
+    void OnTriggerEnter(engine::Collider* other) override { enters += other->GetComponent<ReceptionPoint>() != nullptr; }
+    void OnTriggerExit(engine::Collider* other) override { exits += other->GetComponent<ReceptionPoint>() != nullptr; }
+};
+}  // namespace
+
+TEST(ReceptionPoint, APlayerStandingInThePointGetsAFreshContactWhenThePotionIsReady) {
+    World w;
+    PointParts p = w.MakePoint({.id = 0, .type = ResType::Ant, .maxRes = 1, .makeTime = 2, .isActive = true});
+    p.point->GetComponent<engine::BoxCollider>()->size = {3, 3, 3};
+    ContactProbe* probe = nullptr;
+    w.Build([&] {
+        GameObject* g = w.Obj("Visitor");
+        g->transform()->SetPosition(p.point->transform()->position());
+        auto* rb = g->AddComponent<engine::Rigidbody>();
+        rb->isKinematic = true;
+        g->AddComponent<engine::SphereCollider>()->radius = 0.4f;
+        probe = g->AddComponent<ContactProbe>();
+    });
+    w.t.Seconds(0.5);
+    ASSERT_EQ(probe->enters, 1);
+    w.Game().Ant.SetValue(1);
+    p.point->AddResourses(0);
+    w.t.Seconds(2.5);
+    ASSERT_TRUE(p.point->MakeDone);
+    EXPECT_EQ(probe->exits, 1);
+    EXPECT_EQ(probe->enters, 2);
+}
