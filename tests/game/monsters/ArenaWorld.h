@@ -292,6 +292,10 @@ private:
         auto* solid = root->AddComponent<CapsuleCollider>();
         solid->radius = 0.3f;
         solid->height = 1.2f;
+        // The contact volume the controller tracks opponents with.
+        auto* reach = root->AddComponent<SphereCollider>();
+        reach->isTrigger = true;
+        reach->radius = 1.2f;
         GameObject* ground = Child(*root, "GroundPoint");
 
         GameObject* human = Child(*root, "Human", {0, -kStand, 0});
@@ -305,10 +309,10 @@ private:
         auto* bodyRb = monsterObject->AddComponent<Rigidbody>();
         bodyRb->isKinematic = true;
         bodyRb->useGravity = false;
-        auto* reach = monsterObject->AddComponent<SphereCollider>();
-        reach->isTrigger = true;
-        reach->radius = 1.2f;
-        reach->center = {0, kStand, 0};
+        auto* bodyReach = monsterObject->AddComponent<SphereCollider>();
+        bodyReach->isTrigger = true;
+        bodyReach->radius = 1.2f;
+        bodyReach->center = {0, kStand, 0};
         r.forward = Child(*monsterObject, "Forward", {0, kStand, 1.5f})->transform();
         r.hpText = Child(*monsterObject, "HpText")->AddComponent<Text>();
         r.hpBar = Child(*monsterObject, "HpBar")->AddComponent<Image>();
