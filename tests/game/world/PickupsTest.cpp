@@ -203,12 +203,16 @@ TEST(Heart, HealsTheMonsterBodyOnceOnContactAndIgnoresOthers) {
     });
     w.t.Frame();
     EXPECT_EQ(heart->body.get(), w.monster);
+    w.monster->maxHp = 100.f;
+    w.monster->curentHP = 50.f;
     heart->OnTriggerEnter(ColliderOn(w, w.body->gameObject()));
     w.t.Frame();
     EXPECT_TRUE(heart);
+    EXPECT_EQ(w.monster->curentHP, 50.f);
     engine::Collider* monsterCollider = ColliderOn(w, w.monster->gameObject());
     heart->OnTriggerEnter(monsterCollider);
     heart->OnTriggerEnter(monsterCollider);
+    EXPECT_EQ(w.monster->curentHP, 60.f);
     w.t.Frame();
     EXPECT_FALSE(heart);
 }
