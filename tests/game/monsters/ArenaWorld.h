@@ -348,7 +348,7 @@ private:
         r.player->Model = r.body;
         r.player->Body = r.body;
         r.player->ModelMonster = r.monster;
-        r.player->animator = r.monsterAnimator;
+        r.player->animator = humanAnimator;  // the shown body takes over when it becomes active
         r.body->player = r.player;
         m.player = r.player;
         return r;
