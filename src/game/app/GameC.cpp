@@ -1,7 +1,6 @@
 #include "game/app/GameC.h"
 
 #include <cmath>
-#include <typeinfo>
 
 #include "engine/input/Devices.h"
 #include "game/app/AppPlatform.h"
@@ -27,15 +26,6 @@ struct QuitHook final : engine::EngineSystem {
         if (GameC* c = GameC::Instance()) c->OnApplicationQuit();
     }
 };
-
-// The level's orchestrator as its concrete class. The controller drives it through its base, so
-// the application module does not link the world module; the concrete type is recognised by its
-// dynamic type's name, which needs no link-time knowledge of the class. The sanitizer's own
-// dynamic-type check of the cast would need that knowledge, and the name check has just done it.
-__attribute__((no_sanitize("vptr"))) ::GameScene* AsGameScene(GameSceneBase* base) {
-    if (!base || TypeNameOf(typeid(*base)) != "GameScene") return nullptr;
-    return static_cast<::GameScene*>(base);
-}
 }  // namespace
 
 GameC* GameC::Instance() {
@@ -108,7 +98,7 @@ void GameC::onLevelLoaded() {
     OnLevelStart.Raise(level);
     engine::GameObject* go = engine::GameObject::FindWithTag(kGameSceneTag);
     GameSceneBase* scene = go ? go->GetComponent<GameSceneBase>() : nullptr;
-    GameScene = AsGameScene(scene);
+    GameScene = dynamic_cast<::GameScene*>(scene);
     levelScene_ = scene;
     if (!scene) return;
     scene->Init();
