@@ -140,13 +140,14 @@ bool BodyMotion::Push(BodyProxy& b, BulletWorld& w, float dt) {
     if (SettingsChanged(b)) Configure(b, w, dt);
     else ApplyGravityAndDrag(b, w, dt);
     auto& pend = PhysicsAccess::Pending(rb);
-    Transform& t = *rb.transform();
+    Transform& t = *b.transform;
     if (pend.movePosition) t.SetPosition(pend.targetPosition);
     if (pend.moveRotation) t.SetRotation(pend.targetRotation);
     const Pose now = ShapeBuilder::PoseOf(t);
     const bool moved = !(now == b.lastPose);
     if (moved) {
         b.lastPose = now;
+        b.boundsDirty = true;
         if (b.kinematic) {
             // Only the target: Bullet derives the kinematic body's velocity from the sweep.
             b.body->setWorldTransform(ToBt(now));
@@ -168,7 +169,7 @@ void BodyMotion::Pull(BodyProxy& b) {
     const bool active = b.body->isActive();
     if (active || b.awake) {
         Rigidbody& rb = *b.rb;
-        Transform& t = *rb.transform();
+        Transform& t = *b.transform;
         const btTransform& xf = b.body->getWorldTransform();
         t.SetPosition(FromBt(xf.getOrigin()));
         t.SetRotation(FromBt(xf.getRotation()).normalized());

@@ -44,6 +44,30 @@ private:
     const BulletWorld& world_;
 };
 
+// Bounds are refreshed only where they can have changed: statics and triggers when they are placed
+// (BulletWorld::Move), bodies moved by code when the sync marks them, and every awake dynamic body
+// after a step; and the broadphase tree is collided once a step, after it. (Bullet's own step walks
+// every object in the world, static or not, and collides again before its narrowphase. New pairs
+// need no collide pass: the broadphase adds them as soon as a bound moves.)
+class StepWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    bool afterStep = false;
+    void computeOverlappingPairs() override {
+        if (afterStep) btDiscreteDynamicsWorld::computeOverlappingPairs();
+    }
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            auto* proxy = static_cast<BodyProxy*>(ProxyOf(body));
+            const bool moved = afterStep ? !body->isKinematicObject() && body->isActive() : proxy->boundsDirty;
+            if (!moved) continue;
+            proxy->boundsDirty = false;
+            updateSingleAabb(body);
+        }
+    }
+};
+
 // A body's compound may hold colliders on different layers: each child pair is filtered again.
 // Shapes without a proxy (query probes) pass.
 bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
@@ -60,18 +84,20 @@ BulletWorld::BulletWorld() {
     dispatcher_ = std::make_unique<SolidDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     ghostPairs_ = std::make_unique<btGhostPairCallback>();
     filter_ = std::make_unique<PairFilter>(*this);
     btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();
     cache->setInternalGhostPairCallback(ghostPairs_.get());
     cache->setOverlapFilterCallback(filter_.get());
-    // Only awake objects get new bounds each step; statics and triggers are re-bounded by Move.
-    world_->setForceUpdateAllAabbs(false);
     // Bounds cover where a body is, not where it is predicted to go: after each step the world
     // refreshes them from the final placements (for exact trigger candidates), and the next
     // step's own refresh then finds nothing moved, so each body costs one broadphase update.
     world_->getDispatchInfo().m_useContinuous = false;
+    // A moving body's broadphase box is stretched ahead of it by half its size, so the tree is
+    // re-fitted every few steps rather than every step (candidates stay a superset: triggers are
+    // tested exactly against the true bounds).
+    broadphase_->setVelocityPrediction(1.0f);
     world_->setGravity(btVector3(0, 0, 0));  // every body carries its own gravity
     gCompoundChildShapePairCallback = &ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
@@ -182,8 +208,11 @@ void BulletWorld::Step(float dt) { world_->stepSimulation(dt, 1, dt); }
 void BulletWorld::UpdateAabbs() { world_->updateAabbs(); }
 
 void BulletWorld::RefreshBroadphase() {
-    world_->updateAabbs();
-    world_->computeOverlappingPairs();
+    auto& w = static_cast<StepWorld&>(*world_);
+    w.afterStep = true;
+    w.updateAabbs();
+    w.computeOverlappingPairs();
+    w.afterStep = false;
 }
 
 }  // namespace engine::detail

@@ -45,7 +45,7 @@ ColliderProxy* ColliderAt(ObjectProxy* o, int index) {
     if (!o) return nullptr;
     if (o->kind != ObjectProxy::Kind::Body) return static_cast<ColliderProxy*>(o);
     auto* b = static_cast<BodyProxy*>(o);
-    if (index < 0 && b->solids.size() == 1) index = 0;
+    if (b->single) return b->single;
     return index >= 0 && static_cast<size_t>(index) < b->solids.size() ? b->solids[static_cast<size_t>(index)] : nullptr;
 }
 
@@ -54,7 +54,7 @@ Vector3 VelocityOf(const ColliderProxy& c) {
     return c.body->kinematic ? FromBt(c.body->body->getLinearVelocity()) : c.body->preStepVelocity;
 }
 
-GameObject* BodyObject(const ColliderProxy& p) { return p.body ? p.body->rb->gameObject() : nullptr; }
+GameObject* BodyObject(const ColliderProxy& p) { return p.body ? p.body->transform->gameObject() : nullptr; }
 
 // Every component of the object hears it, enabled or not, as on the usual platform (so a
 // disabled behaviour can enable itself in response); inactive objects hear nothing, and neither do
@@ -90,20 +90,19 @@ Collision CollisionWith(const ColliderProxy& other, Vector3 point, Vector3 norma
 }
 }  // namespace
 
-void ContactTracker::Gather(const std::vector<std::unique_ptr<ColliderProxy>>& colliders, BulletWorld& world) {
-    GatherTriggers(colliders, world);
+void ContactTracker::Gather(const std::vector<ColliderProxy*>& triggers, BulletWorld& world) {
+    GatherTriggers(triggers, world);
     GatherTouches(world);
 }
 
-void ContactTracker::GatherTriggers(const std::vector<std::unique_ptr<ColliderProxy>>& colliders, BulletWorld& world) {
+void ContactTracker::GatherTriggers(const std::vector<ColliderProxy*>& triggers, BulletWorld& world) {
     foundTriggers_.clear();
     candidates_ = 0;
     InsideCollector collector;
     collector.out = &hits_;
     BulletWorld::ExactTests exact(world);
-    for (const auto& owned : colliders) {
-        ColliderProxy& t = *owned;
-        if (t.kind != ObjectProxy::Kind::Trigger || !t.object) continue;
+    for (ColliderProxy* tp : triggers) {
+        ColliderProxy& t = *tp;
         btGhostObject* ghost = btGhostObject::upcast(t.object.get());
         auto& overlapping = ghost->getOverlappingPairs();
         for (int i = 0; i < overlapping.size(); ++i) {
@@ -152,19 +151,29 @@ void ContactTracker::GatherTouches(BulletWorld& world) {
             t.a = first ? c0 : c1;
             t.b = first ? c1 : c0;
             t.key = {t.a->id, t.b->id};
-            // Bullet's normal points from body 1 towards body 0.
-            Vector3 n = FromBt(pt.m_normalWorldOnB);
-            t.normal = first ? n : -n;
-            t.point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-            t.va = VelocityOf(*t.a);
-            t.vb = VelocityOf(*t.b);
+            t.point = &pt;
+            t.aIsBody0 = first;
+            t.order = static_cast<uint32_t>(foundTouches_.size());
             foundTouches_.push_back(t);
         }
     }
-    std::stable_sort(foundTouches_.begin(), foundTouches_.end(), [](auto& x, auto& y) { return x.key < y.key; });
+    std::sort(foundTouches_.begin(), foundTouches_.end(),
+              [](auto& x, auto& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
     foundTouches_.erase(std::unique(foundTouches_.begin(), foundTouches_.end(),
                                     [](auto& x, auto& y) { return x.key == y.key; }),
                         foundTouches_.end());
+}
+
+ContactTracker::Impact ContactTracker::ImpactOf(const Touch& t) {
+    Impact i;
+    i.key = t.key;
+    // Bullet's normal points from body 1 towards body 0.
+    Vector3 n = FromBt(t.point->m_normalWorldOnB);
+    i.normal = t.aIsBody0 ? n : -n;
+    i.point = (FromBt(t.point->getPositionWorldOnA()) + FromBt(t.point->getPositionWorldOnB())) * 0.5f;
+    i.va = VelocityOf(*t.a);
+    i.vb = VelocityOf(*t.b);
+    return i;
 }
 
 ContactTracker::Exit ContactTracker::MakeExit(const TriggerPair& p) {
@@ -175,7 +184,8 @@ ContactTracker::Exit ContactTracker::MakeExit(const TriggerPair& p) {
 void ContactTracker::Deliver() {
     // Merge the previous and the new trigger sets (both sorted by key).
     std::vector<Exit> exits;
-    std::vector<Key> enters, stays, collisions;
+    std::vector<Key> enters, stays;
+    std::vector<Impact> impacts;
     std::vector<TriggerPair> next;
     next.reserve(foundTriggers_.size());
     size_t i = 0, j = 0;
@@ -194,14 +204,15 @@ void ContactTracker::Deliver() {
     triggers_ = std::move(next);
     for (const Touch& t : foundTouches_) {
         auto it = std::lower_bound(touches_.begin(), touches_.end(), t.key, [](const Touch& x, Key k) { return x.key < k; });
-        if (it == touches_.end() || it->key != t.key) collisions.push_back(t.key);
+        if (it == touches_.end() || it->key != t.key) impacts.push_back(ImpactOf(t));
     }
-    touches_ = foundTouches_;
+    touches_.swap(foundTouches_);
+    for (Touch& t : touches_) t.point = nullptr;  // read above, never after a callback
 
     DeliverExits(exits, false);
     for (Key k : enters) DeliverEnter(k);
     for (Key k : stays) DeliverStay(k);
-    for (Key k : collisions) DeliverCollision(k);
+    for (const Impact& i : impacts) DeliverCollision(i);
 }
 
 ContactTracker::TriggerPair* ContactTracker::FindTrigger(Key k) {
@@ -239,13 +250,13 @@ void ContactTracker::DeliverStay(Key k) {
     }
 }
 
-void ContactTracker::DeliverCollision(Key k) {
-    if (Touch* t = FindTouch(k)) {
-        Collision c = CollisionWith(*t->b, t->point, t->normal, t->vb - t->va);
+void ContactTracker::DeliverCollision(const Impact& i) {
+    if (Touch* t = FindTouch(i.key)) {
+        Collision c = CollisionWith(*t->b, i.point, i.normal, i.vb - i.va);
         SendToSide(t->a->collider, BodyObject(*t->a), [&c](Component& r) { r.OnCollisionEnter(c); });
     }
-    if (Touch* t = FindTouch(k)) {
-        Collision c = CollisionWith(*t->a, t->point, -t->normal, t->va - t->vb);
+    if (Touch* t = FindTouch(i.key)) {
+        Collision c = CollisionWith(*t->a, i.point, -i.normal, i.va - i.vb);
         SendToSide(t->b->collider, BodyObject(*t->b), [&c](Component& r) { r.OnCollisionEnter(c); });
     }
 }

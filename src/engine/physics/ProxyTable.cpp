@@ -50,6 +50,8 @@ ProxyTable::~ProxyTable() {
 ColliderProxy& ProxyTable::AddCollider(Collider& c, uint64_t id) {
     auto p = std::make_unique<ColliderProxy>();
     p->collider = &c;
+    p->transform = c.transform();
+    p->owner = c.gameObject();
     p->id = id;
     p->shapeKind = ShapeBuilder::KindOf(c);
     colliders_.push_back(std::move(p));
@@ -60,6 +62,7 @@ BodyProxy& ProxyTable::AddBody(Rigidbody& rb, uint64_t id) {
     auto b = std::make_unique<BodyProxy>();
     b->kind = ObjectProxy::Kind::Body;
     b->rb = &rb;
+    b->transform = rb.transform();
     b->id = id;
     bodies_.push_back(std::move(b));
     // Colliders below the new body may move with it now.
@@ -69,6 +72,7 @@ BodyProxy& ProxyTable::AddBody(Rigidbody& rb, uint64_t id) {
 }
 
 void ProxyTable::RemoveCollider(ColliderProxy& p) {
+    Erase(triggers_, &p);
     Detach(p);
     world_.RemoveObject(p.object);
     EraseOwned(colliders_, &p);
@@ -110,19 +114,20 @@ void ProxyTable::Detach(ColliderProxy& p) {
 void ProxyTable::Unbuild(BodyProxy& b) {
     world_.RemoveBody(b);
     b.shape.reset();
+    b.single = nullptr;
     b.stale = true;
 }
 
 bool ProxyTable::NeedsResolve(const ColliderProxy& p) const {
-    const Transform* t = p.collider->transform();
+    const Transform* t = p.transform;
     if (p.attachmentDirty || t->parent() != p.parentSeen) return true;
     // A collider whose object was moved out from under its body (through an ancestor).
-    return p.body && !t->IsChildOf(p.body->rb->transform());
+    return p.body && p.body->transform != t && !t->IsChildOf(p.body->transform);
 }
 
 void ProxyTable::Resolve(ColliderProxy& p) {
     p.attachmentDirty = false;
-    p.parentSeen = p.collider->transform()->parent();
+    p.parentSeen = p.transform->parent();
     BodyProxy* nb = FindBody(*p.collider);
     if (nb == p.body) return;
     Detach(p);
@@ -132,13 +137,13 @@ void ProxyTable::Resolve(ColliderProxy& p) {
 
 bool ProxyTable::Changed(const ColliderProxy& p) const {
     const Collider& c = *p.collider;
-    return c.isTrigger != p.isTrigger || c.gameObject()->layer != p.layer ||
-           !(ShapeBuilder::ReadKey(c, p.shapeKind) == p.key);
+    return c.isTrigger != p.isTrigger || p.owner->layer != p.layer ||
+           !(ShapeBuilder::ReadKey(c, p.shapeKind, *p.transform) == p.key);
 }
 
 Pose ProxyTable::RelativePose(const ColliderProxy& p) const {
-    const Transform* own = p.collider->transform();
-    const Transform* bodyT = p.body->rb->transform();
+    const Transform* own = p.transform;
+    const Transform* bodyT = p.body->transform;
     if (own == bodyT) return {};
     Pose b = ShapeBuilder::PoseOf(*bodyT);
     Pose c = ShapeBuilder::PoseOf(*own);
@@ -150,9 +155,10 @@ void ProxyTable::Rebuild(ColliderProxy& p) {
     Collider& c = *p.collider;
     BodyProxy* body = p.body;
     Detach(p);
+    if (p.ownsObject() && p.kind == ObjectProxy::Kind::Trigger) Erase(triggers_, &p);
     world_.RemoveObject(p.object);
-    p.key = ShapeBuilder::ReadKey(c, p.shapeKind);
-    p.layer = c.gameObject()->layer;
+    p.key = ShapeBuilder::ReadKey(c, p.shapeKind, *p.transform);
+    p.layer = p.owner->layer;
     p.isTrigger = c.isTrigger;
     p.layerBits = LayerMask::Bit(p.layer);
     p.collidesWith = world_.CollidesWith(p.layer);
@@ -162,10 +168,14 @@ void ProxyTable::Rebuild(ColliderProxy& p) {
     if (body) Attach(p, *body);
     if (p.isTrigger || !body) {
         p.kind = p.isTrigger ? ObjectProxy::Kind::Trigger : ObjectProxy::Kind::Static;
-        p.pose = ShapeBuilder::PoseOf(*c.transform());
+        p.pose = ShapeBuilder::PoseOf(*p.transform);
         const btTransform where = ShapeBuilder::Place(p.pose, p.key);
-        if (p.isTrigger) world_.AddTrigger(p, where);
-        else world_.AddStatic(p, where);
+        if (p.isTrigger) {
+            world_.AddTrigger(p, where);
+            triggers_.push_back(&p);
+        } else {
+            world_.AddStatic(p, where);
+        }
     } else {
         p.kind = ObjectProxy::Kind::Static;  // reached through its body's compound, never directly
         p.pose = RelativePose(p);
@@ -183,11 +193,11 @@ void ProxyTable::SyncColliders() {
             continue;
         }
         if (p.ownsObject()) {
-            Pose now = ShapeBuilder::PoseOf(*p.collider->transform());
+            Pose now = ShapeBuilder::PoseOf(*p.transform);
             if (now == p.pose) continue;
             p.pose = now;
             world_.Move(*p.object, ShapeBuilder::Place(now, p.key));
-        } else if (p.body && p.collider->gameObject() != p.body->rb->gameObject()) {
+        } else if (p.body && p.transform != p.body->transform) {
             Pose rel = RelativePose(p);
             if (rel == p.pose) continue;
             p.pose = rel;
@@ -204,41 +214,44 @@ void ProxyTable::RebuildStaleBodies(float dt) {
 
 void ProxyTable::RebuildBody(BodyProxy& b, float dt) {
     world_.RemoveBody(b);
-    std::unique_ptr<btCollisionShape> shape;
+    btCollisionShape* shape = nullptr;
+    std::unique_ptr<btCollisionShape> owned;
     btVector3 inertia(1.f / 6.f, 1.f / 6.f, 1.f / 6.f);  // a unit cube's, for a body without solids
     b.layerBits = 0;
+    for (size_t i = 0; i < b.solids.size(); ++i) {
+        b.solids[i]->childIndex = static_cast<int>(i);
+        b.layerBits |= b.solids[i]->layerBits;
+    }
+    ColliderProxy* only = b.solids.size() == 1 ? b.solids.front() : nullptr;
+    b.single = only;
     if (b.solids.empty()) {
-        shape = std::make_unique<btEmptyShape>();
+        owned = std::make_unique<btEmptyShape>();
+        shape = owned.get();
+    } else if (only && only->transform == b.transform && only->key.center == Vector3{}) {
+        // The common body of one centred collider uses that shape directly: no compound to walk.
+        shape = only->shape.get();
+        shape->calculateLocalInertia(1.f, inertia);
     } else {
-        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
-        for (size_t i = 0; i < b.solids.size(); ++i) {
-            ColliderProxy* s = b.solids[i];
-            s->childIndex = static_cast<int>(i);
-            compound->addChildShape(ShapeBuilder::Place(s->pose, s->key), s->shape.get());
-            b.layerBits |= s->layerBits;
-        }
-        // One centred shape: its exact inertia; otherwise Bullet's estimate from the bounds.
-        ColliderProxy* first = b.solids.front();
-        if (b.solids.size() == 1 && first->pose == Pose{} && first->key.center == Vector3{})
-            first->shape->calculateLocalInertia(1.f, inertia);
-        else
-            compound->calculateLocalInertia(1.f, inertia);
-        shape = std::move(compound);
+        auto compound = std::make_unique<btCompoundShape>(b.solids.size() > 4, static_cast<int>(b.solids.size()));
+        for (ColliderProxy* s : b.solids) compound->addChildShape(ShapeBuilder::Place(s->pose, s->key), s->shape.get());
+        compound->calculateLocalInertia(1.f, inertia);  // Bullet's estimate from the bounds
+        shape = compound.get();
+        owned = std::move(compound);
     }
     b.unitInertia = FromBt(inertia);
     if (!b.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, shape.get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, shape, inertia);
         b.body = std::make_unique<btRigidBody>(info);
         b.body->setUserPointer(static_cast<ObjectProxy*>(&b));
         b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         // Bodies resting below about 0.1 units or radians per second go to sleep.
         b.body->setSleepingThresholds(0.1f, 0.1f);
-        b.lastPose = ShapeBuilder::PoseOf(*b.rb->transform());
+        b.lastPose = ShapeBuilder::PoseOf(*b.transform);
         b.body->setCenterOfMassTransform(ToBt(b.lastPose));
     } else {
-        b.body->setCollisionShape(shape.get());
+        b.body->setCollisionShape(shape);
     }
-    b.shape = std::move(shape);
+    b.shape = std::move(owned);
     b.stale = false;
     BodyMotion::Configure(b, world_, dt);
 }
@@ -247,7 +260,7 @@ void ProxyTable::PlaceBodyTriggers() {
     for (auto& b : bodies_)
         for (ColliderProxy* p : b->triggers) {
             if (p->stale || !p->object) continue;
-            Pose now = ShapeBuilder::PoseOf(*p->collider->transform());
+            Pose now = ShapeBuilder::PoseOf(*p->transform);
             if (now == p->pose) continue;
             p->pose = now;
             world_.Move(*p->object, ShapeBuilder::Place(now, p->key));

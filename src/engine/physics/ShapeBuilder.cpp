@@ -21,11 +21,11 @@ ShapeKind ShapeBuilder::KindOf(const Collider& c) {
     return ShapeKind::Box;
 }
 
-ShapeKey ShapeBuilder::ReadKey(const Collider& c, ShapeKind kind) {
+ShapeKey ShapeBuilder::ReadKey(const Collider& c, ShapeKind kind, const Transform& t) {
     ShapeKey k;
     k.kind = kind;
     k.center = c.center;
-    k.scale = c.transform()->lossyScale();
+    k.scale = t.lossyScale();
     switch (kind) {
         case ShapeKind::Box: k.dims = static_cast<const BoxCollider&>(c).size; break;
         case ShapeKind::Sphere: k.dims = {static_cast<const SphereCollider&>(c).radius, 0.f, 0.f}; break;

@@ -55,8 +55,9 @@ public:
     };
 
     void Step(float dt);
-    // Bounds of everything awake, then the broadphase pairs, from the current placements.
+    // After a step: bounds of every awake dynamic body, then the broadphase pairs.
     void RefreshBroadphase();
+    // Bounds of the bodies moved by code since the last refresh.
     void UpdateAabbs();
 
 private:

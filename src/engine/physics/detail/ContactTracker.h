@@ -24,7 +24,7 @@ public:
     };
 
     // After a step: exact trigger overlaps and solid touches from the current placements.
-    void Gather(const std::vector<std::unique_ptr<ColliderProxy>>& colliders, BulletWorld& world);
+    void Gather(const std::vector<ColliderProxy*>& triggers, BulletWorld& world);
     // Compares them with the previous step's and delivers exits, enters, stays, then collision
     // enters, each in pair order.
     void Deliver();
@@ -48,21 +48,30 @@ private:
         ColliderProxy* b = nullptr;
         bool toA = false, toB = false;
     };
+    // A solid pair touching in this step: the manifold point is only read before any callback
+    // runs (a callback may remove a body and its manifolds).
     struct Touch {
         Key key;
         ColliderProxy* a = nullptr;
         ColliderProxy* b = nullptr;
+        const btManifoldPoint* point = nullptr;
+        bool aIsBody0 = true;
+        uint32_t order = 0;  // manifold order, so the pair's first point is kept
+    };
+    struct Impact {
+        Key key;
         Vector3 point{}, normal{};  // normal points from b towards a
         Vector3 va{}, vb{};         // velocities at the start of the step
     };
 
-    void GatherTriggers(const std::vector<std::unique_ptr<ColliderProxy>>& colliders, BulletWorld& world);
+    void GatherTriggers(const std::vector<ColliderProxy*>& triggers, BulletWorld& world);
     void GatherTouches(BulletWorld& world);
     TriggerPair* FindTrigger(Key k);
     Touch* FindTouch(Key k);
     void DeliverEnter(Key k);
     void DeliverStay(Key k);
-    void DeliverCollision(Key k);
+    void DeliverCollision(const Impact& impact);
+    static Impact ImpactOf(const Touch& t);
     static Exit MakeExit(const TriggerPair& p);
 
     std::vector<TriggerPair> triggers_, foundTriggers_;

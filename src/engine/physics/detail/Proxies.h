@@ -48,6 +48,8 @@ struct ObjectProxy {
 // child of the body's compound shape instead. The shape's user pointer always points here.
 struct ColliderProxy : ObjectProxy {
     Collider* collider = nullptr;
+    Transform* transform = nullptr;  // the collider's, kept at hand for the per-step checks
+    GameObject* owner = nullptr;
     ShapeKind shapeKind = ShapeKind::Box;
     BodyProxy* body = nullptr;  // the body it moves with; null: static
     Transform* parentSeen = nullptr;
@@ -70,10 +72,14 @@ struct ColliderProxy : ObjectProxy {
 // One Rigidbody and its compound of solid colliders.
 struct BodyProxy : ObjectProxy {
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCollisionShape> shape;  // btCompoundShape, or btEmptyShape with no solids
+    // The compound of its solids, or btEmptyShape with none; null when the body uses its one
+    // centred collider's shape directly.
+    std::unique_ptr<btCollisionShape> shape;
     std::vector<ColliderProxy*> solids;       // in compound child order
     std::vector<ColliderProxy*> triggers;
+    ColliderProxy* single = nullptr;  // the only solid, if there is just one
     Vector3 unitInertia{1, 1, 1};  // local inertia for a mass of 1
     bool stale = true;       // its colliders changed: rebuild the compound and mass properties
 
@@ -88,6 +94,7 @@ struct BodyProxy : ObjectProxy {
 
     Pose lastPose;  // the Transform's pose after the last push or pull
     bool awake = true;
+    bool boundsDirty = true;  // moved by code since its bounds were last refreshed
     Vector3 preStepVelocity{};
 
     bool dynamic() const { return !kinematic; }

@@ -33,6 +33,8 @@ public:
     void PlaceBodyTriggers();
 
     const std::vector<std::unique_ptr<ColliderProxy>>& colliders() const { return colliders_; }
+    // The colliders that are triggers in the world now.
+    const std::vector<ColliderProxy*>& triggers() const { return triggers_; }
     const std::vector<std::unique_ptr<BodyProxy>>& bodies() const { return bodies_; }
 
 private:
@@ -50,6 +52,7 @@ private:
     BulletWorld& world_;
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    std::vector<ColliderProxy*> triggers_;
 };
 
 }  // namespace engine::detail
