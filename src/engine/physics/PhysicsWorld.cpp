@@ -25,8 +25,12 @@
 //
 // A collider that leaves the world (disabled, its object deactivated or destroyed) ends its
 // pairs at once, with exits delivered while both colliders still exist, only to the sides that
-// had been told of the enter and whose objects are still active. Enabling it again makes it a new
-// collider for the next step, so whatever overlaps it enters again.
+// had been told of the enter and whose objects are still active and not being destroyed. Enabling
+// it again registers it afresh for the next step, so whatever overlaps it enters again.
+//
+// Callbacks go to every component of the collider's object and, when the collider rides on a
+// body of another object, of the body's object too; disabled components hear them as well (so a
+// behaviour can enable itself in response), inactive objects do not.
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/physics/Collider.h"

@@ -270,3 +270,55 @@ TEST(Rigidbody, RemovingTheBodyLeavesItsCollidersStatic) {
     EXPECT_EQ(hit->rigidbody, nullptr);
     EXPECT_NEAR(hit->point.y, y + 0.5f, 1e-4f);
 }
+
+TEST(Rigidbody, ABodyOfSeveralCollidersFallsAsOne) {
+    TestEngine t;
+    MakeBox(t, "Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* cart = t.Create("Cart");
+    cart->transform()->SetPosition({0, 3, 0});
+    auto* box = cart->AddComponent<BoxCollider>();
+    box->center = {0, 0.5f, 0};  // the box sits on the object's origin
+    GameObject* wheel = MakeBall(t, "Wheel", {2, 3.5f, 0});
+    wheel->transform()->SetParent(cart->transform());
+    auto* rb = cart->AddComponent<Rigidbody>();
+    t.Seconds(3.0);
+    EXPECT_NEAR(cart->transform()->position().y, 0.f, 0.03f);
+    EXPECT_NEAR(Quaternion::Angle(cart->transform()->rotation(), Quaternion::identity()), 0.f, 1.f);
+    ExpectNear(wheel->transform()->position(), cart->transform()->position() + Vector3{2, 0.5f, 0}, 0.03f);
+    auto hit = Physics::Raycast({2, 5, 0}, Vector3::down());
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject(), wheel);
+    EXPECT_EQ(hit->rigidbody, rb);
+}
+
+TEST(Rigidbody, IgnoredLayersPassThroughEachOther) {
+    TestEngine t;
+    const int dead = DeadEnemyLayer();
+    Physics::IgnoreLayerCollision(dead, 0);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(0, dead));
+    MakeBox(t, "Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* corpse = MakeBall(t, "Corpse", {0, 2, 0});
+    corpse->layer = dead;
+    corpse->AddComponent<Rigidbody>();
+    GameObject* living = MakeBall(t, "Living", {3, 2, 0});
+    living->AddComponent<Rigidbody>();
+    t.Seconds(1.5);
+    EXPECT_LT(corpse->transform()->position().y, -2.f);
+    EXPECT_NEAR(living->transform()->position().y, 0.5f, 0.03f);
+}
+
+TEST(Rigidbody, AColliderParentedUnderABodyMovesWithIt) {
+    TestEngine t;
+    GameObject* carrier = t.Create("Carrier");
+    auto* rb = Float(carrier);
+    GameObject* crate = MakeBox(t, "Crate", {0, 0, 0}, {1, 1, 1});
+    Steps(t, 1);
+    EXPECT_EQ(Physics::Raycast({0, 5, 0}, Vector3::down())->rigidbody, nullptr);
+    crate->transform()->SetParent(carrier->transform());
+    rb->SetVelocity({5, 0, 0});
+    Steps(t, 10);
+    EXPECT_NEAR(crate->transform()->position().x, 1.f, 1e-3f);
+    auto hit = Physics::Raycast({1, 5, 0}, Vector3::down());
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->rigidbody, rb);
+}
