@@ -80,6 +80,7 @@ public:
     void SetClock(std::unique_ptr<Clock> c) { clock_ = std::move(c); }
     RandomGenerator& random() { return random_; }
     uint64_t seed() const { return config_.seed; }
+    const EngineConfig& config() const { return config_; }
 
     // Subsystems and services, one of each type, created on first use.
     template <class T>
@@ -90,6 +91,7 @@ public:
         T& ref = *sys;
         systemOrder_.push_back(sys.get());
         systems_.emplace(std::type_index(typeid(T)), std::move(sys));
+        systemCreated.Raise(ref);
         return ref;
     }
     template <class T>
@@ -101,9 +103,15 @@ public:
     void setSystem(std::unique_ptr<T> sys) {
         auto key = std::type_index(typeid(T));
         if (auto it = systems_.find(key); it != systems_.end()) std::erase(systemOrder_, it->second.get());
+        EngineSystem& ref = *sys;
         systemOrder_.push_back(sys.get());
         systems_[key] = std::move(sys);
+        systemCreated.Raise(ref);
     }
+
+    // Raised when a subsystem joins the engine, so observers (session recorders) can attach to
+    // services without creating them early and changing the order their hooks run in.
+    Event<EngineSystem&> systemCreated;
 
     // Singletons: the first object registered for a type stays registered while it lives.
     template <class T>

@@ -77,6 +77,20 @@ void Input::SetPointer(Vector2 position, bool pressed) { Raw().Set(position, pre
 void Input::PointerUp() { Raw().Set(Raw().rawPosition, false); }
 void Input::MovePointer(Vector2 position) { Raw().Set(position, Raw().rawPressed); }
 
+Input::PointerSnapshot Input::Peek() {
+    PointerSnapshot p;
+    const InputState* s = Engine::Current().findSystem<InputState>();
+    if (!s) return p;
+    p.latched = s->latchedFrame == Engine::Current().frameCount();
+    p.position = s->position;
+    p.down = s->down;
+    p.up = s->up;
+    p.held = s->held;
+    p.rawPosition = s->rawPosition;
+    p.rawPressed = s->rawPressed;
+    return p;
+}
+
 void Input::Tap(Vector2 position) {
     Raw().Set(position, true);
     Raw().Set(position, false);

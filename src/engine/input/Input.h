@@ -37,6 +37,17 @@ public:
     static void MovePointer(Vector2 position);
     // Press and release before the next frame.
     static void Tap(Vector2 position);
+
+    // For session recorders and players: what the current frame latched and what the drivers have
+    // said since, read without latching (a look must not change which frame sees a press).
+    struct PointerSnapshot {
+        bool latched = false;  // the current frame has latched the pointer
+        Vector2 position{};
+        bool down = false, up = false, held = false;
+        Vector2 rawPosition{};
+        bool rawPressed = false;
+    };
+    static PointerSnapshot Peek();
 };
 
 }  // namespace engine

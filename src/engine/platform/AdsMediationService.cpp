@@ -88,7 +88,9 @@ void AdsMediationService::Load(AdFormat format, const std::string& unit) {
         });
         return;
     }
-    const bool fills = Fills(unit);
+    bool fills = Fills(unit);
+    if (loadOutcomeFilter) fills = loadOutcomeFilter(format, unit, fills);
+    OnLoadOutcome.Raise(format, unit, fills);
     After(latency, [this, format, unit, fills] {
         Slot& sl = slot(format, unit);
         sl.state = fills ? SlotState::Ready : SlotState::Empty;
@@ -160,7 +162,18 @@ void AdsMediationService::FinishShow(uint64_t id) {
     RaiseHidden(ad.format, ad.unit);
 }
 
+void AdsMediationService::FailNextDisplay(int errorCode) {
+    OnViewerInput.Raise(AdViewerInput{AdViewerInput::Kind::FailNextDisplay, errorCode, false, {}});
+    failNextDisplay_ = errorCode;
+}
+
+void AdsMediationService::SetNextLoadOutcome(bool fills, const std::string& unit) {
+    OnViewerInput.Raise(AdViewerInput{AdViewerInput::Kind::NextLoadOutcome, 0, fills, unit});
+    forcedLoads_[unit].push_back(fills);
+}
+
 void AdsMediationService::CloseAd() {
+    OnViewerInput.Raise(AdViewerInput{AdViewerInput::Kind::Close, 0, false, {}});
     if (!current_ || current_->closing) return;
     current_->closing = true;
     const uint64_t id = current_->id;
@@ -168,6 +181,7 @@ void AdsMediationService::CloseAd() {
 }
 
 void AdsMediationService::ClickAd() {
+    OnViewerInput.Raise(AdViewerInput{AdViewerInput::Kind::Click, 0, false, {}});
     if (!current_) return;
     const AdFormat format = current_->format;
     const std::string unit = current_->unit;

@@ -103,11 +103,19 @@ public:
     void CloseAd();
     void ClickAd();
     // The next Show fails to display with this code.
-    void FailNextDisplay(int errorCode = AdError::kDisplayFailed) { failNextDisplay_ = errorCode; }
+    void FailNextDisplay(int errorCode = AdError::kDisplayFailed);
     // The next loads of a unit (of any unit when none is named) succeed (true) or fail for lack of
     // fill (false), in order, before the fill rate decides again.
-    void SetNextLoadOutcome(bool fills, const std::string& unit = {}) { forcedLoads_[unit].push_back(fills); }
+    void SetNextLoadOutcome(bool fills, const std::string& unit = {});
     int loadRequests(AdFormat format, const std::string& unit) const;
+
+    // For session recording and replay: every call of the viewer's side above, and the outcome of
+    // every load the service decides (fill or no fill), as it happens.
+    Event<const AdViewerInput&> OnViewerInput;
+    Event<AdFormat, const std::string&, bool> OnLoadOutcome;
+    // When set, replaces a load's outcome once the service has decided it (its random draw
+    // already made), so a replay imposes recorded outcomes without shifting the draws after them.
+    std::function<bool(AdFormat, const std::string&, bool decided)> loadOutcomeFilter;
 
     void PostLateUpdate() override;
 

@@ -20,6 +20,16 @@ enum class AdFormat { Interstitial, Rewarded };
 
 enum class BannerPosition { TopLeft, TopCenter, TopRight, Centered, BottomLeft, BottomCenter, BottomRight };
 
+// What the viewer's side did to the service (closing or clicking the ad on screen, forcing the
+// next display to fail or the next load's outcome), as reported to session recorders.
+struct AdViewerInput {
+    enum class Kind { Close, Click, FailNextDisplay, NextLoadOutcome };
+    Kind kind = Kind::Close;
+    int errorCode = 0;   // FailNextDisplay
+    bool fills = false;  // NextLoadOutcome
+    std::string unit;    // NextLoadOutcome: the unit, empty for any
+};
+
 // Error codes of load and display failures.
 namespace AdError {
 constexpr int kNoFill = 204;

@@ -23,6 +23,9 @@ public:
     void SetInt(const std::string& key, int value);
     void DeleteKey(const std::string& key);
     void DeleteAll();
+    // Every entry, for copying a store (session recordings keep the starting preferences).
+    const std::map<std::string, std::string>& strings() const { return strings_; }
+    const std::map<std::string, int>& ints() const { return ints_; }
 
     // Writes the file if anything changed since the last write; false (and a log line) on failure.
     bool Save();

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -8,6 +9,8 @@ bool Button::IsInteractable() const { return interactable && CanvasGroup::Intera
 
 bool Button::Click() {
     if (!isActiveAndEnabled() || !IsInteractable()) return false;
+    if (Engine* e = Engine::CurrentOrNull())
+        if (UISystem* ui = e->findSystem<UISystem>()) ui->buttonClicked.Raise(*this);
     onClick.Raise();
     return true;
 }

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Button;
 class Canvas;
 class RectTransform;
 
@@ -40,6 +41,9 @@ public:
 
     // Pointer events are delivered only while this is on.
     bool sendPointerEvents = true;
+    // Every click that reached a button's listeners, raised just before them, whoever clicked it
+    // (the pointer, a bot or a front-end). Session recorders listen here.
+    Event<Button&> buttonClicked;
 
     void Layout();
 

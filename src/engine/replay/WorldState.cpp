@@ -1,0 +1,130 @@
+#include "engine/replay/WorldState.h"
+
+#include "engine/core/Core.h"
+#include "engine/platform/AnalyticsService.h"
+#include "engine/platform/AppEventsService.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/replay/StateContributors.h"
+#include "engine/replay/StateHasher.h"
+#include "engine/replay/StateJson.h"
+
+namespace engine {
+
+namespace {
+using Purpose = WorldState::Purpose;
+
+void WriteEngine(Engine& e, StateWriter& w) {
+    w.Object("engine", [&] {
+        w.Int("frame", static_cast<int64_t>(e.frameCount()));
+        w.Double("time", e.time());
+        w.Double("unscaledTime", e.unscaledTime());
+        w.Float("timeScale", e.timeScale());
+        w.Double("clock", e.clock().Now());
+        // The generator's next draw stands for its whole state.
+        RandomGenerator copy = e.random();
+        w.Text("random", std::to_string(copy.NextU64()));
+    });
+}
+
+void WriteObject(const GameObject& go, StateWriter& w, Purpose purpose) {
+    w.Object({}, [&] {
+        w.Text("name", go.name);
+        if (purpose == Purpose::Snapshot) w.Text("path", WorldState::PathOf(go));
+        w.Bool("active", go.activeInHierarchy());
+        w.Bool("activeSelf", go.activeSelf());
+        if (purpose == Purpose::Hash || go.tag != "Untagged") w.Text("tag", go.tag);
+        if (purpose == Purpose::Hash || go.layer != 0) w.Int("layer", go.layer);
+        const Transform* t = go.transform();
+        w.Vec3("position", t->position());
+        if (purpose == Purpose::Snapshot) {
+            w.Vec3("euler", t->eulerAngles());
+            return;
+        }
+        w.Quat("rotation", t->rotation());
+        w.Vec3("scale", t->localScale());
+        // Which components are switched on.
+        uint64_t enabledBits = 0;
+        int i = 0;
+        for (auto& c : go.components()) {
+            if (c->enabled() && i < 64) enabledBits |= 1ull << i;
+            ++i;
+        }
+        w.Int("components", static_cast<int64_t>(go.components().size()));
+        w.Int("enabled", static_cast<int64_t>(enabledBits));
+    });
+}
+
+void WriteScenes(Engine& e, StateWriter& w, Purpose purpose) {
+    w.Array("scenes", [&] {
+        for (auto& scene : e.scenes())
+            w.Object({}, [&] {
+                w.Text("name", scene->name());
+                w.Bool("activeScene", scene.get() == e.activeScene());
+                w.Array("objects", [&] {
+                    for (auto& go : scene->objects()) WriteObject(*go, w, purpose);
+                });
+            });
+    });
+}
+
+void WritePreferences(Engine& e, StateWriter& w) {
+    Preferences* prefs = e.findSystem<Preferences>();
+    if (!prefs) return;
+    const PreferenceStore& store = prefs->store();
+    w.Object("preferences", [&] {
+        w.Object("strings", [&] {
+            for (auto& [key, value] : store.strings()) {
+                // Values that hold JSON (the saved record) show as JSON in a snapshot.
+                const bool json = !value.empty() && (value.front() == '{' || value.front() == '[');
+                if (json) w.JsonText(key, value);
+                else w.Text(key, value);
+            }
+        });
+        w.Object("ints", [&] {
+            for (auto& [key, value] : store.ints()) w.Int(key, value);
+        });
+    });
+}
+
+void WriteEventList(std::string_view key, const EventService& s, StateWriter& w) {
+    w.Array(key, [&] {
+        for (const auto* list : {&s.sent(), &s.pending()})
+            for (const EventRecord& r : *list) w.JsonText({}, r.ToJsonLine());
+    });
+}
+
+void WriteEvents(Engine& e, StateWriter& w) {
+    w.Object("events", [&] {
+        if (auto* a = e.findSystem<AnalyticsService>()) WriteEventList("analytics", *a, w);
+        if (auto* a = e.findSystem<AppEventsService>()) WriteEventList("appEvents", *a, w);
+    });
+}
+}  // namespace
+
+std::string WorldState::PathOf(const GameObject& go) {
+    std::string path = go.name;
+    for (const Transform* t = go.transform()->parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+    return path;
+}
+
+void WorldState::Write(Engine& engine, StateWriter& w, Purpose purpose) {
+    WriteEngine(engine, w);
+    WriteScenes(engine, w, purpose);
+    WritePreferences(engine, w);
+    WriteEvents(engine, w);
+    w.Object("game", [&] { StateContributors::WriteAll(engine, w); });
+}
+
+uint64_t WorldState::Hash(Engine& engine) {
+    StateHasher h;
+    Write(engine, h, Purpose::Hash);
+    return h.value();
+}
+
+std::string WorldState::Snapshot(Engine& engine, int indent) {
+    StateJson j;
+    Write(engine, j, Purpose::Snapshot);
+    return j.Dump(indent);
+}
+
+}  // namespace engine
