@@ -1,7 +1,8 @@
 #include "content/MainScene.h"
 
 #include "content/MainSceneHud.h"
-#include "content/PlaceholderLevel.h"
+#include "content/Level1.h"
+#include "content/MenuPanels.h"
 #include "engine/input/Joystick.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -72,6 +73,7 @@ void MainScene::Build(Scene& s) {
     auto* menu = canvasObject->AddComponent<MenuUI>();
     BuildForms(s, *menu, canvasObject->transform());
     MainSceneHud::Build(s, *menu, canvasObject->transform());
+    MenuPanels::Build(s, *menu, canvasObject->transform());
 
     GameObject* loader = s.CreateGameObject("LevelManager");
     auto* levels = loader->AddComponent<LevelManager>();
@@ -96,5 +98,5 @@ void MainScene::Build(Scene& s) {
 void MainScene::RegisterAll() {
     engine::SceneManager::Register(kName, &MainScene::Build);
     for (int n = 1; n <= kMaxLevels; ++n)
-        engine::SceneManager::Register(LevelManager::kLevelPrefix + std::to_string(n), &PlaceholderLevel::Build);
+        engine::SceneManager::Register(LevelManager::kLevelPrefix + std::to_string(n), &Level1::Build);
 }

@@ -67,7 +67,8 @@ TEST_F(MainSceneHudBoot, CountersKeepInStepWithTheSavedRecord) {
 }
 
 TEST_F(MainSceneHudBoot, FeedbackAndPanelsAreWiredIntoTheUiRoot) {
-    Boot("{}");
+    // A tutorial step without a pointer goal: the default level sets none at step 10.
+    Boot(R"({"Game":{"TutorialStep":{"Value":10}}})");
     ASSERT_TRUE(menu->InformationMassage && menu->Arrow && menu->SetDamag && menu->settingsUI && menu->Tutorial);
     EXPECT_FALSE(menu->InformationMassage->gameObject()->activeSelf());
     menu->InformationMassage->gameObject()->SetActive(true);

@@ -53,23 +53,29 @@ protected:
 };
 }  // namespace
 
-TEST_F(MainSceneBoot, FreshStartWritesNothingThenTheNextRunResumes) {
+TEST_F(MainSceneBoot, TheFirstLevelStartSavesTheRecordAndTheNextRunResumesIt) {
     int level = 0;
     std::string first = Play(5, &level);
-    EXPECT_NE(first.find("LevelManager - LoadLevel 1 as 1"), std::string::npos);
+    EXPECT_NE(first.find("LevelManager - LoadLevel 1 as 1"), std::string::npos) << first;
     EXPECT_EQ(level, 1);
     {
+        // The default level's start is the record's first change (no longer the first start).
         engine::PreferenceStore store(prefs);
-        EXPECT_FALSE(store.HasKey("Data"));
+        ASSERT_TRUE(store.HasKey("Data"));
+        auto record = SaveLoadData::FromJson(store.GetString("Data"));
+        ASSERT_TRUE(record);
+        EXPECT_FALSE(record->Game.FirstStart.Value());
+        EXPECT_EQ(record->Game.TutorialStep.Value(), 0);
+        // Progress made elsewhere (here: written into the file) is what the next run starts from.
+        record->Game.Coins.SetValue(250);
+        store.SetString("Data", record->ToJson());
+        ASSERT_TRUE(store.Save());
     }
-    // The placeholder level wins after 20 s and continues 2 s later: level 2 is saved.
-    Play(30, &level);
-    EXPECT_EQ(level, 2);
-    std::string third = Play(3, &level);
-    EXPECT_NE(third.find("LevelManager - LoadLevel 2 as 1"), std::string::npos) << third;
-    EXPECT_EQ(level, 2);
+    std::string second = Play(3, &level);
+    EXPECT_NE(second.find("LevelManager - LoadLevel 1 as 1"), std::string::npos) << second;
     engine::PreferenceStore store(prefs);
     auto record = SaveLoadData::FromJson(store.GetString("Data"));
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->Game.Level.Value(), 2);
+    EXPECT_EQ(record->Game.Coins.Value(), 250);
+    EXPECT_FALSE(record->Game.FirstStart.Value());
 }
