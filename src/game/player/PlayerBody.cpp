@@ -16,6 +16,7 @@
 #include "game/monsters/FarmMonster.h"
 #include "game/player/Player.h"
 #include "game/save/GameData.h"
+#include "game/save/SaveLoadSystem.h"
 #include "game/services/AdsHelper.h"
 #include "game/services/DebugZorp.h"
 #include "game/ui/DeadPanel.h"
@@ -103,7 +104,9 @@ void PlayerBody::OnDisable() {
 
 void PlayerBody::OnDestroy() {
     // The saved record outlives the level; its notification must not reach a destroyed body.
-    WorldLinks::Game().MakeBottels.OnValueChanged.Unsubscribe(this, &PlayerBody::AddBottle);
+    // (When the save component went first, the record and its notification went with it.)
+    if (SaveLoadSystem* save = SaveLoadSystem::Instance(); save && save->HasData())
+        save->Data().Game.MakeBottels.OnValueChanged.Unsubscribe(this, &PlayerBody::AddBottle);
     if (lifelongScene_) lifelongScene_->DeadResult.Unsubscribe(this, &PlayerBody::Dead);
     lifelongScene_.reset();
 }
