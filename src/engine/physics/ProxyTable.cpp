@@ -243,7 +243,8 @@ void ProxyTable::RebuildBody(BodyProxy& b, float dt) {
         btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, shape, inertia);
         b.body = std::make_unique<btRigidBody>(info);
         b.body->setUserPointer(static_cast<ObjectProxy*>(&b));
-        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        // Each body carries its own gravity; no gyroscopic term (spinning bodies keep their axis).
+        b.body->setFlags(BT_DISABLE_WORLD_GRAVITY);
         // Bodies resting below about 0.1 units or radians per second go to sleep.
         b.body->setSleepingThresholds(0.1f, 0.1f);
         b.lastPose = ShapeBuilder::PoseOf(*b.transform);
