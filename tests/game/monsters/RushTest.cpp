@@ -69,6 +69,19 @@ TEST_F(Charger, WindUpLastsAboutOneSecondThenTheDashHoldsTwoSeconds) {
     EXPECT_FLOAT_EQ(p.monster->curentHP, 100.f) << "reaching the spot without contact hurts no one";
 }
 
+TEST_F(Charger, WindUpTakesAboutOneSecondWhateverTheFrameRate) {
+    for (double frame : {1.0 / 60.0, 1.0 / 30.0, 1.0 / 20.0}) {
+        SCOPED_TRACE(1.0 / frame);
+        EnemyRig e = WindingUp();
+        const double start = te.engine().time();
+        int guard = 0;
+        while (e.State() != 5 && ++guard < 200) te.engine().Step(frame);
+        EXPECT_NEAR(te.engine().time() - start, 1.0, frame + 1e-6);
+        engine::Destroy(e.enemy->gameObject());
+        te.Frame();
+    }
+}
+
 TEST_F(Charger, ContactDuringTheDashHitsOnceThrowsThePlayerAndEndsTheDash) {
     EnemyValues v;
     v.damag = 15.f;
