@@ -1,16 +1,16 @@
 #pragma once
-// Declared for its callers; behaviour lands with its own module work.
 // The death panel (MenuUI::DeadPanel): shown with the game paused when a body's hit points reach
-// zero; it offers a revive for a rewarded advertisement and passes the decision to the level
-// scene's Dead.
+// zero. It offers a revive for a "Full Hp" rewarded advertisement; the decline button appears
+// after 2 s of real time. The decision reaches the bodies through the level scene's Dead: true =
+// death accepted, false = revived. Without an advertisement ready, asking for the revive is a
+// death as well. The panel hides at once after either button, before an advertisement answers.
 #include "engine/core/Core.h"
-#include "game/ui/UIForm.h"
+#include "game/ui/DeclinablePanel.h"
 
-class DeadPanel : public Kelvo::UI::UIForm {
+class DeadPanel : public DeclinablePanel {
 public:
-    // The decline button's object, shown 2 s (real time) after the panel appears.
-    engine::Ref<engine::GameObject> noThanks;
+    DeadPanel() : DeclinablePanel(true) {}
 
     // Bound to the buttons: true = decline (death), false = revive for an advertisement.
-    void Dead(bool /*bb*/) {}
+    void Dead(bool bb);
 };

@@ -1,7 +1,6 @@
 #pragma once
-// Declared for its callers; behaviour lands with its own module work.
 // The wave panel (MenuUI::LostMonsterPanel): enemies left in the current wave and the share
-// already killed.
+// already killed, from the level scene's kill targets and the saved kill count.
 #include "engine/core/Core.h"
 #include "game/ui/UIForm.h"
 
@@ -17,6 +16,15 @@ public:
     // Share of the wave already killed.
     engine::Ref<engine::Image> image;
 
+    // Joins the application controller's OnInitComplite with the form's initialisation.
+    void Start() override;
+    void OnDestroy() override;
+    void ShowInternal() override;
+
     // Refreshes the panel from the level scene and the saved kill count.
-    void UpdutePanel() {}
+    void UpdutePanel();
+
+private:
+    void OnInitComplite();
+    bool subscribed_ = false;
 };

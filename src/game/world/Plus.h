@@ -1,7 +1,8 @@
 #pragma once
-// Declared for its callers; behaviour lands with its own module work.
 // A floating number (damage taken, damage dealt, healing): created from one of the level's
-// templates, given its text, it drifts up and is removed speed / 10 seconds after it started.
+// templates and given its text, it drifts up toward start + up x (offset + 10), closing a share
+// frame time / speed of the gap every frame, and is removed speed / 10 seconds after it started,
+// well before it arrives.
 #include <string>
 
 #include "engine/core/Core.h"
@@ -12,6 +13,10 @@ class Text;
 
 class Plus : public engine::Component {
 public:
+    // Rise beyond `offset`, and the lifetime divisor: a number lives speed / 10 seconds.
+    static constexpr float kRise = 10.f;
+    static constexpr float kLifeDivisor = 10.f;
+
     engine::Ref<engine::Text> text;
     // Extra rise distance.
     float offset = 0.f;
@@ -20,6 +25,16 @@ public:
     // Position when the component started.
     engine::Vector3 start{};
 
+    void Start() override;
+
     // Sets the text and starts the rise; `active` is not used.
-    void StartMove(const std::string& /*s*/, bool /*active*/) {}
+    void StartMove(const std::string& s, bool active);
+    engine::Routine Up();
+
+    engine::Vector3 Target() const;
+
+private:
+    // StartMove comes right after the number is created, before Start: the rise then starts
+    // from where the number is instead of from the world origin.
+    bool started_ = false;
 };

@@ -1,0 +1,3 @@
+#include "game/world/AutoDestroy.h"
+
+void AutoDestroy::OnEnable() { engine::Destroy(gameObject(), sec); }
