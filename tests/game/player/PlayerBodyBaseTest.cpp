@@ -5,8 +5,10 @@
 
 #include "PlayerTestWorld.h"
 #include "engine/anim/ParticleSystem.h"
+#include "game/services/AdsHelper.h"
 #include "game/world/ColbaPlace.h"
 #include "game/world/ColbaPlaceHolder.h"
+#include "game/world/ReceptionPanel.h"
 #include "game/world/ReceptionPoint.h"
 #include "game/world/TransformationStation.h"
 
@@ -315,6 +317,73 @@ TEST_F(Base, TheRewardedPotionComesOnlyIntoEmptyHandsAndKeepsProgressOtherwise) 
     EXPECT_TRUE(Carrying(ResType::Scorpoion));
     EXPECT_FLOAT_EQ(p->totalTime, 0.f);
     EXPECT_FALSE(r.body->RPoint);
+}
+
+TEST_F(Base, ThePointForARewardedPotionIsRecordedOnlyWhenItCouldGiveOne) {
+    Build(te.engine(), [&] {
+        te.Create("AdsHelper")->AddComponent<AdsHelper>();
+        GameObject* panel = te.Create("ReceptionPanel", menu->transform());
+        menu->ReceptionPanel = panel->AddComponent<ReceptionPanel>();
+    });
+    ReceptionPoint* open = Point(0, ResType::Ant, {0, 0, 10});
+    ReceptionPoint* closed = Point(1, ResType::Scorpoion, {10, 0, 10});
+    struct Case {
+        const char* name;
+        ReceptionPoint* point;
+        bool tutor, carrying, ready, recorded;
+    };
+    const Case cases[] = {
+        {"open, brewing, empty hands, tutorial over", open, false, false, false, true},
+        {"during the tutorial", open, true, false, false, false},
+        {"carrying a potion", open, false, true, false, false},
+        {"a potion is ready", open, false, false, true, false},
+        {"a closed point", closed, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game().Tutor.SetValue(c.tutor);
+        r.body->pickUpColba = c.carrying;
+        c.point->MakeDone = c.ready;
+        Enter(c.point->transform()->position());
+        EXPECT_EQ(r.body->RPoint.get() == c.point, c.recorded);
+        menu->ReceptionPanel->gameObject()->SetActive(true);
+        Leave();
+        EXPECT_FALSE(r.body->RPoint) << "leaving forgets the point";
+        EXPECT_FALSE(menu->ReceptionPanel->gameObject()->activeSelf()) << "and hides the panel";
+    }
+}
+
+TEST_F(Base, APotionGoesFromThePointThroughASlotIntoTheStationsTransformation) {
+    Game().StationPoints[1] = true;
+    ReceptionPoint* point = Point(0, ResType::Crab, {0, 0, 10});
+    ColbaPlaceHolder* first = Slot(0, {0, 0, -10});
+    ColbaPlaceHolder* second = Slot(1, {10, 0, -10});
+    r.body->SetColba(ResType::Ant);
+    Enter({10, 0, -10});
+    ASSERT_TRUE(second->Full);
+    Leave();
+    point->MakeDone = true;
+    Enter({0, 0, 10});
+    ASSERT_TRUE(Carrying(ResType::Crab));
+    Leave();
+    Enter({0, 0, -10});
+    ASSERT_TRUE(first->Full);
+    Leave();
+    ASSERT_EQ(station->ResTypes, (std::vector<ResType>{ResType::Ant, ResType::Crab}));
+
+    Enter({-10, 0, 0});
+    EXPECT_TRUE(r.body->transformation);
+    EXPECT_EQ(r.body->curTypeTransform, &station->ResTypes);
+    EXPECT_EQ(r.humanAnimator->GetInteger("state"), 20);
+    EXPECT_TRUE(r.player->Stop);
+    r.humanAnimator->FireEvent("FinishAgonia");
+    EXPECT_TRUE(r.monster->gameObject()->activeSelf());
+    EXPECT_EQ(r.monster->curTypeTransform, (std::vector<ResType>{ResType::Ant, ResType::Crab}));
+    EXPECT_EQ(r.player->animator.get(), r.monsterAnimator);
+    // Leaving the base in monster form resets the station; the body sees its list emptied.
+    station->Restart();
+    EXPECT_TRUE(r.body->curTypeTransform->empty());
+    EXPECT_FALSE(first->Full);
 }
 
 }  // namespace
