@@ -1,0 +1,41 @@
+// beastbrew-play: the game in a desktop window.
+//
+//   beastbrew-play [--prefs PATH] [--bot] [--seed N] [--size WxH]
+//                  [--seconds S] [--fixed-step] [--screenshot FILE.png]
+//
+// Boots "MainScene" on the same preference file as `beastbrew run`, so a game the runner or the
+// bot saved continues here. Drag with the mouse (or a finger) away from the interface, or hold
+// WASD or the arrow keys, to move; click the interface to use it; Escape pauses. --seconds,
+// --fixed-step and --screenshot are for tests and tools: quit after S seconds of game time played
+// in frames of 1/60 s, saving the last frame (and a note of what was drawn where).
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "model/PlayBoot.h"
+#include "window/PlayOptions.h"
+#include "window/PlayWindow.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"beastbrew: the game in a desktop window"};
+    play::PlayOptions o;
+    o.prefs = play::PlayBoot::DefaultPrefsPath();
+    std::string size = std::to_string(o.width) + "x" + std::to_string(o.height);
+    app.add_option("--prefs", o.prefs, "preference file (default " + o.prefs + ")");
+    app.add_flag("--bot", o.bot, "let the autoplay bot drive while you watch");
+    app.add_option("--seed", o.seed, "random seed");
+    app.add_option("--size", size, "window size in pixels, WxH");
+    app.add_option("--seconds", o.seconds, "quit after this many seconds of game time")->check(CLI::PositiveNumber);
+    app.add_flag("--fixed-step", o.fixedStep, "play frames of 1/60 s whatever the wall clock says");
+    app.add_option("--screenshot", o.screenshot, "save the last frame as this PNG (with a .json note beside it)");
+    CLI11_PARSE(app, argc, argv);
+    if (std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
+        std::fprintf(stderr, "beastbrew-play: --size wants WxH, at least 64x64\n");
+        return 2;
+    }
+    if (!o.screenshot.empty() && o.seconds <= 0) {
+        std::fprintf(stderr, "beastbrew-play: --screenshot needs --seconds\n");
+        return 2;
+    }
+    play::PlayWindow window(o);
+    return window.Run();
+}
