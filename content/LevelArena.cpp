@@ -6,6 +6,7 @@
 #include "content/GameLayers.h"
 #include "content/LevelAnimators.h"
 #include "content/LevelLayout.h"
+#include "content/LevelNames.h"
 #include "content/LevelPrefabs.h"
 #include "content/SceneKit.h"
 #include "engine/anim/Anim.h"
@@ -83,7 +84,7 @@ void LevelArena::Build(LevelBuild& b) {
 
 GameObject* LevelArena::Wave(LevelBuild& b, int index, const WaveValues& v) {
     // Wave objects start off; the level scene switches on the current one.
-    GameObject* wave = SceneKit::Obj(b.s, b.rootTransform(), "Wave" + std::to_string(index), {}, false);
+    GameObject* wave = SceneKit::Obj(b.s, b.rootTransform(), LevelNames::Wave(index), {}, false);
     int n = 0;
     for (Foe f : v.foes) {
         const Vector3 at = kSpawns[static_cast<size_t>(n) % std::size(kSpawns)];
@@ -96,7 +97,7 @@ GameObject* LevelArena::Wave(LevelBuild& b, int index, const WaveValues& v) {
 }
 
 void LevelArena::Chest(GameObject& wave, int cost) {
-    GameObject* go = SceneKit::Child(wave, "Chest", L::kChest);
+    GameObject* go = SceneKit::Child(wave, LevelNames::kChest, L::kChest);
     SceneKit::TriggerBox(go, {2.6f, 2.f, 2.6f}, {0, 1.f, 0});
     auto* chest = go->AddComponent<::Chest>();
     chest->rb = SceneKit::KinematicBody(go);
@@ -136,7 +137,7 @@ void LevelArena::Crate(GameObject& wave, int n, Vector3 at) {
     }
     // The heart inside: a body that falls and rests on the ground, and a reach the monster body
     // touches to take it.
-    GameObject* heartObject = SceneKit::Child(*go, "Heart", {0, 0.8f, 0}, false);
+    GameObject* heartObject = SceneKit::Child(*go, LevelNames::kHeart, {0, 0.8f, 0}, false);
     heartObject->layer = GameLayers::kPickup;
     auto* heartBody = heartObject->AddComponent<Rigidbody>();
     heartBody->isKinematic = true;

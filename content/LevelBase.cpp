@@ -6,6 +6,7 @@
 #include "content/LevelAnimators.h"
 #include "content/LevelGeometry.h"
 #include "content/LevelLayout.h"
+#include "content/LevelNames.h"
 #include "content/LevelPrefabs.h"
 #include "content/SceneKit.h"
 #include "engine/anim/Anim.h"
@@ -75,8 +76,8 @@ GameObject* Mark(LevelBuild& b, const char* name, Vector3 at) { return SceneKit:
 }  // namespace
 
 void LevelBase::Build(LevelBuild& b) {
-    b.scene->Farm = LevelGeometry::BuildDoor(b, "FarmDoor", L::kFarmDoor, 0, true);
-    b.scene->Fight = LevelGeometry::BuildDoor(b, "ArenaDoor", L::kArenaDoor, Door::kArenaDoor, false);
+    b.scene->Farm = LevelGeometry::BuildDoor(b, LevelNames::kFarmDoor, L::kFarmDoor, 0, true);
+    b.scene->Fight = LevelGeometry::BuildDoor(b, LevelNames::kArenaDoor, L::kArenaDoor, Door::kArenaDoor, false);
     for (int id = 0; id < 4; ++id) b.scene->points.push_back(Point(b, id));
     TransformationStation* station = Station(b);
     for (int id = 0; id < 4; ++id) {
@@ -93,7 +94,7 @@ void LevelBase::Build(LevelBuild& b) {
 ReceptionPoint* LevelBase::Point(LevelBuild& b, int id) {
     const PointValues& v = kPoints[static_cast<size_t>(id)];
     const Color color = LevelPrefabs::KindColor(v.kind);
-    GameObject* go = SceneKit::Obj(b.s, b.rootTransform(), "ReceptionPoint" + std::to_string(id), L::kReceptionPoints[static_cast<size_t>(id)]);
+    GameObject* go = SceneKit::Obj(b.s, b.rootTransform(), LevelNames::ReceptionPoint(id), L::kReceptionPoints[static_cast<size_t>(id)]);
     SceneKit::TriggerBox(go, {3.f, 2.f, 3.f}, {0, 1.f, 0});
     auto* point = go->AddComponent<ReceptionPoint>();
     point->curentType = v.kind;
@@ -152,7 +153,7 @@ TransformationStation* LevelBase::Station(LevelBuild& b) {
     SceneKit::Block(b.s, b.rootTransform(), "AlcoveSouth", {(x0 + x1) * 0.5f, 1.5f, z0}, {x1 - x0, 3.f, 0.5f}, kMachine, 0);
     SceneKit::Block(b.s, b.rootTransform(), "AlcoveNorth", {(x0 + x1) * 0.5f, 1.5f, z1}, {x1 - x0, 3.f, 0.5f}, kMachine, 0);
 
-    GameObject* go = SceneKit::Obj(b.s, b.rootTransform(), "TransformationStation", m);
+    GameObject* go = SceneKit::Obj(b.s, b.rootTransform(), LevelNames::kStation, m);
     SceneKit::TriggerBox(go, {3.f, 2.f, 3.f}, {0, 1.f, 0});
     SceneKit::Box(SceneKit::Child(*go, "Pod"), {2.4f, 0.2f, 2.4f}, {0.5f, 0.3f, 0.7f, 1.f});
     auto* animator = go->AddComponent<Animator>();
@@ -160,12 +161,12 @@ TransformationStation* LevelBase::Station(LevelBuild& b) {
     auto* station = go->AddComponent<TransformationStation>();
     station->animatorColba = animator;
     station->arrow = Indicator(*go, "Arrow", {0, 3.5f, 0});
-    station->arrowButton = Indicator(*go, "ArrowButton", L::kStartButton - m + Vector3{0, 2.f, 0});
+    station->arrowButton = Indicator(*go, LevelNames::kArrowButton, L::kStartButton - m + Vector3{0, 2.f, 0});
     for (int i = 0; i < 2; ++i)
         station->PlayParticles.push_back(
             SceneKit::Effect(SceneKit::Child(*go, "Particles" + std::to_string(i), {i == 0 ? -1.f : 1.f, 1.f, 0}), 3.f, true));
 
-    GameObject* gate = SceneKit::Child(*go, "Barrier", L::kMachineGate - m);
+    GameObject* gate = SceneKit::Child(*go, LevelNames::kBarrier, L::kMachineGate - m);
     BoxCollider* leaf = SceneKit::SolidBox(gate, {0.5f, 3.f, z1 - z0}, {0, 1.5f, 0});
     GameObject* visual = SceneKit::Child(*gate, "Leaf");
     SceneKit::Box(visual, {0.5f, 3.f, z1 - z0}, {0.5f, 0.3f, 0.7f, 0.8f}, {0, 1.5f, 0});
@@ -181,7 +182,7 @@ TransformationStation* LevelBase::Station(LevelBuild& b) {
 }
 
 ColbaPlaceHolder* LevelBase::Slot(LevelBuild& b, TransformationStation* station, int id) {
-    GameObject* go = SceneKit::Obj(b.s, b.rootTransform(), "Slot" + std::to_string(id), L::kSlots[static_cast<size_t>(id)]);
+    GameObject* go = SceneKit::Obj(b.s, b.rootTransform(), LevelNames::Slot(id), L::kSlots[static_cast<size_t>(id)]);
     SceneKit::TriggerBox(go, {2.f, 2.f, 2.f}, {0, 1.f, 0});
     SceneKit::Box(SceneKit::Child(*go, "Pedestal"), {1.2f, 0.6f, 1.2f}, kPedestal, {0, 0.3f, 0});
     auto* animator = go->AddComponent<Animator>();
@@ -193,7 +194,7 @@ ColbaPlaceHolder* LevelBase::Slot(LevelBuild& b, TransformationStation* station,
     slot->cost = kSlotCosts[static_cast<size_t>(id)];
     for (int k = 1; k <= 4; ++k) {
         const auto kind = static_cast<ResType>(k);
-        slot->colbas.push_back(Potion(*go, std::string("Potion") + LevelPrefabs::KindName(kind), kind, {0, 1.f, 0}, false));
+        slot->colbas.push_back(Potion(*go, LevelNames::Potion(LevelPrefabs::KindName(kind)), kind, {0, 1.f, 0}, false));
     }
     GameObject* colba = SceneKit::Child(*go, "Colba", {0, 0.65f, 0}, false);
     SceneKit::Box(colba, {0.9f, 0.1f, 0.9f}, {1.f, 1.f, 1.f, 0.6f});
@@ -210,7 +211,7 @@ ColbaPlaceHolder* LevelBase::Slot(LevelBuild& b, TransformationStation* station,
 }
 
 void LevelBase::Button(LevelBuild& b, TransformationStation* station) {
-    GameObject* go = SceneKit::Obj(b.s, b.rootTransform(), "StartButton", L::kStartButton);
+    GameObject* go = SceneKit::Obj(b.s, b.rootTransform(), LevelNames::kStartButton, L::kStartButton);
     SceneKit::TriggerBox(go, {1.6f, 0.6f, 1.6f}, {0, 0.3f, 0});
     SceneKit::Box(go, {1.4f, 0.15f, 1.4f}, {0.9f, 0.2f, 0.2f, 1.f}, {0, 0.08f, 0});
     auto* animator = go->AddComponent<Animator>();
@@ -221,7 +222,7 @@ void LevelBase::Button(LevelBuild& b, TransformationStation* station) {
 }
 
 void LevelBase::PiggyBankAndBoxes(LevelBuild& b) {
-    GameObject* bank = SceneKit::Obj(b.s, b.rootTransform(), "PiggyBank", L::kPiggyBank);
+    GameObject* bank = SceneKit::Obj(b.s, b.rootTransform(), LevelNames::kPiggyBank, L::kPiggyBank);
     SceneKit::TriggerBox(bank, {2.5f, 2.f, 2.5f}, {0, 1.f, 0});
     SceneKit::Ball(bank, 0.8f, {1.f, 0.6f, 0.7f, 1.f}, {0, 0.8f, 0});
     auto* animator = bank->AddComponent<Animator>();
@@ -239,7 +240,7 @@ void LevelBase::PiggyBankAndBoxes(LevelBuild& b) {
     boxes->spawnTime = kBoxSpawnTime;
     const ResType kinds[] = {ResType::Ant, ResType::Scorpoion};
     for (size_t i = 0; i < L::kResourceBoxes.size(); ++i) {
-        GameObject* go = SceneKit::Obj(b.s, b.rootTransform(), "ResourceBox" + std::to_string(i), L::kResourceBoxes[i], false);
+        GameObject* go = SceneKit::Obj(b.s, b.rootTransform(), LevelNames::ResourceBox(static_cast<int>(i)), L::kResourceBoxes[i], false);
         SceneKit::TriggerBox(go, {2.f, 2.f, 2.f}, {0, 1.f, 0});
         SceneKit::Box(go, {1.2f, 1.f, 1.2f}, {0.6f, 0.45f, 0.25f, 1.f}, {0, 0.5f, 0});
         auto* boxAnimator = go->AddComponent<Animator>();

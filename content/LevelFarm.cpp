@@ -4,6 +4,7 @@
 
 #include "content/LevelAnimators.h"
 #include "content/LevelLayout.h"
+#include "content/LevelNames.h"
 #include "content/LevelPrefabs.h"
 #include "content/SceneKit.h"
 #include "engine/anim/Anim.h"
@@ -97,7 +98,7 @@ Ant* LevelFarm::Monster(LevelBuild& b, const MonsterValues& v, Vector3 at, int n
 Gate* LevelFarm::BuildGate(LevelBuild& b, int id) {
     const Vector3 c = L::kGates[static_cast<size_t>(id)];
     const bool alongX = id == 2;  // the gate's wall runs along x
-    GameObject* go = SceneKit::Obj(b.s, b.rootTransform(), "Gate" + std::to_string(id), c);
+    GameObject* go = SceneKit::Obj(b.s, b.rootTransform(), LevelNames::Gate(id), c);
     // Standing at the gate on either side pays into it.
     SceneKit::TriggerBox(go, alongX ? Vector3{L::kGapWidth, 3.f, 4.f} : Vector3{4.f, 3.f, L::kGapWidth}, {0, 1.5f, 0});
     auto* gate = go->AddComponent<Gate>();

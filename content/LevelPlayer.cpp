@@ -4,6 +4,7 @@
 
 #include "content/LevelAnimators.h"
 #include "content/LevelLayout.h"
+#include "content/LevelNames.h"
 #include "content/LevelPrefabs.h"
 #include "content/SceneKit.h"
 #include "engine/anim/Anim.h"
@@ -52,7 +53,7 @@ void HitPoints(GameObject& body, Ref<Text>& text, Ref<Image>& bar, float height)
 }  // namespace
 
 Player* LevelPlayer::Build(LevelBuild& b) {
-    GameObject* root = SceneKit::Obj(b.s, b.rootTransform(), "Player", L::kPlayerStart + Vector3{0, kStand, 0});
+    GameObject* root = SceneKit::Obj(b.s, b.rootTransform(), LevelNames::kPlayer, L::kPlayerStart + Vector3{0, kStand, 0});
     auto* rb = root->AddComponent<Rigidbody>();
     rb->useGravity = false;
     rb->constraints = RigidbodyConstraints::FreezeRotation;
@@ -61,7 +62,7 @@ Player* LevelPlayer::Build(LevelBuild& b) {
     solid->height = 1.3f;
     SceneKit::TriggerBall(root, kHumanReach);
     GameObject* ground = SceneKit::Child(*root, "GroundPoint", {0, 0.5f, 0});
-    GameObject* pointer = SceneKit::Child(*root, "ArrowBig", {0, 2.6f, 0}, false);
+    GameObject* pointer = SceneKit::Child(*root, LevelNames::kPointer, {0, 2.6f, 0}, false);
     SceneKit::Box(SceneKit::Child(*pointer, "Tip", {0, 0, 0.5f}), {0.25f, 0.25f, 0.9f}, kPointer);
 
     auto* player = root->AddComponent<Player>();
@@ -81,7 +82,7 @@ Player* LevelPlayer::Build(LevelBuild& b) {
 }
 
 void LevelPlayer::HumanBody(LevelBuild&, GameObject& root, Player& player) {
-    GameObject* human = SceneKit::Child(root, "Human", {0, -kStand, 0});
+    GameObject* human = SceneKit::Child(root, LevelNames::kHuman, {0, -kStand, 0});
     SceneKit::KinematicBody(human);
     SceneKit::TriggerBall(human, kHumanReach, {0, kStand, 0});
     auto* animator = human->AddComponent<Animator>();
@@ -106,7 +107,7 @@ void LevelPlayer::HumanBody(LevelBuild&, GameObject& root, Player& player) {
     body->trail = SceneKit::Effect(trail, 0.3f, true);
     for (int k = 1; k <= 4; ++k) {
         const auto kind = static_cast<ResType>(k);
-        GameObject* colba = SceneKit::Child(*human, std::string("Colba") + LevelPrefabs::KindName(kind), {0, 1.2f, 0.45f}, false);
+        GameObject* colba = SceneKit::Child(*human, LevelNames::CarriedPotion(LevelPrefabs::KindName(kind)), {0, 1.2f, 0.45f}, false);
         SceneKit::Pill(colba, 0.2f, 0.6f, LevelPrefabs::KindColor(kind));
         body->colbas.push_back(colba);
     }
@@ -119,7 +120,7 @@ void LevelPlayer::HumanBody(LevelBuild&, GameObject& root, Player& player) {
 }
 
 void LevelPlayer::MonsterBody(LevelBuild&, GameObject& root, Player& player) {
-    GameObject* monster = SceneKit::Child(root, "Monster", {0, -kStand, 0}, false);
+    GameObject* monster = SceneKit::Child(root, LevelNames::kMonster, {0, -kStand, 0}, false);
     SceneKit::KinematicBody(monster);
     SceneKit::TriggerBall(monster, kMonsterReach, {0, kStand, 0});
     auto* animator = monster->AddComponent<Animator>();

@@ -1,13 +1,17 @@
 // beastbrew: the headless runner.
 //
-//   beastbrew run [--prefs PATH] [--seconds S] [--seed N] [--fresh]
+//   beastbrew run [--prefs PATH] [--seconds S] [--seed N] [--events PATH] [--fresh] [--verbose]
 //   beastbrew save show [--prefs PATH]
 //   beastbrew save reset [--prefs PATH]
 //
-// `run` boots "MainScene" on the preference file and plays frames of 1/60 s as fast as it can,
-// printing one line per game event. The wall clock is a stepped clock started at the system
-// time, so a run is repeatable given its start. The preference file defaults to
-// $XDG_DATA_HOME/beastbrew/prefs.json, else ~/.local/share/beastbrew/prefs.json.
+// `run` boots "MainScene" and lets the autoplay bot play, with the joystick and the on-screen
+// buttons only, for S seconds of game time (30 minutes by default), frames of 1/60 s as fast as
+// the machine allows. It prints one line per event that matters and a summary. Without --prefs it
+// plays from a fresh record in a new file (its path is printed, so a later run can continue it);
+// with --prefs it continues the record in that file. --events appends every analytics and
+// app event to a JSON Lines file. The wall clock is a stepped clock started at the system time,
+// so a run is repeatable given its start. `save` works on $XDG_DATA_HOME/beastbrew/prefs.json,
+// else ~/.local/share/beastbrew/prefs.json, unless --prefs names another file.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +21,16 @@
 #include <sstream>
 #include <string>
 
+#include <chrono>
+#include <unistd.h>
+
+#include "RunReport.h"
+#include "content/AutoPilot.h"
 #include "content/MainScene.h"
 #include "engine/core/Core.h"
 #include "engine/input/Application.h"
+#include "engine/platform/AnalyticsService.h"
+#include "engine/platform/AppEventsService.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/app/GameC.h"
 #include "game/app/State.h"
@@ -30,6 +41,10 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
+constexpr double kDefaultSeconds = 30 * 60;
+// Paused game time (advertisements, the death panel) does not count toward the run; this much
+// real time per game second is the most a run may take before it gives up.
+constexpr double kMostRealPerGameSecond = 4.0;
 
 std::string DefaultPrefsPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "beastbrew" / "prefs.json").string();
@@ -91,48 +106,72 @@ int ShowRecord(const std::string& path) {
 // Key of the runner's event subscriptions.
 const int kWatcher = 0;
 
-// Prints the game's events once the main scene has been built.
+struct RunOptions {
+    std::string prefs;
+    bool prefsGiven = false;
+    double seconds = kDefaultSeconds;
+    uint64_t seed = 1;
+    bool fresh = false;
+    bool verbose = false;
+    std::string events;
+};
+
+// A new file for a run from a fresh record.
+std::string FreshPrefsPath() {
+    const fs::path dir = fs::temp_directory_path() / "beastbrew";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    return (dir / ("run-" + std::string(stamp) + "-" + std::to_string(::getpid()) + ".json")).string();
+}
+
+// With --verbose: the state machine and the scene loads.
 void Watch() {
     State::OnStateChanged().Subscribe(&kWatcher, [] {
         State* s = State::CurState();
         Event("state " + (s ? s->ToString() : std::string("none")));
     });
-    SceneManager::sceneLoaded().Subscribe(&kWatcher, [](Scene* scene, LoadSceneMode) {
-        Event("scene " + scene->name() + " loaded");
-        if (scene->name() != MainScene::kName) return;
-        if (GameC* c = GameC::Instance()) {
-            c->OnInitComplite.Subscribe(&kWatcher, [] { Event("init complete"); });
-            c->OnLevelStart.Subscribe(&kWatcher, [](int level) { Event("level " + std::to_string(level) + " started"); });
-            c->OnLevelEnd.Subscribe(&kWatcher, [](LevelResult r) { Event(std::string("level ended: ") + ToString(r)); });
-            c->OnQuit.Subscribe(&kWatcher, [] { Event("quit"); });
-        }
-        if (SaveLoadSystem* s = SaveLoadSystem::Instance())
-            s->OnSaved.Subscribe(&kWatcher, [s] {
-                Event("record saved (level " + std::to_string(s->Data().Game.Level.Value()) + ")");
-            });
-    });
+    SceneManager::sceneLoaded().Subscribe(&kWatcher, [](Scene* scene, LoadSceneMode) { Event("scene " + scene->name() + " loaded"); });
     SceneManager::sceneUnloaded().Subscribe(&kWatcher, [](Scene* scene) { Event("scene " + scene->name() + " unloaded"); });
 }
 
-int Run(const std::string& prefs, double seconds, uint64_t seed, bool fresh) {
-    if (fresh && !ResetRecord(prefs)) return 1;
-    Engine eng(EngineConfig{0.02, seed, 1.0 / 3.0});
+int Run(RunOptions o) {
+    if (!o.prefsGiven) o.prefs = FreshPrefsPath();
+    else if (o.fresh && !ResetRecord(o.prefs)) return 1;
+    Engine eng(EngineConfig{0.02, o.seed, 1.0 / 3.0});
     eng.SetClock(std::make_unique<SteppedClock>(SystemNow()));
-    eng.system<Preferences>().Open(prefs);
+    eng.system<Preferences>().Open(o.prefs);
+    if (!o.events.empty()) {
+        eng.system<AnalyticsService>().SetEventsFile(o.events);
+        eng.system<AppEventsService>().SetEventsFile(o.events);
+    }
     Log::SetConsole(false);
-    const int sink = Log::AddSink([](LogLevel level, const std::string& line) {
+    const int sink = o.verbose ? Log::AddSink([](LogLevel level, const std::string& line) {
         Event((level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "log: ") + line);
-    });
-    std::printf("beastbrew: preferences %s, seed %llu, %.1f s\n", prefs.c_str(), static_cast<unsigned long long>(seed),
-                seconds);
-    Watch();
+    })
+                               : Log::AddSink([](LogLevel level, const std::string& line) {
+                                     if (level != LogLevel::Info) Event((level == LogLevel::Error ? "error: " : "warning: ") + line);
+                                 });
+    std::printf("beastbrew: preferences %s, seed %llu, %.0f s of game time\n", o.prefs.c_str(),
+                static_cast<unsigned long long>(o.seed), o.seconds);
+    if (o.verbose) Watch();
     MainScene::RegisterAll();
     eng.LoadSceneAsync(MainScene::kName, LoadSceneMode::Single);
-    eng.RunSeconds(seconds, kFrame);
+    AutoPilot pilot(o.seed);
+    RunReport report;
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double realLimit = o.seconds * kMostRealPerGameSecond + 600.0;
+    while (Time::timeAsDouble() < o.seconds && eng.unscaledTime() < realLimit) {
+        pilot.Drive();
+        eng.Step(kFrame);
+        report.Poll();
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     Application::Quit();
-    if (SaveLoadSystem* s = SaveLoadSystem::Instance(); s && s->HasData())
-        Event("ran " + std::to_string(eng.frameCount()) + " frames; level " +
-              std::to_string(s->Data().Game.Level.Value()));
+    report.Summary(wall);
+    std::printf("continue this game with: beastbrew run --prefs %s\n", o.prefs.c_str());
     Log::RemoveSink(sink);
     return 0;
 }
@@ -142,15 +181,15 @@ int main(int argc, char** argv) {
     CLI::App app{"beastbrew: the game, played headless"};
     app.require_subcommand(1);
     std::string prefs = DefaultPrefsPath();
-    double seconds = 60;
-    uint64_t seed = 1;
-    bool fresh = false;
+    RunOptions o;
 
-    auto* run = app.add_subcommand("run", "boot the main scene and play headless");
-    run->add_option("--prefs", prefs, "preference file (default " + prefs + ")");
-    run->add_option("--seconds", seconds, "game seconds to run")->check(CLI::PositiveNumber);
-    run->add_option("--seed", seed, "random seed");
-    run->add_flag("--fresh", fresh, "start from a fresh record (the old file is backed up)");
+    auto* run = app.add_subcommand("run", "let the autoplay bot play headless");
+    auto* runPrefs = run->add_option("--prefs", o.prefs, "preference file to continue (default: a fresh record in a new file)");
+    run->add_option("--seconds", o.seconds, "game seconds to play (default 1800)")->check(CLI::PositiveNumber);
+    run->add_option("--seed", o.seed, "random seed of the game and the bot");
+    run->add_option("--events", o.events, "append analytics and app events to this JSON Lines file");
+    run->add_flag("--fresh", o.fresh, "with --prefs: start that file from a fresh record (the old file is backed up)");
+    run->add_flag("--verbose", o.verbose, "also print the engine's log, state changes and scene loads");
 
     auto* save = app.add_subcommand("save", "inspect or clear the saved record");
     save->require_subcommand(1);
@@ -160,7 +199,10 @@ int main(int argc, char** argv) {
     reset->add_option("--prefs", prefs, "preference file");
 
     CLI11_PARSE(app, argc, argv);
-    if (*run) return Run(prefs, seconds, seed, fresh);
+    if (*run) {
+        o.prefsGiven = runPrefs->count() > 0;
+        return Run(o);
+    }
     if (*show) return ShowRecord(prefs);
     if (*reset) return ResetRecord(prefs) ? 0 : 1;
     return 0;

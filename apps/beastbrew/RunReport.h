@@ -1,0 +1,61 @@
+#pragma once
+// The runner's account of a game: one line per event that matters and a summary at the end. It
+// watches the running game from outside, once a frame: the saved record (parts, coins, potions,
+// tutorial steps, waves, gates, reception points, slots), the analytics reports (stage starts and
+// results), the message line, the player's form, the death panel and its decision, the chests,
+// the farm monsters' deaths and the advertisements on screen.
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+
+class GameScene;
+
+class RunReport {
+public:
+    explicit RunReport(std::FILE* out = stdout);
+
+    // Looks at the game after a frame and prints what changed.
+    void Poll();
+    // The summary lines.
+    void Summary(double wallSeconds);
+
+private:
+    struct Seen {
+        bool valid = false;
+        int ant = 0, scorpion = 0, crab = 0, bron = 0, coins = 0, bottles = 0, step = 0, wave = 0, kills = 0, boss = 0;
+        bool finishWave = false;
+        std::vector<bool> gates, points, slots;
+        std::vector<int> installed;
+    };
+
+    void Line(const std::string& text);
+    void Record();
+    void Parts(const char* kind, int before, int now);
+    void Analytics();
+    void Scene();
+    void Screen();
+
+    std::FILE* out_;
+    Seen seen_;
+    size_t analyticsSeen_ = 0;
+    std::string massage_;
+    bool monster_ = false, deadPanel_ = false, adShown_ = false;
+    // A death was accepted: the next return to human form is that death, not a won stage.
+    bool deathPending_ = false;
+    engine::Ref<GameScene> scene_;
+    std::vector<engine::Ref<engine::Component>> farmMonsters_;
+    std::vector<bool> farmDead_;
+    engine::Ref<engine::Component> chest_;
+    bool chestOpen_ = false;
+
+    // Totals for the summary.
+    int wavesWon_ = 0, stagesWon_ = 0, stagesLost_ = 0, deaths_ = 0, revivals_ = 0, farmKills_ = 0, arenaKills_ = 0;
+    int potions_ = 0, transformations_ = 0, chests_ = 0, gatesOpened_ = 0, ads_ = 0;
+    long coinsEarned_ = 0, coinsSpent_ = 0;
+    std::map<int, double> stepTimes_;
+    double started_ = 0;
+};

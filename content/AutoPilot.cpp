@@ -1,0 +1,381 @@
+#include "content/AutoPilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/LevelLayout.h"
+#include "content/LevelPrefabs.h"
+#include "engine/input/Joystick.h"
+#include "engine/ui/UI.h"
+
+using namespace engine;
+using L = LevelLayout;
+
+namespace {
+
+constexpr float kChopReach = 1.2f;     // how close the human stands to a farm monster
+constexpr float kFightReach = 2.f;     // how close the monster stands to an enemy
+constexpr float kSeeMonsters = 7.f;    // the tutorial pointer is followed until a monster is this close
+constexpr float kRecovered = 0.85f;
+constexpr double kChestRetouch = 2.0;  // seconds at a silent chest before stepping back
+constexpr double kExtrasEvery = 45.0;  // seconds between looks at the base's optional offers
+const Vector3 kWaitForPotions{5.5f, 0.f, -1.5f};
+const Vector3 kMachineEntry{4.5f, 0.f, 8.f};
+
+float Flat(Vector3 a, Vector3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+bool Nearest(const std::vector<Vector3>& points, Vector3 from, Vector3* out) {
+    float best = 1e30f;
+    for (Vector3 p : points)
+        if (float d = Flat(p, from); d < best) {
+            best = d;
+            *out = p;
+        }
+    return best < 1e30f;
+}
+
+const ResType kKinds[] = {ResType::Ant, ResType::Scorpoion, ResType::Crab, ResType::Bron};
+
+}  // namespace
+
+AutoPilot::AutoPilot(uint64_t seed) : AutoPilot(seed, Options{}) {}
+
+AutoPilot::AutoPilot(uint64_t seed, Options o) : options(o), rng_(seed) {}
+
+double AutoPilot::Now() const { return Time::timeAsDouble(); }
+
+bool AutoPilot::Draw(double chance) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < chance; }
+
+void AutoPilot::Drive() {
+    if (!joystick_)
+        if (GameObject* go = UI::FindObject("Joystick")) joystick_ = go->GetComponent<Joystick>();
+    if (!eyes_.Refresh()) {
+        Halt();
+        Set("waiting for the level");
+        return;
+    }
+    if (HandleScreens()) return;
+    if (eyes_.InMonsterForm()) PlayMonster();
+    else PlayHuman();
+}
+
+// ---- Screens ----------------------------------------------------------------------------------
+
+bool AutoPilot::HandleScreens() {
+    if (BotEyes::AdOnScreen()) {
+        Halt();
+        Set("watching an advertisement");
+        return true;
+    }
+    if (BotEyes::FormShown("DeadPanel")) {
+        Halt();
+        Set("dead");
+        Decide("DeadPanel", "Revive", "NoThanks");
+        return true;
+    }
+    if (BotEyes::FormShown("ChestPanel")) {
+        Halt();
+        Set("chest offer");
+        Decide("ChestPanel", "Open", "NoThanks");
+        return true;
+    }
+    // Offers that stay up while the player walks on: decide once, then go on playing.
+    for (auto [form, button] : {std::pair{"GatePanel", "GetMoney"}, {"PiggyBankPanel", "Open"},
+                                {"ResouresChestPanel", "StartAds"}, {"ColbaPlace", "GetMoney"}}) {
+        if (BotEyes::FormShown(form)) {
+            Decide(form, button);
+            return false;
+        }
+    }
+    decidedForm_.clear();
+    return false;
+}
+
+// Takes the offer of a form once per showing by a seeded draw; a declined offer with a decline
+// button waits for that button (it appears a while after the form) and presses it.
+void AutoPilot::Decide(const char* form, const char* button, const char* decline) {
+    if (decidedForm_ != form) {
+        decidedForm_ = form;
+        const double chance = std::string(form) == "DeadPanel" ? options.revive : options.watchOffers;
+        decidedWatch_ = Draw(chance);
+        if (decidedWatch_) {
+            UI::Click(form, button);
+            return;
+        }
+    }
+    if (!decidedWatch_ && decline && BotEyes::ButtonShown(form, decline)) UI::Click(form, decline);
+}
+
+// ---- Human ------------------------------------------------------------------------------------
+
+void AutoPilot::PlayHuman() {
+    if (Recover()) return;
+    if (InstallPotion() || TakeReadyPotion() || Transform() || Deposit() || Pay() || Extras()) return;
+    Farm();
+}
+
+bool AutoPilot::InstallPotion() {
+    if (eyes_.CarriedPotion() == ResType::Null) return false;
+    for (int id = 0; id < 4; ++id) {
+        const BotEyes::SlotView s = eyes_.Slot(id);
+        if (!s.canTake) continue;
+        Set("install a potion");
+        GoTo(s.at, 0.4f);
+        return true;
+    }
+    return false;  // no slot takes it: it stays in the hands
+}
+
+bool AutoPilot::TakeReadyPotion() {
+    if (eyes_.CarriedPotion() != ResType::Null) return false;
+    for (int id = 0; id < 4; ++id) {
+        const BotEyes::PointView p = eyes_.Point(id);
+        if (!p.open || !p.ready) continue;
+        Set("take a potion");
+        GoTo(p.at, 0.4f);
+        return true;
+    }
+    return false;
+}
+
+bool AutoPilot::Brewing() const {
+    for (int id = 0; id < 4; ++id) {
+        const BotEyes::PointView p = eyes_.Point(id);
+        if (p.open && p.stored > 0 && p.progress < 1.f) return true;
+    }
+    return false;
+}
+
+int AutoPilot::OpenSlots() const {
+    int n = 0;
+    for (int id = 0; id < 4; ++id)
+        if (!eyes_.Slot(id).locked && !eyes_.Slot(id).offer) ++n;
+    return n;
+}
+
+bool AutoPilot::Transform() {
+    if (!eyes_.ButtonLit() && !eyes_.MachineLit()) return false;
+    // Potions still brewing are worth waiting for while a slot is free for them.
+    int full = 0;
+    for (int id = 0; id < 4; ++id) full += eyes_.Slot(id).full ? 1 : 0;
+    if (Brewing() && full < OpenSlots()) {
+        Set("wait for potions");
+        GoTo(kWaitForPotions, 0.5f);
+        return true;
+    }
+    const Vector3 pos = eyes_.PlayerPosition();
+    if (eyes_.MachineLit() && eyes_.MachineOpen()) {
+        Set("walk into the machine");
+        // Through the alcove's mouth, then in.
+        if (pos.x < L::kMachineGate.x - 0.5f && std::fabs(pos.z - L::kMachine.z) > 0.8f) GoTo(kMachineEntry, 0.4f);
+        else GoTo(L::kMachine, 0.3f);
+        return true;
+    }
+    Set("press the start button");
+    GoTo(L::kStartButton, 0.3f);
+    return true;
+}
+
+bool AutoPilot::Deposit() {
+    if (trip_ != Trip::Home) return false;
+    for (int id = 0; id < 4; ++id) {
+        const BotEyes::PointView p = eyes_.Point(id);
+        if (p.open && eyes_.Carried(kKinds[id]) > 0) {
+            Set("deposit parts");
+            GoTo(p.at, 0.4f);
+            return true;
+        }
+    }
+    // Everything handed over: the next trip gathers again.
+    trip_ = Trip::Gather;
+    tripStarted_ = -1;
+    return false;
+}
+
+bool AutoPilot::Pay() {
+    const int coins = eyes_.Coins();
+    if (coins <= 0) return false;
+    for (int id = 0; id < 3; ++id) {
+        const BotEyes::GateView g = eyes_.Gate(id);
+        if (!g.present || !g.forSale || g.missing > coins) continue;
+        Set("pay gate " + std::to_string(id));
+        const Vector3 side = id == 0 ? Vector3{2.f, 0, 0} : id == 1 ? Vector3{-2.f, 0, 0} : Vector3{0, 0, -2.f};
+        GoTo(g.at + side, 0.3f);
+        return true;
+    }
+    for (int id = 1; id < 4; ++id) {
+        const BotEyes::PointView p = eyes_.Point(id);
+        if (p.open || !p.forSale || p.missing > coins) continue;
+        Set("pay reception point " + std::to_string(id));
+        GoTo(p.at, 0.4f);
+        return true;
+    }
+    return false;
+}
+
+bool AutoPilot::Extras() {
+    // Now and then, in the base, look at the optional offers: the fourth slot, a resource box and
+    // the piggy bank (walking in shows their panels; HandleScreens decides).
+    if (L::ZoneOf(eyes_.PlayerPosition()) != L::Zone::Base || Now() < nextExtras_ || trip_ != Trip::Gather) return false;
+    auto visit = [this](Vector3 at, const char* what) {
+        Set(what);
+        GoTo(at, 0.4f);
+        if (Flat(eyes_.PlayerPosition(), at) < 0.5f) nextExtras_ = Now() + kExtrasEvery;
+        return true;
+    };
+    if (eyes_.Slot(3).offer) return visit(L::kSlots[3], "look at the fourth slot");
+    for (int i = 0; i < 2; ++i) {
+        GameObject* box = UI::FindObject("ResourceBox" + std::to_string(i));
+        if (box && box->activeInHierarchy()) return visit(L::kResourceBoxes[static_cast<size_t>(i)], "look at a resource box");
+    }
+    return visit(L::kPiggyBank, "look at the piggy bank");
+}
+
+bool AutoPilot::ZoneReachable(ResType kind) const {
+    const int gate = L::GateOf(kind);
+    return gate < 0 || !eyes_.Gate(gate).present;
+}
+
+bool AutoPilot::Recover() {
+    const float health = eyes_.Health();
+    if (!recovering_ && health >= options.lowHealth) return false;
+    recovering_ = health < kRecovered;
+    if (!recovering_) return false;
+    // Back off to the nearest doorway of the zone, away from the monsters, and wait there.
+    const Vector3 pos = eyes_.PlayerPosition();
+    Set("recover");
+    if (L::ZoneOf(pos) == L::Zone::Base) {
+        Halt();
+        return true;
+    }
+    GoTo(L::kBase.Center(), 0.6f);
+    return true;
+}
+
+void AutoPilot::Farm() {
+    // The kinds worth gathering: their reception point is open and their zone can be reached; the
+    // strongest first, as many as there are slots to fill.
+    std::vector<ResType> wanted;
+    for (int id = 3; id >= 0; --id)
+        if (eyes_.Point(id).open && ZoneReachable(kKinds[id])) wanted.push_back(kKinds[id]);
+    if (static_cast<int>(wanted.size()) > std::max(1, OpenSlots())) wanted.resize(static_cast<size_t>(std::max(1, OpenSlots())));
+    if (tripStarted_ < 0) tripStarted_ = Now();
+    ResType kind = ResType::Null;
+    for (ResType k : wanted)
+        if (eyes_.Carried(k) < options.partsPerKind) {
+            kind = k;
+            break;
+        }
+    bool carrying = false;
+    for (ResType k : kKinds) carrying = carrying || eyes_.Carried(k) > 0;
+    if (kind == ResType::Null || (carrying && Now() - tripStarted_ > options.farmSeconds)) {
+        trip_ = Trip::Home;
+        if (!carrying) {
+            Set("idle");
+            GoTo(kWaitForPotions, 0.5f);
+        }
+        return;
+    }
+    Set(std::string("farm ") + LevelPrefabs::KindName(kind));
+    const Vector3 pos = eyes_.PlayerPosition();
+    const L::Area& zone = L::AreaOf(L::FarmOf(kind));
+    if (!zone.Contains(pos, -1.f)) {
+        GoTo(zone.Center(), 1.f);
+        return;
+    }
+    Vector3 monster;
+    const bool any = Nearest(eyes_.FarmMonsters(kind), pos, &monster);
+    Vector3 pointer;
+    if (eyes_.Pointer(&pointer) && (!any || Flat(monster, pos) > kSeeMonsters)) {
+        GoTo(pos + pointer * 3.f, 0.1f);
+        return;
+    }
+    if (!any) {
+        GoTo(zone.Center(), 1.f);  // wait for them to come back
+        return;
+    }
+    GoTo(monster, kChopReach);
+}
+
+// ---- Monster ----------------------------------------------------------------------------------
+
+void AutoPilot::PlayMonster() {
+    trip_ = Trip::Gather;
+    tripStarted_ = -1;
+    const Vector3 pos = eyes_.PlayerPosition();
+    if (L::ZoneOf(pos) != L::Zone::Arena) {
+        Set("go to the arena");
+        GoTo(L::kArenaStart, 1.f);
+        return;
+    }
+    if (eyes_.Countdown()) {
+        Set("countdown");
+        Halt();
+        return;
+    }
+    if (OpenChest()) return;
+    Fight();
+}
+
+bool AutoPilot::OpenChest() {
+    const BotEyes::ChestView chest = eyes_.Chest();
+    if (!chest.present || (!chest.lit && !eyes_.Enemies().empty())) {
+        chestSince_ = -1;
+        return false;
+    }
+    Set("open the chest");
+    const Vector3 pos = eyes_.PlayerPosition();
+    if (Flat(pos, chest.at) < 1.5f) {
+        // Touching it brought no offer (a closed offer, or no wave done yet): back off, come again.
+        if (chestSince_ < 0) chestSince_ = Now();
+        if (Now() - chestSince_ > kChestRetouch) {
+            GoTo(chest.at + Vector3{0, 0, 4.f}, 0.5f);
+            if (Now() - chestSince_ > kChestRetouch + 1.5) chestSince_ = -1;
+            return true;
+        }
+        Halt();
+        return true;
+    }
+    GoTo(chest.at, 0.4f);
+    return true;
+}
+
+void AutoPilot::Fight() {
+    const Vector3 pos = eyes_.PlayerPosition();
+    Vector3 heart;
+    if (eyes_.Health() < options.lowHealth && Nearest(eyes_.Hearts(), pos, &heart)) {
+        Set("take a heart");
+        GoTo(heart, 0.3f);
+        return;
+    }
+    Vector3 enemy;
+    if (!Nearest(eyes_.Enemies(), pos, &enemy)) {
+        Set("wait for enemies");
+        GoTo(L::kArenaCenter, 1.f);
+        return;
+    }
+    Set("fight");
+    GoTo(enemy, kFightReach);
+}
+
+// ---- Movement ---------------------------------------------------------------------------------
+
+void AutoPilot::GoTo(Vector3 target, float arrive) {
+    const Vector3 pos = eyes_.PlayerPosition();
+    const std::optional<Vector3> next = BotRoute::NextPoint(pos, target);
+    if (!next) {
+        Halt();
+        return;
+    }
+    const bool final = Flat(*next, target) < 0.01f;
+    const Vector2 dir = route_.Toward(pos, *next, final ? arrive : 0.3f, Now());
+    if (joystick_) joystick_->SetInput(dir.x, dir.y);
+}
+
+void AutoPilot::Halt() {
+    if (joystick_) joystick_->SetInput(0.f, 0.f);
+    route_.Rest(eyes_.PlayerPosition(), Now());
+}

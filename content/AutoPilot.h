@@ -1,0 +1,95 @@
+#pragma once
+// The autoplay bot: it plays the whole loop the way a player would, with the joystick and the
+// buttons on screen only, deciding from what BotEyes shows. As a human it farms the kinds whose
+// reception points are open (following the tutorial pointer while it shows), carries the parts
+// home, takes the finished potions, installs them, presses the start button and walks into the
+// machine; it pays gates and reception points when the coin counter covers their price. As a
+// monster it walks into the arena, fights the nearest enemy (standing still next to it, so the
+// body's contact attack fires), picks up hearts when hurt, and opens the wave's chest. On the
+// chest, death, gate, piggy-bank, box and slot offers it decides by a seeded draw whether to watch
+// the advertisement; while an advertisement is on screen it waits.
+//
+// Call Drive() once before every engine frame.
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "content/BotEyes.h"
+#include "content/BotRoute.h"
+#include "engine/core/Core.h"
+
+namespace engine {
+class Joystick;
+}  // namespace engine
+
+class AutoPilot {
+public:
+    struct Options {
+        // Chance of watching the advertisement an offer makes (chest, gate, piggy bank, box, slot).
+        double watchOffers = 0.5;
+        // Chance of asking for the revive on the death panel (it is a death without an advertisement).
+        double revive = 0.5;
+        // Parts of a kind to gather before going home.
+        int partsPerKind = 10;
+        // Longest stay in the farm before going home with what was gathered, in seconds.
+        float farmSeconds = 180.f;
+        // Health below which the bot backs off (human) or looks for a heart (monster).
+        float lowHealth = 0.35f;
+    };
+
+    explicit AutoPilot(uint64_t seed);
+    AutoPilot(uint64_t seed, Options options);
+
+    void Drive();
+    // What the bot is doing now ("farm Ant", "install", "fight", ...).
+    const std::string& activity() const { return activity_; }
+    const BotEyes& eyes() const { return eyes_; }
+    Options options;
+
+private:
+    enum class Trip { Gather, Home };
+
+    // Screens that ask for a decision.
+    bool HandleScreens();
+    void Decide(const char* form, const char* button, const char* decline = nullptr);
+    bool Draw(double chance);
+    // The two forms.
+    void PlayHuman();
+    void PlayMonster();
+    // Human steps; each returns true when it took this frame.
+    bool InstallPotion();
+    bool TakeReadyPotion();
+    bool Transform();
+    bool Deposit();
+    bool Pay();
+    bool Extras();
+    void Farm();
+    bool Recover();
+    // Monster steps.
+    bool OpenChest();
+    void Fight();
+
+    // Movement.
+    void GoTo(engine::Vector3 target, float arrive = 0.6f);
+    void Halt();
+    void Set(const std::string& what) { activity_ = what; }
+    double Now() const;
+    int OpenSlots() const;
+    bool ZoneReachable(ResType kind) const;
+    bool Brewing() const;
+
+    BotEyes eyes_;
+    BotRoute route_;
+    std::mt19937_64 rng_;
+    engine::Ref<engine::Joystick> joystick_;
+    std::string activity_ = "start";
+    Trip trip_ = Trip::Gather;
+    double tripStarted_ = -1;
+    bool recovering_ = false;
+    // Decisions already taken for the offer on screen now (reset when it goes).
+    std::string decidedForm_;
+    bool decidedWatch_ = false;
+    // The chest touched last without an answer: step back and touch it again.
+    double chestSince_ = -1;
+    double nextExtras_ = 0;
+};
