@@ -251,5 +251,21 @@ TEST_F(Farm, ADeadMonsterNeverBites) {
     EXPECT_FALSE(a.ant->moveToPlayer.Running());
 }
 
+TEST_F(Farm, AChopShowsItsDamageAtTheHealthBarAndHaltsTheMonster) {
+    scene->PlusEnemy = NumberTemplate("PlusEnemy");
+    PlayerRig p = MakePlayer({0, kStand, 0});
+    AntRig a = MakeAnt({6, 0, 0}, 10.f);
+    a.hpPanel->transform()->SetLocalPosition({0, 1.5f, 0});
+    ASSERT_TRUE(RunUntil([&] { return State(a) == 1; }, 1.0));
+    te.Seconds(0.3);
+    a.ant->SetDamag(12.f);
+    GameObject* number = te.scene().Find("PlusEnemy");
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->GetComponent<Text>()->text, "12");
+    // Created there; its rise has begun in the same call.
+    EXPECT_LT(Vector3::Distance(number->GetComponent<Plus>()->start, a.hpBar->transform()->position()), 1e-4f);
+    EXPECT_LT(Vector3::Distance(a.agent->destination(), a.ant->transform()->position()), 0.3f);
+}
+
 }  // namespace
 }  // namespace player_test

@@ -386,5 +386,27 @@ TEST_F(Base, APotionGoesFromThePointThroughASlotIntoTheStationsTransformation) {
     EXPECT_FALSE(first->Full);
 }
 
+TEST_F(Base, TheEndOfTheTransformationOpensTheArenaDoorAndTheFirstPotionShowsTheMachine) {
+    AddDoorsAndCamera(r);
+    Build(te.engine(), [&] {
+        GameObject* machine = te.Create("MachineTransform");
+        machine->transform()->SetPosition({0, 0, 40});
+        scene->MachineTransform = machine->transform();
+    });
+    te.Frame();
+    Game().MakeBottels.SetValue(1);
+    r.body->SetColba(ResType::Ant);
+    EXPECT_FALSE(scene->Camera->Look) << "a tour to the machine";
+    EXPECT_TRUE(r.player->Stop);
+    ASSERT_TRUE(RunUntil([&] { return !r.player->Stop; }, 10.0));
+
+    std::vector<ResType> kinds{ResType::Ant};
+    scene->Fight->Close();
+    r.body->StartTransform(kinds);
+    r.humanAnimator->FireEvent("FinishAgonia");
+    EXPECT_EQ(DoorState(scene->Fight), 1);
+    EXPECT_FALSE(r.player->Stop);
+}
+
 }  // namespace
 }  // namespace player_test

@@ -179,5 +179,18 @@ TEST_F(Health, WinThenLoseKeepsTheWinAndLoseAloneLoses) {
     EXPECT_EQ(r.humanAnimator->GetInteger("state"), 3);
 }
 
+TEST_F(Health, ABiteShowsItsDamageInAFloatingNumberAboveTheBody) {
+    PlayerRig r = Ready();
+    scene->PlusPlayer = NumberTemplate("PlusPlayer");
+    r.body->SetDamage(12.5f);
+    GameObject* number = te.scene().Find("PlusPlayer");
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->GetComponent<Text>()->text, "12.5");
+    const Vector3 above = r.body->transform()->position() + Vector3(0, 2, 0);
+    // Created there; its rise has begun in the same call.
+    EXPECT_LT(Vector3::Distance(number->GetComponent<Plus>()->start, above), 1e-4f);
+    EXPECT_EQ(r.hpText->text, "87") << "hit points shown truncated";
+}
+
 }  // namespace
 }  // namespace player_test

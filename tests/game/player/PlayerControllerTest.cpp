@@ -216,5 +216,36 @@ TEST_F(Controller, ArenaAndBaseMovesAndThePush) {
     EXPECT_GT(r.player->transform()->position().x, home.x + 0.05f);
 }
 
+TEST_F(Controller, BackAtTheStartTheArenaDoorClosesAndTheFarmDoorOpens) {
+    PlayerRig r;
+    Build(te.engine(), [&] {
+        r = AddPlayer({2, kStand, 3});
+        GameObject* arena = te.Create("ArenaStart");
+        arena->transform()->SetPosition({-10, kStand, 10});
+        r.player->StartArenaPosition = arena->transform();
+    });
+    AddDoorsAndCamera(r);
+    te.Frame();
+    scene->Fight->Open();
+    scene->Farm->Close();
+    r.player->transform()->SetPosition({5, kStand, 5});
+    r.player->MoveToStart();
+    EXPECT_EQ(DoorState(scene->Fight), 2);
+    EXPECT_EQ(DoorState(scene->Farm), 1);
+    EXPECT_LT(Vector3::Distance(r.player->transform()->position(), r.player->startPos), 1e-4f);
+
+    // A won stage: into the arena, then back to the base start in human form.
+    r.player->FinishTransform({ResType::Bron});
+    ASSERT_TRUE(r.monster->gameObject()->activeSelf());
+    scene->Fight->Open();
+    r.player->SwichArena(true);
+    EXPECT_TRUE(r.body->gameObject()->activeSelf());
+    EXPECT_FALSE(r.monster->gameObject()->activeSelf());
+    EXPECT_EQ(r.humanAnimator->GetInteger("state"), 21);
+    EXPECT_LT(Vector3::Distance(r.player->transform()->position(), r.player->startPos), 1e-4f);
+    EXPECT_EQ(DoorState(scene->Fight), 2);
+    EXPECT_EQ(DoorState(scene->Farm), 1);
+}
+
 }  // namespace
 }  // namespace player_test

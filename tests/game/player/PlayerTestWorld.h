@@ -29,6 +29,9 @@
 #include "game/save/SLS.h"
 #include "game/save/SaveLoadSystem.h"
 #include "game/ui/InformationMassage.h"
+#include "game/world/CameraMover.h"
+#include "game/world/Door.h"
+#include "game/world/Plus.h"
 #include "game/world/GameScene.h"
 
 namespace player_test {
@@ -120,6 +123,34 @@ public:
                 scene->Tutorial.push_back(t->transform());
             }
         });
+    }
+
+    // The farm and arena doors (the arena door has id 1) and the level camera following the
+    // player, registered with the level.
+    void AddDoorsAndCamera(PlayerRig& r) {
+        Build(te.engine(), [&] {
+            for (int id : {0, 1}) {
+                GameObject* go = te.Create(id == 1 ? "Fight" : "Farm");
+                auto* door = go->AddComponent<Door>();
+                door->id = id;
+                door->animator = go->AddComponent<Animator>();
+                (id == 1 ? scene->Fight : scene->Farm) = door;
+            }
+            GameObject* cam = te.Create("Camera");
+            cam->transform()->SetPosition(r.player->transform()->position() + Vector3(0, 12, -8));
+            auto* mover = cam->AddComponent<CameraMover>();
+            mover->player = r.player->gameObject();
+            mover->speed = 20.f;
+            scene->Camera = mover;
+        });
+    }
+    int DoorState(const engine::Ref<Door>& door) const { return door->animator->GetInteger("state"); }
+    // A floating-number template whose numbers keep their text.
+    static Prefab NumberTemplate(const std::string& name) {
+        return Prefab{name, [](GameObject& g) {
+                          auto* plus = g.AddComponent<Plus>();
+                          plus->text = g.AddComponent<Text>();
+                      }};
     }
 
     bool RunUntil(const std::function<bool()>& done, double seconds) {

@@ -80,6 +80,27 @@ TEST_F(Pointer, TenSpiderPartsAtStepFiveSendThePlayerBackToTheBase) {
     EXPECT_TRUE(lights[0]->activeSelf());
 }
 
+TEST_F(Pointer, TheWayBackToTheBaseIsShownByACameraTourThatHoldsThePlayer) {
+    Game().TutorialStep.SetValue(5);
+    Game().Ant.SetValue(10);
+    PlayerRig r = MakePlayer({0, kStand, 0});
+    AddDoorsAndCamera(r);
+    scene->Tutorial[5]->SetPosition({0, 0, 60});
+    te.Frame();
+    r.player->transform()->SetPosition(Goal(5)->position() + Vector3(0, kStand, -2));  // arrive at step 5's goal
+    te.Frame();
+    r.player->transform()->SetPosition({0, kStand, 0});
+    te.Frame();
+    ASSERT_EQ(TutorialStep(), 6);
+    EXPECT_FALSE(scene->Camera->Look);
+    EXPECT_TRUE(r.player->Stop) << "the tour holds the player";
+    joystick->SetInput(1, 0);
+    te.Seconds(0.5);
+    EXPECT_LT(Vector3::Distance(r.player->transform()->position(), {0, kStand, 0}), 1e-3f);
+    ASSERT_TRUE(RunUntil([&] { return !r.player->Stop; }, 10.0));
+    EXPECT_TRUE(scene->Camera->Look);
+}
+
 TEST_F(Pointer, StepElevenPointsAtTheGateAndRepeatsItsMessage) {
     PlayerRig r = Start(11);
     EXPECT_EQ(r.player->target.get(), Goal(9));
