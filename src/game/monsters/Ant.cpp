@@ -37,7 +37,7 @@ void Ant::Awake() {
 
 void Ant::Start() {
     curHp = Hp;
-    if (GameScene* scene = WorldLinks::Scene()) player = scene->Player;
+    player = LevelPlayer();
     StartPos = transform()->position();
     StartRoutine(FindPlayer());
 }
@@ -47,8 +47,14 @@ void Ant::Start() {
 Routine Ant::FindPlayer() {
     // Exactly at GoDistance counts as near. A dead monster stops waiting: Respawn starts the one
     // waiting routine of its next life.
-    while (!IsDestroy && DistanceToPlayer() > GoDistance) co_await NextFrame();
-    if (IsDestroy) co_return;
+    for (;;) {
+        if (IsDestroy) co_return;
+        // The controller registers with the level when it starts, which may be after this
+        // monster started: look again until it is there.
+        if (!player) player = LevelPlayer();
+        if (DistanceToPlayer() <= GoDistance) break;
+        co_await NextFrame();
+    }
     moveToPlayer = StartRoutine(MoveToPlayer());
 }
 
@@ -182,6 +188,11 @@ void Ant::HideMR() {
 
 void Ant::SetState(int state) {
     if (animator) animator->SetInteger("State", state);
+}
+
+Player* Ant::LevelPlayer() {
+    GameScene* scene = WorldLinks::Scene();
+    return scene ? scene->Player.get() : nullptr;
 }
 
 Vector3 Ant::PlayerPosition() const { return player ? player->transform()->position() : transform()->position(); }

@@ -42,6 +42,7 @@ public:
     engine::Routine MoveToStartPosition();
 
 private:
+    static ::Player* LevelPlayer();
     void SetState(int state);
     float DistanceToPlayer() const;
     engine::Vector3 PlayerPosition() const;

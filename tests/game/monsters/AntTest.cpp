@@ -267,5 +267,15 @@ TEST_F(Farm, AChopShowsItsDamageAtTheHealthBarAndHaltsTheMonster) {
     EXPECT_LT(Vector3::Distance(a.agent->destination(), a.ant->transform()->position()), 0.3f);
 }
 
+TEST_F(Farm, AMonsterThatStartedBeforeThePlayerStillFindsIt) {
+    // The default level builds its farm before its player, so the monsters start first.
+    AntRig a = MakeAnt({5, 0, 0}, 8.f);
+    te.Frame(3);
+    ASSERT_FALSE(a.ant->player);
+    PlayerRig p = MakePlayer({0, kStand, 0});
+    ASSERT_TRUE(RunUntil([&] { return State(a) == 1; }, 1.0));
+    EXPECT_EQ(a.ant->player.get(), p.player);
+}
+
 }  // namespace
 }  // namespace player_test
