@@ -272,3 +272,32 @@ TEST(GameScene, DeathDecisionReachesEveryListener) {
     w.scene->Dead(true);
     EXPECT_EQ(heard, (std::vector<bool>{false, true}));
 }
+
+TEST(GameScene, OnlyTheEndOfTheFirstStageToursTheCameraToTheSecondReceptionPoint) {
+    struct Case {
+        int wave;
+        bool tour;
+    };
+    // Wave 0 ends stage 1 (curentWave becomes 1); wave 2 ends stage 2; wave 1 stays in stage 2.
+    for (const Case& c : {Case{0, true}, Case{2, false}, Case{1, false}}) {
+        SCOPED_TRACE("wave " + std::to_string(c.wave));
+        World w;
+        w.MakeStation(4);
+        w.MakePoint({.id = 0, .type = ResType::Ant, .isActive = true});
+        PointParts second = w.MakePoint({.id = 1, .type = ResType::Scorpoion, .cost = 500});
+        w.Game().CurentWave.SetValue(c.wave);
+        w.Game().TutorialStep.SetValue(10);
+        w.MakeWaves({1, 1, 1, 1});
+        StartLevel(w);
+        Kill(w, 1);
+        w.scene->TeleportNewZone();
+        w.t.Seconds(4.5);
+        EXPECT_EQ(w.player->Stop, c.tour);  // the player is frozen while the camera tours
+        EXPECT_EQ(second.point->IsOpen, c.tour);
+        EXPECT_EQ(w.Slot(1)->IsOpen, c.tour);
+        w.t.Seconds(4.5);
+        EXPECT_EQ(w.Game().TutorialStep.Value(), c.tour ? 11 : 10);
+        EXPECT_FALSE(w.player->Stop);
+        EXPECT_TRUE(w.scene->Camera->Look);
+    }
+}
