@@ -56,6 +56,8 @@ RectTransform* Fill(Scene& s, Transform* parent, const std::string& name, bool a
     auto* rt = go->AddComponent<RectTransform>();
     rt->SetAnchors({0, 0}, {1, 1});
     rt->SetSizeDelta({0, 0});
+    // A new rectangle keeps its object's place as its offset; stretched, it must sit on the parent.
+    rt->SetAnchoredPosition({0, 0});
     return rt;
 }
 
