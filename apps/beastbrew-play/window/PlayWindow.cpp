@@ -34,9 +34,7 @@ constexpr float kReferenceWidth = 1080.f, kReferenceHeight = 1920.f;
 
 }  // namespace
 
-PlayWindow::PlayWindow(PlayOptions options) : options_(std::move(options)) {
-    if (options_.bot) bot_.emplace(options_.seed);
-}
+PlayWindow::PlayWindow(PlayOptions options) : options_(std::move(options)) {}
 
 PlayWindow::~PlayWindow() { Close(); }
 
@@ -100,6 +98,7 @@ int PlayWindow::Run() {
     if (!Open()) return 1;
     std::printf("beastbrew-play: preferences %s%s\n", options_.prefs.c_str(), options_.bot ? ", bot driving" : "");
     engine_ = PlayBoot::Start(options_.prefs, options_.seed, /*realClock=*/!options_.fixedStep);
+    if (options_.bot) bot_.emplace(options_.seed);
     lastTicks_ = SDL_GetPerformanceCounter();
     while (running_) {
         HandleEvents();
@@ -112,6 +111,7 @@ int PlayWindow::Run() {
         SDL_GL_SwapWindow(window_);
         if (done) running_ = false;
     }
+    bot_.reset();
     Close();
     return exitCode_;
 }
@@ -197,13 +197,13 @@ void PlayWindow::StepGame() {
     const float scale = std::max(0.3f, std::min(drawW_ / kReferenceWidth, drawH_ / kReferenceHeight));
     engine::Joystick* stick = joystick();
     input_.SetDragRange((stick ? stick->handleRange : 150.f) * scale);
-    if (bot_) bot_->Drive(engine_->time(), stick);
+    if (bot_) bot_->Drive();
     else input_.Apply(stick);
     engine_->Step(dt);
 }
 
 std::string PlayWindow::Status() const {
-    if (bot_) return "bot driving (a simple wander) - Esc pauses";
+    if (bot_) return "bot: " + bot_->activity() + " - Esc pauses";
     return "drag or WASD / arrows to move - Esc pauses";
 }
 

@@ -2,7 +2,8 @@
 // The desktop window: an SDL2 window with an OpenGL 3.3 context, the game booted as the runner
 // boots it, and the loop that hands the person's input to the engine, steps the engine, and draws
 // the scene, the interface model and the window's own overlays. Escape pauses (the engine is not
-// stepped while paused); closing the window quits the game, which saves.
+// stepped while paused); closing the window quits the game, which saves. With --bot the game's
+// autoplay bot holds the joystick and presses the buttons, while a person may still tap.
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,7 @@
 #include "model/InputBridge.h"
 #include "model/SceneView.h"
 #include "model/UiDraw.h"
-#include "model/WanderBot.h"
+#include "content/AutoPilot.h"
 #include "window/PlayOptions.h"
 
 namespace engine {
@@ -58,7 +59,7 @@ private:
     std::unique_ptr<GlScene> scene_;
     std::unique_ptr<UiPainter> painter_;
     InputBridge input_;
-    std::optional<WanderBot> bot_;
+    std::optional<AutoPilot> bot_;  // the game's autoplay bot, with --bot
     bool running_ = true;
     bool paused_ = false;
     int drawW_ = 0, drawH_ = 0;

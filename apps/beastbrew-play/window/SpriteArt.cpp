@@ -109,6 +109,35 @@ void Hand(ImDrawList& dl, const Quad& q, Color tint) {
     dl.AddCircle(tip, r, SpriteArt::ToImColor(SpriteArt::Multiply({0.4f, 0.25f, 0.15f, 0.9f}, tint)), 20, 2.f);
 }
 
+// Round marks of the stage track: a disc with a border, and a small sign inside.
+enum class Sign { None, Ring, Check, Skull };
+void Mark(ImDrawList& dl, const Quad& q, Color tint, Color fill, Sign sign) {
+    const ImVec2 c = At(q, 0.5f, 0.5f);
+    const float r = std::min(Width(q), Height(q)) * 0.42f;
+    const ImU32 edge = SpriteArt::ToImColor(SpriteArt::Multiply({0.15f, 0.15f, 0.2f, 0.9f}, tint));
+    if (fill.a > 0.f) dl.AddCircleFilled(c, r, SpriteArt::ToImColor(SpriteArt::Multiply(fill, tint)), 28);
+    dl.AddCircle(c, r, edge, 28, 2.f);
+    const ImU32 ink = SpriteArt::ToImColor(SpriteArt::Multiply({1.f, 1.f, 1.f, 1.f}, tint));
+    switch (sign) {
+        case Sign::Ring: dl.AddCircle(c, r * 1.25f, SpriteArt::ToImColor(SpriteArt::Multiply({1.f, 0.85f, 0.1f, 1.f}, tint)), 28, r * 0.18f); break;
+        case Sign::Check:
+            dl.AddLine({c.x - r * 0.45f, c.y}, {c.x - r * 0.1f, c.y + r * 0.35f}, ink, r * 0.2f);
+            dl.AddLine({c.x - r * 0.1f, c.y + r * 0.35f}, {c.x + r * 0.5f, c.y - r * 0.35f}, ink, r * 0.2f);
+            break;
+        case Sign::Skull:
+            dl.AddCircleFilled({c.x - r * 0.32f, c.y - r * 0.1f}, r * 0.2f, edge, 12);
+            dl.AddCircleFilled({c.x + r * 0.32f, c.y - r * 0.1f}, r * 0.2f, edge, 12);
+            dl.AddLine({c.x - r * 0.3f, c.y + r * 0.45f}, {c.x + r * 0.3f, c.y + r * 0.45f}, edge, r * 0.12f);
+            break;
+        case Sign::None: break;
+    }
+}
+
+// A push button: a green rounded face with a darker rim.
+void PushButton(ImDrawList& dl, const Quad& q, Color tint) {
+    Panel(dl, q, SpriteArt::Multiply({0.3f, 0.72f, 0.35f, 1.f}, tint), SpriteArt::Multiply({0.1f, 0.35f, 0.12f, 1.f}, tint));
+}
+
 Color PartColor(const std::string& sprite) {
     if (sprite == "part_ant") return {0.55f, 0.12f, 0.1f, 1.f};
     if (sprite == "part_scorpion") return {0.9f, 0.6f, 0.15f, 1.f};
@@ -133,6 +162,12 @@ void SpriteArt::Draw(ImDrawList& dl, const std::string& sprite, const Quad& q, C
     if (sprite == "gear") return Gear(dl, q, tint);
     if (sprite == "damage_vignette") return Vignette(dl, q, tint);
     if (sprite == "tutorial_hand") return Hand(dl, q, tint);
+    if (sprite == "button") return PushButton(dl, q, tint);
+    if (sprite == "stage_icon") return Mark(dl, q, tint, {0.25f, 0.55f, 0.9f, 1.f}, Sign::None);
+    if (sprite == "stage_empty") return Mark(dl, q, tint, {0.85f, 0.85f, 0.85f, 0.6f}, Sign::None);
+    if (sprite == "stage_current") return Mark(dl, q, tint, {0.f, 0.f, 0.f, 0.f}, Sign::Ring);
+    if (sprite == "stage_done") return Mark(dl, q, tint, {0.3f, 0.75f, 0.35f, 1.f}, Sign::Check);
+    if (sprite == "stage_boss" || sprite.rfind("boss_", 0) == 0) return Mark(dl, q, tint, {0.85f, 0.2f, 0.2f, 1.f}, Sign::Skull);
     if (sprite == "sound_on" || sprite == "sound_off") return Toggle(dl, q, tint, "Sound", sprite == "sound_on", labels);
     if (sprite == "vibration_on" || sprite == "vibration_off")
         return Toggle(dl, q, tint, "Vibe", sprite == "vibration_on", labels);
