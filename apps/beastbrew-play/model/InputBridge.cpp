@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UISystem.h"
 
 namespace play {
 
@@ -13,6 +14,10 @@ Vector2 InputBridge::ToScreen(Vector2 window, float windowHeight) { return {wind
 namespace {
 float Height() { return static_cast<float>(engine::Screen::height()); }
 }  // namespace
+
+bool InputBridge::OverInterface(Vector2 window) {
+    return engine::Engine::Current().system<engine::UISystem>().Raycast(ToScreen(window, Height())) != nullptr;
+}
 
 void InputBridge::PointerDown(Vector2 window, bool overInterface) {
     engine::Input::SetPointer(ToScreen(window, Height()), true);

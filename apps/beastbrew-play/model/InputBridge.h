@@ -38,6 +38,9 @@ public:
 
     // Window pixels (y down) to engine screen pixels (y up) for a window of this height.
     static engine::Vector2 ToScreen(engine::Vector2 window, float windowHeight);
+    // Whether a press at this window point lands on interface that catches the pointer (a button,
+    // a panel), as the engine's interface system would hit-test it.
+    static bool OverInterface(engine::Vector2 window);
 
 private:
     bool keys_[4] = {false, false, false, false};

@@ -12,7 +12,6 @@
 #include "engine/input/Joystick.h"
 #include "engine/platform/AdsMediationService.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/UISystem.h"
 #include "game/app/GameC.h"
 #include "model/AdOverlay.h"
 #include "model/PlayBoot.h"
@@ -165,9 +164,7 @@ void PlayWindow::HandleMouse(const SDL_Event& e) {
     }
     // Presses on the window's own panels (the advertisement, the pause panel) stay there.
     if (overlayShown() || ImGui::GetIO().WantCaptureMouse) return;
-    const engine::Vector2 screen = InputBridge::ToScreen(at, static_cast<float>(drawH_));
-    const bool onInterface = engine_->system<engine::UISystem>().Raycast(screen) != nullptr;
-    input_.PointerDown(at, onInterface);
+    input_.PointerDown(at, InputBridge::OverInterface(at));
 }
 
 void PlayWindow::HandleKey(const SDL_Event& e) {

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UIModel.h"
 
 namespace {
 
@@ -96,6 +97,40 @@ TEST_F(InputBridgeTest, PointerReachesTheEngineInScreenPixelsAndReleaseLetsGo) {
     EXPECT_FALSE(engine::Input::GetMouseButton(0));
     EXPECT_FALSE(input.dragging());
     ExpectNear(input.Deflection(), {0, 0}, "released");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputBridgeTest, AClickOnAButtonIsATapThatReachesItsListeners) {
+    engine::GameObject* hud = t.Create("HUD");
+    hud->AddComponent<engine::RectTransform>();
+    hud->AddComponent<engine::Canvas>();
+    auto* rt = t.Create("Ok", hud->transform())->AddComponent<engine::RectTransform>();
+    rt->SetSizeDelta({200, 100});  // canvas units: 100 x 50 window pixels, centred
+    rt->gameObject()->AddComponent<engine::Image>();
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    int clicks = 0;
+    button->onClick.Subscribe(&clicks, [&] { ++clicks; });
+    t.Frame();
+
+    const Vector2 centre{270, 480}, beside{270, 560};
+    EXPECT_TRUE(InputBridge::OverInterface(centre));
+    EXPECT_FALSE(InputBridge::OverInterface(beside));
+    input.PointerDown(centre, InputBridge::OverInterface(centre));
+    EXPECT_FALSE(input.dragging());
+    t.Frame();
+    input.PointerUp(centre);
+    t.Frame();
+    EXPECT_EQ(clicks, 1);
+    // A press beside it grabs the stick and clicks nothing.
+    input.PointerDown(beside, InputBridge::OverInterface(beside));
+    EXPECT_TRUE(input.dragging());
+    t.Frame();
+    input.PointerUp(beside);
+    t.Frame();
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
