@@ -1,6 +1,9 @@
 // beastbrew: the headless runner.
 //
 //   beastbrew run [--prefs PATH] [--seconds S] [--seed N] [--events PATH] [--fresh] [--verbose]
+//                 [--record FILE] [--clock-start T] [--offline] [--dump-frame N PATH]
+//   beastbrew replay FILE [--check] [--trace] [--verbose] [--dump-frame N PATH]
+//   beastbrew snapshot [--prefs PATH] [--seconds S] [--seed N]
 //   beastbrew save show [--prefs PATH]
 //   beastbrew save reset [--prefs PATH]
 //
@@ -10,7 +13,9 @@
 // plays from a fresh record in a new file (its path is printed, so a later run can continue it);
 // with --prefs it continues the record in that file. --events appends every analytics and
 // app event to a JSON Lines file. The wall clock is a stepped clock started at the system time,
-// so a run is repeatable given its start. `save` works on $XDG_DATA_HOME/beastbrew/prefs.json,
+// so a run is repeatable given its start. --record writes every input of the run to a file that
+// `replay` plays back headless (see ReplayCommands.h); `snapshot` prints the world as JSON.
+// `save` works on $XDG_DATA_HOME/beastbrew/prefs.json,
 // else ~/.local/share/beastbrew/prefs.json, unless --prefs names another file.
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -18,12 +23,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
 #include <chrono>
 #include <unistd.h>
 
+#include "ReplayCommands.h"
 #include "RunReport.h"
 #include "content/AutoPilot.h"
 #include "content/MainScene.h"
@@ -114,6 +121,7 @@ struct RunOptions {
     bool fresh = false;
     bool verbose = false;
     std::string events;
+    ReplayRunMode::Options mode;  // recording the run, or replaying a recording
 };
 
 // A new file for a run from a fresh record.
@@ -138,11 +146,13 @@ void Watch() {
 }
 
 int Run(RunOptions o) {
-    if (!o.prefsGiven) o.prefs = FreshPrefsPath();
+    ReplayRunMode mode(o.mode);
+    if (!mode.Load()) return 2;
+    if (mode.replaying()) o.seconds = std::numeric_limits<double>::infinity();  // the recording ends it
+    else if (!o.prefsGiven) o.prefs = FreshPrefsPath();
     else if (o.fresh && !ResetRecord(o.prefs)) return 1;
-    Engine eng(EngineConfig{0.02, o.seed, 1.0 / 3.0});
-    eng.SetClock(std::make_unique<SteppedClock>(SystemNow()));
-    eng.system<Preferences>().Open(o.prefs);
+    Engine eng(mode.Config(o.seed));
+    mode.Prepare(eng, o.prefs);
     if (!o.events.empty()) {
         eng.system<AnalyticsService>().SetEventsFile(o.events);
         eng.system<AppEventsService>().SetEventsFile(o.events);
@@ -154,8 +164,11 @@ int Run(RunOptions o) {
                                : Log::AddSink([](LogLevel level, const std::string& line) {
                                      if (level != LogLevel::Info) Event((level == LogLevel::Error ? "error: " : "warning: ") + line);
                                  });
-    std::printf("beastbrew: preferences %s, seed %llu, %.0f s of game time\n", o.prefs.c_str(),
-                static_cast<unsigned long long>(o.seed), o.seconds);
+    if (mode.replaying())
+        std::printf("beastbrew: %s\n", mode.Describe().c_str());
+    else
+        std::printf("beastbrew: preferences %s, seed %llu, %.0f s of game time\n", o.prefs.c_str(),
+                    static_cast<unsigned long long>(o.seed), o.seconds);
     if (o.verbose) Watch();
     MainScene::RegisterAll();
     eng.LoadSceneAsync(MainScene::kName, LoadSceneMode::Single);
@@ -164,16 +177,16 @@ int Run(RunOptions o) {
     const auto wallStart = std::chrono::steady_clock::now();
     const double realLimit = o.seconds * kMostRealPerGameSecond + 600.0;
     while (Time::timeAsDouble() < o.seconds && eng.unscaledTime() < realLimit) {
-        pilot.Drive();
-        eng.Step(kFrame);
+        if (!mode.replaying()) pilot.Drive();
+        if (!mode.Frame(eng)) break;
         report.Poll();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     Application::Quit();
     report.Summary(wall);
-    std::printf("continue this game with: beastbrew run --prefs %s\n", o.prefs.c_str());
+    if (!mode.replaying()) std::printf("continue this game with: beastbrew run --prefs %s\n", o.prefs.c_str());
     Log::RemoveSink(sink);
-    return 0;
+    return mode.Finish(eng);
 }
 }  // namespace
 
@@ -198,11 +211,19 @@ int main(int argc, char** argv) {
     auto* reset = save->add_subcommand("reset", "clear the saved record after keeping a backup");
     reset->add_option("--prefs", prefs, "preference file");
 
+    ReplayCommands replayCommands(app, *run, prefs);
+
     CLI11_PARSE(app, argc, argv);
-    if (*run) {
+    if (*run || replayCommands.replayChosen()) {
         o.prefsGiven = runPrefs->count() > 0;
+        char label[96];
+        std::snprintf(label, sizeof label, "beastbrew run --seconds %g --seed %llu", o.seconds,
+                      static_cast<unsigned long long>(o.seed));
+        o.mode = replayCommands.RunMode(label);
+        if (replayCommands.replayChosen()) o.verbose = replayCommands.verbose();
         return Run(o);
     }
+    if (replayCommands.snapshotChosen()) return replayCommands.Snapshot();
     if (*show) return ShowRecord(prefs);
     if (*reset) return ResetRecord(prefs) ? 0 : 1;
     return 0;

@@ -45,6 +45,11 @@ CURL* MakeEasy(Active& a) {
 WebRequestSystem::~WebRequestSystem() { Stop(); }
 
 void WebRequestSystem::Submit(std::shared_ptr<WebTransfer> transfer) {
+    transfer->id = nextId_++;
+    if (offline) {
+        inFlight_.push_back(std::move(transfer));
+        return;
+    }
     StartWorker();
     inFlight_.push_back(transfer);
     std::lock_guard lock(mutex_);
@@ -56,12 +61,38 @@ size_t WebRequestSystem::inFlight() const { return inFlight_.size(); }
 
 void WebRequestSystem::PreUpdate(float) {
     if (inFlight_.empty()) return;
+    std::vector<std::shared_ptr<WebTransfer>> delivered;
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(inFlight_, [&](const std::shared_ptr<WebTransfer>& t) {
+            if (!t->finished) return false;
+            t->done = true;
+            delivered.push_back(t);
+            return true;
+        });
+    }
+    for (auto& t : delivered) OnDelivered.Raise(*t);
+}
+
+bool WebRequestSystem::Deliver(uint64_t id, bool connectionError, long httpCode, const std::string& errorText) {
     std::lock_guard lock(mutex_);
-    std::erase_if(inFlight_, [](const std::shared_ptr<WebTransfer>& t) {
-        if (!t->finished) return false;
-        t->done = true;
+    for (auto& t : inFlight_) {
+        if (t->finished || t->id != id) continue;
+        t->connectionError = connectionError;
+        t->httpCode = httpCode;
+        t->errorText = errorText;
+        t->finished = true;
         return true;
-    });
+    }
+    return false;
+}
+
+std::vector<std::shared_ptr<WebTransfer>> WebRequestSystem::Waiting() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::shared_ptr<WebTransfer>> out;
+    for (auto& t : inFlight_)
+        if (!t->finished) out.push_back(t);
+    return out;
 }
 
 void WebRequestSystem::StartWorker() {

@@ -4,12 +4,18 @@
 // handed back to the main thread in PreUpdate, before Update and the timed routines, so a routine
 // waiting on a request resumes in a frame phase like any other wait.
 // Only http and https are allowed, also after redirects.
+//
+// Offline, nothing goes to the network: submitted transfers wait until Deliver gives them an
+// outcome, which reaches the game in the next PreUpdate like a real answer. A replay delivers the
+// recorded answers on their recorded frames; a run that must repeat exactly answers at once.
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -25,6 +31,15 @@ public:
     size_t inFlight() const;
 
     void PreUpdate(float dt) override;
+
+    // Every transfer whose outcome reaches the main thread, as it does (session recorders).
+    Event<const WebTransfer&> OnDelivered;
+    // Set before the first request: transfers are not sent but wait for Deliver.
+    bool offline = false;
+    // Offline: gives the waiting transfer with that id its outcome; false when it does not wait.
+    bool Deliver(uint64_t id, bool connectionError, long httpCode, const std::string& errorText);
+    // Offline: the transfers still waiting for an outcome, oldest first.
+    std::vector<std::shared_ptr<WebTransfer>> Waiting() const;
     void Shutdown() override { Stop(); }
 
 private:
@@ -36,6 +51,7 @@ private:
     std::vector<std::shared_ptr<WebTransfer>> queue_;     // submitted, not yet taken by the worker
     std::vector<std::shared_ptr<WebTransfer>> inFlight_;  // main thread's list, waiting for pickup
     bool stop_ = false;
+    uint64_t nextId_ = 1;
     void* multi_ = nullptr;  // CURLM*, kept out of this header
     std::thread worker_;
 };

@@ -3,6 +3,7 @@
 // outcome and sets `finished` under the system's lock; the system's frame phase copies that into
 // `done` on the main thread, which is the only flag game code reads.
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -10,6 +11,9 @@ namespace engine {
 struct WebTransfer {
     std::string url;
     std::string method;
+    // Number of the transfer among those the system was given, from 1 (set by Submit): names a
+    // request across two runs that make the same requests.
+    uint64_t id = 0;
     int timeoutSeconds = 0;
 
     // Set by the main thread to abort the transfer.

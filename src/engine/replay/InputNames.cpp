@@ -67,11 +67,15 @@ Button* InputNames::FindButton(Engine& engine, const ButtonClickInput& name) {
 std::vector<std::pair<std::string, Joystick*>> InputNames::Joysticks(Engine& engine) {
     std::vector<std::pair<std::string, Joystick*>> out;
     std::map<std::string, int> uses;
-    ForEachComponent<Joystick>(engine, [&](Scene& scene, GameObject& go, Joystick& j) {
-        std::string name = scene.name() + ":" + WorldState::PathOf(go);
-        if (const int n = ++uses[name]; n > 1) name += "#" + std::to_string(n);
-        out.emplace_back(std::move(name), &j);
-    });
+    // Joystick is final, so its exact type identifies it without a cast per component.
+    for (auto& scene : engine.scenes())
+        for (auto& go : scene->objects())
+            for (auto& c : go->components())
+                if (typeid(*c) == typeid(Joystick)) {
+                    std::string name = scene->name() + ":" + WorldState::PathOf(*go);
+                    if (const int n = ++uses[name]; n > 1) name += "#" + std::to_string(n);
+                    out.emplace_back(std::move(name), static_cast<Joystick*>(c.get()));
+                }
     return out;
 }
 

@@ -5,6 +5,8 @@
 #include "engine/input/Joystick.h"
 #include "engine/platform/AdsMediationService.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/WebRequestSystem.h"
+#include "engine/platform/WebTransfer.h"
 #include "engine/replay/InputNames.h"
 #include "engine/replay/WorldState.h"
 #include "engine/ui/Button.h"
@@ -36,6 +38,7 @@ InputRecorder::InputRecorder(Engine& engine, Options options) : engine_(engine) 
     // Services that exist now, and those created later, without creating any early.
     if (auto* ui = engine.findSystem<UISystem>()) Attach(*ui);
     if (auto* ads = engine.findSystem<AdsMediationService>()) Attach(*ads);
+    if (auto* web = engine.findSystem<WebRequestSystem>()) Attach(*web);
     engine.systemCreated.Subscribe(this, [this](EngineSystem& s) { Attach(s); });
     next_.frame = engine.frameCount() + 1;
 }
@@ -50,6 +53,12 @@ void InputRecorder::Attach(EngineSystem& system) {
         ads->OnLoadOutcome.Subscribe(
             this, [this](AdFormat f, const std::string& unit, bool fills) { OnLoadOutcome(f, unit, fills); });
     }
+    if (auto* web = dynamic_cast<WebRequestSystem*>(&system))
+        web->OnDelivered.Subscribe(this, [this](const WebTransfer& t) {
+            (current_ ? *current_ : next_)
+                .webResponses.push_back(
+                    WebResponseInput{t.id, t.url, t.method, t.connectionError, t.httpCode, t.errorText});
+        });
 }
 
 void InputRecorder::Detach() {
@@ -59,12 +68,12 @@ void InputRecorder::Detach() {
         ads->OnViewerInput.Unsubscribe(this);
         ads->OnLoadOutcome.Unsubscribe(this);
     }
+    if (auto* web = engine_.findSystem<WebRequestSystem>()) web->OnDelivered.Unsubscribe(this);
 }
 
-void InputRecorder::Warn(const std::string& line) {
-    warnings_.push_back(line);
-    Log::Warning("recording: " + line);
-}
+// Kept for the caller to show, not logged: a log line would be one more event line than the
+// replay prints.
+void InputRecorder::Warn(const std::string& line) { warnings_.push_back(line); }
 
 // ---- What reaches the world ------------------------------------------------------------------
 

@@ -5,7 +5,8 @@
 //   - joystick deflections, read at the start of each frame;
 //   - the pointer, as each frame latched it (so a tap between frames replays as the same tap);
 //   - button clicks made between frames (clicks by the pointer replay through the pointer);
-//   - the advertising service's viewer inputs and the outcome of every load it decides.
+//   - the advertising service's viewer inputs and the outcome of every load it decides;
+//   - the answer to every web request, on the frame it reached the game.
 // After each frame it hashes the world (WorldState), so a replay can name the first frame that
 // differs. Drivers (bots, front-ends, tests) must give their input between frames: input given
 // inside a frame reaches a replay one frame late, and the recorder warns about it.

@@ -3,8 +3,8 @@
 // the world looked like at the end. Together with the build that made it, this is enough to play
 // the session again exactly: the engine's seed and configuration, the start of its stepped
 // clock, the preferences it started from (the saved record among them), and per frame the
-// joystick deflections, the pointer as the frame saw it, the buttons clicked from outside, and
-// the advertising service's viewer inputs and load outcomes.
+// joystick deflections, the pointer as the frame saw it, the buttons clicked from outside, the
+// advertising service's viewer inputs and load outcomes, and the answers to web requests.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -48,7 +48,18 @@ struct AdLoadOutcome {
     bool operator==(const AdLoadOutcome&) const = default;
 };
 
-// What reached the world before one frame (and, for load outcomes, during it). Frames without
+// The answer to a web request, as the frame that handed it to the game saw it.
+struct WebResponseInput {
+    uint64_t request = 0;  // the request's number in its run (WebTransfer::id)
+    std::string url;
+    std::string method;
+    bool connectionError = false;
+    long httpCode = 0;
+    std::string errorText;
+    bool operator==(const WebResponseInput&) const = default;
+};
+
+// What reached the world before one frame (and, for load outcomes and web answers, during it). Frames without
 // anything are not stored.
 struct FrameInput {
     uint64_t frame = 0;         // engine frame number, from 1
@@ -58,9 +69,11 @@ struct FrameInput {
     std::vector<ButtonClickInput> clicks;
     std::vector<AdViewerInput> adInputs;
     std::vector<AdLoadOutcome> adOutcomes;
+    std::vector<WebResponseInput> webResponses;
 
     bool empty() const {
-        return !dt && joysticks.empty() && !pointer && clicks.empty() && adInputs.empty() && adOutcomes.empty();
+        return !dt && joysticks.empty() && !pointer && clicks.empty() && adInputs.empty() && adOutcomes.empty() &&
+               webResponses.empty();
     }
 };
 

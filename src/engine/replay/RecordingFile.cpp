@@ -22,7 +22,8 @@ enum FrameFlags : uint8_t {
     kClicks = 8,
     kAdInputs = 16,
     kAdOutcomes = 32,
-    kKnownFlags = 63,
+    kWeb = 64,
+    kKnownFlags = 127,
 };
 
 uint64_t Checksum(std::string_view bytes) {
@@ -63,6 +64,7 @@ uint8_t FlagsOf(const FrameInput& f) {
     if (!f.clicks.empty()) flags |= kClicks;
     if (!f.adInputs.empty()) flags |= kAdInputs;
     if (!f.adOutcomes.empty()) flags |= kAdOutcomes;
+    if (!f.webResponses.empty()) flags |= kWeb;
     return flags;
 }
 
@@ -106,6 +108,17 @@ void WriteFrame(ByteWriter& w, const FrameInput& f, uint64_t previous) {
             w.U8(static_cast<uint8_t>(o.format));
             w.Str(o.unit);
             w.U8(o.fills ? 1 : 0);
+        }
+    }
+    if (flags & kWeb) {
+        w.Varint(f.webResponses.size());
+        for (auto& r : f.webResponses) {
+            w.Varint(r.request);
+            w.Str(r.url);
+            w.Str(r.method);
+            w.U8(r.connectionError ? 1 : 0);
+            w.SVarint(r.httpCode);
+            w.Str(r.errorText);
         }
     }
 }
@@ -197,6 +210,17 @@ bool ReadFrame(ByteReader& in, FrameInput& f, const Recording& r, std::string* e
             o.unit = in.Str();
             o.fills = in.U8() != 0;
             f.adOutcomes.push_back(std::move(o));
+        }
+    if (flags & kWeb)
+        for (uint64_t n = in.Count(6); n > 0 && in.ok(); --n) {
+            WebResponseInput r;
+            r.request = in.Varint();
+            r.url = in.Str();
+            r.method = in.Str();
+            r.connectionError = in.U8() != 0;
+            r.httpCode = static_cast<long>(in.SVarint());
+            r.errorText = in.Str();
+            f.webResponses.push_back(std::move(r));
         }
     return true;
 }

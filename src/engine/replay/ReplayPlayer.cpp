@@ -1,10 +1,14 @@
 #include "engine/replay/ReplayPlayer.h"
 
+#include <algorithm>
+
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "engine/platform/AdsMediationService.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/WebRequestSystem.h"
+#include "engine/platform/WebTransfer.h"
 #include "engine/replay/InputNames.h"
 #include "engine/replay/RecordDifference.h"
 #include "engine/replay/WorldState.h"
@@ -29,6 +33,7 @@ ReplayPlayer::ReplayPlayer(Engine& engine, const Recording& recording) : engine_
     for (const FrameInput& f : recording.frames)
         outcomes_.insert(outcomes_.end(), f.adOutcomes.begin(), f.adOutcomes.end());
     if (auto* ads = engine.findSystem<AdsMediationService>()) Attach(*ads);
+    if (auto* web = engine.findSystem<WebRequestSystem>()) Attach(*web);
     engine.systemCreated.Subscribe(this, [this](EngineSystem& s) { Attach(s); });
 }
 
@@ -42,6 +47,8 @@ void ReplayPlayer::Attach(EngineSystem& system) {
         ads->loadOutcomeFilter = [this](AdFormat f, const std::string& unit, bool decided) {
             return ImposeOutcome(f, unit, decided);
         };
+    // Web requests stay off the network; their recorded answers come on their recorded frames.
+    if (auto* web = dynamic_cast<WebRequestSystem*>(&system)) web->offline = true;
 }
 
 void ReplayPlayer::Note(uint64_t frame, const std::string& line) {
@@ -92,6 +99,16 @@ void ReplayPlayer::Apply(const FrameInput& in) {
         }
     }
     if (in.pointer) ApplyPointer(*in.pointer);
+    if (!in.webResponses.empty()) {
+        auto* web = engine_.findSystem<WebRequestSystem>();
+        for (const WebResponseInput& r : in.webResponses) {
+            const auto waiting = web ? web->Waiting() : std::vector<std::shared_ptr<WebTransfer>>{};
+            const auto it = std::find_if(waiting.begin(), waiting.end(), [&](auto& t) { return t->id == r.request; });
+            if (it == waiting.end() || (*it)->url != r.url || (*it)->method != r.method)
+                Note(frame, "an answer from " + r.url + " to a request the replay did not make");
+            else web->Deliver(r.request, r.connectionError, r.httpCode, r.errorText);
+        }
+    }
     for (const ButtonClickInput& c : in.clicks) {
         Button* b = InputNames::FindButton(engine_, c);
         if (!b) Note(frame, "no button " + c.button + " in " + c.form);

@@ -2,7 +2,8 @@
 // Plays a recording back on a fresh engine: the same seed and configuration (ConfigOf), the
 // stepped clock at the recorded start, an in-memory preference store holding the starting
 // preferences (nothing is written to disk), and before each frame the recorded input of that
-// frame. Load outcomes of the advertising service are imposed in recorded order. After each frame
+// frame. Load outcomes of the advertising service are imposed in recorded order; web requests do
+// not reach the network, their recorded answers are delivered on the recorded frames. After each frame
 // the world is hashed and compared with the recorded hash, so the first frame that differs is
 // known; at the end Compare sets the final saved record and world hash against the recorded ones.
 //

@@ -29,18 +29,25 @@ void WriteEngine(Engine& e, StateWriter& w) {
 void WriteObject(const GameObject& go, StateWriter& w, Purpose purpose) {
     w.Object({}, [&] {
         w.Text("name", go.name);
-        if (purpose == Purpose::Snapshot) w.Text("path", WorldState::PathOf(go));
-        w.Bool("active", go.activeInHierarchy());
-        w.Bool("activeSelf", go.activeSelf());
-        if (purpose == Purpose::Hash || go.tag != "Untagged") w.Text("tag", go.tag);
-        if (purpose == Purpose::Hash || go.layer != 0) w.Int("layer", go.layer);
         const Transform* t = go.transform();
-        w.Vec3("position", t->position());
         if (purpose == Purpose::Snapshot) {
+            w.Text("path", WorldState::PathOf(go));
+            w.Bool("active", go.activeInHierarchy());
+            w.Bool("activeSelf", go.activeSelf());
+            if (go.tag != "Untagged") w.Text("tag", go.tag);
+            if (go.layer != 0) w.Int("layer", go.layer);
+            w.Vec3("position", t->position());
             w.Vec3("euler", t->eulerAngles());
             return;
         }
-        w.Quat("rotation", t->rotation());
+        // The local placement and the parent's name fix the world placement, and are cheaper to
+        // read every frame than world positions computed through the hierarchy.
+        const Transform* parent = t->parent();
+        w.Text("parent", parent ? std::string_view(parent->gameObject()->name) : std::string_view());
+        w.Int("flags", (go.activeInHierarchy() ? 1 : 0) | (go.activeSelf() ? 2 : 0) | (int64_t{go.layer} << 2));
+        w.Text("tag", go.tag);
+        w.Vec3("position", t->localPosition());
+        w.Quat("rotation", t->localRotation());
         w.Vec3("scale", t->localScale());
         // Which components are switched on.
         uint64_t enabledBits = 0;
