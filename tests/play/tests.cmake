@@ -25,9 +25,7 @@ if(BEASTBREW_PLAY_WINDOW AND XVFB_RUN)
     PLAY_XVFB_RUN="${XVFB_RUN}"
     PLAY_ARTEFACTS="${CMAKE_BINARY_DIR}/artefacts/play")
   add_test(NAME play_window_screenshot COMMAND test_play_window)
-  # Leaks inside the GL driver and the X libraries are not ours to fix.
-  set_tests_properties(play_window_screenshot PROPERTIES TIMEOUT 300
-    ENVIRONMENT "BEASTBREW_TEST=1;LSAN_OPTIONS=suppressions=${PLAY_TESTS_DIR}/lsan.supp:print_suppressions=0")
+  set_tests_properties(play_window_screenshot PROPERTIES TIMEOUT 300 ENVIRONMENT "BEASTBREW_TEST=1")
 elseif(BEASTBREW_PLAY_WINDOW)
   message(STATUS "beastbrew-play: xvfb-run not found; the window screenshot test is not registered")
 endif()

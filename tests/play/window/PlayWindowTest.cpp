@@ -55,7 +55,12 @@ protected:
     static void SetUpTestSuite() {
         fs::create_directories(kDir);
         for (const fs::path& p : {kShot, fs::path(kShot.string() + ".json"), kPrefs}) fs::remove(p);
-        const std::string cmd = std::string(PLAY_XVFB_RUN) + " -a -s '-screen 0 1280x1024x24' '" + PLAY_BINARY +
+        // Under the sanitizers the window still stops on any memory error, but not on leaks: the GL
+        // driver keeps memory in a library it unloads before the leak check, so its allocations
+        // cannot even be named, let alone suppressed. The model tests keep the leak check.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
+        const std::string cmd = env + PLAY_XVFB_RUN + " -a -s '-screen 0 1280x1024x24' '" + PLAY_BINARY +
                                 "' --bot --fixed-step --seconds " + std::to_string(kGameSeconds) + " --size " +
                                 std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --prefs '" + kPrefs.string() +
                                 "' --screenshot '" + kShot.string() + "' > '" + (kDir / "run.log").string() + "' 2>&1";
