@@ -140,7 +140,7 @@ TEST_F(PlayWindowRun, HudCountersArePainted) {
 TEST_F(PlayWindowRun, LevelFillsTheLowerPartOfTheWindow) {
     ASSERT_TRUE(loaded_);
     ASSERT_TRUE(note_.is_object());
-    if (!note_["hasCamera"].get<bool>()) GTEST_SKIP() << "the level scene has no camera yet";
+    ASSERT_TRUE(note_["hasCamera"].get<bool>()) << "no level camera was found";
     const std::array<float, 3> bgf = note_["background"];
     const Rgb background{static_cast<int>(bgf[0] * 255), static_cast<int>(bgf[1] * 255), static_cast<int>(bgf[2] * 255)};
     // The most common colour (quantised) of the lower third is the ground: it covers much of it and
@@ -160,6 +160,20 @@ TEST_F(PlayWindowRun, LevelFillsTheLowerPartOfTheWindow) {
     EXPECT_GT(top->second * 100 / total, 25) << "no single surface fills the lower part";
     EXPECT_GT(sample[top->first].DistanceTo(background), 40) << "the lower part shows only the background";
     EXPECT_GT(note_["shapes"].get<int>(), 10);
+    // Lighting scales a surface's colour but keeps its hue: the ground is one of the level's shapes.
+    const Rgb ground = sample[top->first];
+    auto chroma = [](float r, float g, float b) {
+        const float sum = std::max(1e-3f, r + g + b);
+        return std::array<float, 2>{r / sum, g / sum};
+    };
+    const auto seen = chroma(static_cast<float>(ground.r), static_cast<float>(ground.g), static_cast<float>(ground.b));
+    bool matches = false;
+    for (const json& c : note_["shapeColours"]) {
+        const auto want = chroma(c[0].get<float>(), c[1].get<float>(), c[2].get<float>());
+        if (std::abs(want[0] - seen[0]) < 0.03f && std::abs(want[1] - seen[1]) < 0.03f) matches = true;
+    }
+    EXPECT_TRUE(matches) << "the lower part's colour " << ground.r << "," << ground.g << "," << ground.b
+                         << " is not the colour of any shape of the level";
 }
 
 }  // namespace
