@@ -17,8 +17,11 @@ constexpr float kChopReach = 1.2f;     // how close the human stands to a farm m
 constexpr float kFightReach = 2.f;     // how close the monster stands to an enemy
 constexpr float kSeeMonsters = 7.f;    // the tutorial pointer is followed until a monster is this close
 constexpr float kRecovered = 0.85f;
+constexpr float kDoorwayDepth = 4.f;   // the arena's strip behind its door, left before fighting
+constexpr double kStillBrewing = 1.5;  // a bar that moved this recently is still brewing
 constexpr double kChestRetouch = 2.0;  // seconds at a silent chest before stepping back
 constexpr double kExtrasEvery = 45.0;  // seconds between looks at the base's optional offers
+constexpr double kPointerPatience = 25.0;  // seconds the bot follows the pointer without reaching its goal
 const Vector3 kWaitForPotions{5.5f, 0.f, -1.5f};
 const Vector3 kMachineEntry{4.5f, 0.f, 8.f};
 
@@ -57,6 +60,8 @@ void AutoPilot::Drive() {
         Set("waiting for the level");
         return;
     }
+    // Each goal the pointer reaches hides it for a moment: a new goal gets the bot's patience anew.
+    if (!eyes_.Pointer(nullptr)) pointerSince_ = -1;
     if (HandleScreens()) return;
     if (eyes_.InMonsterForm()) PlayMonster();
     else PlayHuman();
@@ -141,12 +146,19 @@ bool AutoPilot::TakeReadyPotion() {
     return false;
 }
 
-bool AutoPilot::Brewing() const {
+bool AutoPilot::Brewing() {
+    bool brewing = false;
     for (int id = 0; id < 4; ++id) {
         const BotEyes::PointView p = eyes_.Point(id);
-        if (p.open && p.stored > 0 && p.progress < 1.f) return true;
+        // The bar moves while brewing; it may still move a while after the last stored part went in.
+        if (p.progress != lastProgress_[id]) {
+            lastProgress_[id] = p.progress;
+            progressMoved_[id] = Now();
+        }
+        const bool moving = p.progress > 0.f && Now() - progressMoved_[id] < kStillBrewing;
+        if (p.open && !p.ready && (p.stored > 0 || moving)) brewing = true;
     }
-    return false;
+    return brewing;
 }
 
 int AutoPilot::OpenSlots() const {
@@ -157,7 +169,9 @@ int AutoPilot::OpenSlots() const {
 }
 
 bool AutoPilot::Transform() {
-    if (!eyes_.ButtonLit() && !eyes_.MachineLit()) return false;
+    // The machine's arrow may stay lit after a reset; only a lit button or an open machine count.
+    const bool open = eyes_.MachineLit() && eyes_.MachineOpen();
+    if (!eyes_.ButtonLit() && !open) return false;
     // Potions still brewing are worth waiting for while a slot is free for them.
     int full = 0;
     for (int id = 0; id < 4; ++id) full += eyes_.Slot(id).full ? 1 : 0;
@@ -167,7 +181,7 @@ bool AutoPilot::Transform() {
         return true;
     }
     const Vector3 pos = eyes_.PlayerPosition();
-    if (eyes_.MachineLit() && eyes_.MachineOpen()) {
+    if (open) {
         Set("walk into the machine");
         // Through the alcove's mouth, then in.
         if (pos.x < L::kMachineGate.x - 0.5f && std::fabs(pos.z - L::kMachine.z) > 0.8f) GoTo(kMachineEntry, 0.4f);
@@ -179,8 +193,25 @@ bool AutoPilot::Transform() {
     return true;
 }
 
+bool AutoPilot::FollowPointer() {
+    Vector3 dir;
+    const Vector3 pos = eyes_.PlayerPosition();
+    if (!eyes_.Pointer(&dir) || L::ZoneOf(pos) == L::Zone::Base) {
+        pointerSince_ = -1;
+        return false;
+    }
+    // A goal that cannot be reached (or keeps coming back) is given up after a while.
+    if (pointerSince_ < 0) pointerSince_ = Now();
+    if (Now() - pointerSince_ > kPointerPatience) return false;
+    Set("follow the pointer");
+    GoTo(pos + dir * 3.f, 0.1f);
+    return true;
+}
+
 bool AutoPilot::Deposit() {
     if (trip_ != Trip::Home) return false;
+    // On the way home the tutorial may still point at a goal in the farm: reach it first.
+    if (FollowPointer()) return true;
     for (int id = 0; id < 4; ++id) {
         const BotEyes::PointView p = eyes_.Point(id);
         if (p.open && eyes_.Carried(kKinds[id]) > 0) {
@@ -282,17 +313,14 @@ void AutoPilot::Farm() {
     Set(std::string("farm ") + LevelPrefabs::KindName(kind));
     const Vector3 pos = eyes_.PlayerPosition();
     const L::Area& zone = L::AreaOf(L::FarmOf(kind));
+    Vector3 monster;
+    const bool any = Nearest(eyes_.FarmMonsters(kind), pos, &monster);
     if (!zone.Contains(pos, -1.f)) {
         GoTo(zone.Center(), 1.f);
         return;
     }
-    Vector3 monster;
-    const bool any = Nearest(eyes_.FarmMonsters(kind), pos, &monster);
-    Vector3 pointer;
-    if (eyes_.Pointer(&pointer) && (!any || Flat(monster, pos) > kSeeMonsters)) {
-        GoTo(pos + pointer * 3.f, 0.1f);
-        return;
-    }
+    // In the farm the tutorial pointer shows the way while no monster is close.
+    if ((!any || Flat(monster, pos) > kSeeMonsters) && FollowPointer()) return;
     if (!any) {
         GoTo(zone.Center(), 1.f);  // wait for them to come back
         return;
@@ -306,7 +334,8 @@ void AutoPilot::PlayMonster() {
     trip_ = Trip::Gather;
     tripStarted_ = -1;
     const Vector3 pos = eyes_.PlayerPosition();
-    if (L::ZoneOf(pos) != L::Zone::Arena) {
+    // Into the arena before anything else: enemies cannot follow into the doorway.
+    if (L::ZoneOf(pos) != L::Zone::Arena || (pos.z > L::kArena.z1 - kDoorwayDepth && std::fabs(pos.x) < L::kGapWidth)) {
         Set("go to the arena");
         GoTo(L::kArenaStart, 1.f);
         return;
@@ -321,8 +350,13 @@ void AutoPilot::PlayMonster() {
 }
 
 bool AutoPilot::OpenChest() {
+    // The wave panel says when the wave is done (its count at 0); a chest's arrow alone may be
+    // left lit from an earlier round of the waves. Without the panel (it goes once more enemies
+    // died than the wave needed), the arrow or an empty arena have to do.
     const BotEyes::ChestView chest = eyes_.Chest();
-    if (!chest.present || (!chest.lit && !eyes_.Enemies().empty())) {
+    int left = 0;
+    const bool done = eyes_.WavePanel(&left) ? left <= 0 : (chest.lit || eyes_.Enemies().empty());
+    if (!chest.present || !done) {
         chestSince_ = -1;
         return false;
     }

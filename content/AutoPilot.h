@@ -64,6 +64,8 @@ private:
     bool Pay();
     bool Extras();
     void Farm();
+    // Walks where the tutorial pointer points (outside the base); false when it does not show.
+    bool FollowPointer();
     bool Recover();
     // Monster steps.
     bool OpenChest();
@@ -76,7 +78,8 @@ private:
     double Now() const;
     int OpenSlots() const;
     bool ZoneReachable(ResType kind) const;
-    bool Brewing() const;
+    // A reception point is brewing a potion (its bar moves, or parts wait in it).
+    bool Brewing();
 
     BotEyes eyes_;
     BotRoute route_;
@@ -91,5 +94,8 @@ private:
     bool decidedWatch_ = false;
     // The chest touched last without an answer: step back and touch it again.
     double chestSince_ = -1;
-    double nextExtras_ = 0;
+    double nextExtras_ = 60.0;
+    double pointerSince_ = -1;
+    float lastProgress_[4] = {0, 0, 0, 0};
+    double progressMoved_[4] = {-100, -100, -100, -100};
 };

@@ -189,6 +189,13 @@ BotEyes::ChestView BotEyes::Chest() const {
     return v;
 }
 
+bool BotEyes::WavePanel(int* left) const {
+    GameObject* panel = UI::FindObject("LostMonsterPanel");
+    if (!Shown(panel)) return false;
+    if (left) *left = Number(LabelOf(panel, "CoinsCount"));
+    return true;
+}
+
 std::vector<Vector3> BotEyes::Hearts() const {
     std::vector<Vector3> hearts;
     if (!levelRoot_) return hearts;

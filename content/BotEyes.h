@@ -72,6 +72,8 @@ public:
     std::vector<engine::Vector3> FarmMonsters(ResType kind) const;
     std::vector<engine::Vector3> Enemies() const;
     ChestView Chest() const;
+    // The wave panel: whether it shows, and the enemies it says are left to kill.
+    bool WavePanel(int* left) const;
     std::vector<engine::Vector3> Hearts() const;
 
     // Screens.

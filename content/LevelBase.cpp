@@ -95,7 +95,7 @@ ReceptionPoint* LevelBase::Point(LevelBuild& b, int id) {
     const PointValues& v = kPoints[static_cast<size_t>(id)];
     const Color color = LevelPrefabs::KindColor(v.kind);
     GameObject* go = SceneKit::Obj(b.s, b.rootTransform(), LevelNames::ReceptionPoint(id), L::kReceptionPoints[static_cast<size_t>(id)]);
-    SceneKit::TriggerBox(go, {3.f, 2.f, 3.f}, {0, 1.f, 0});
+    SceneKit::TriggerBox(go, {L::kPointTrigger, 2.f, L::kPointTrigger}, {0, 1.f, 0});
     auto* point = go->AddComponent<ReceptionPoint>();
     point->curentType = v.kind;
     point->cost = v.cost;
@@ -183,7 +183,7 @@ TransformationStation* LevelBase::Station(LevelBuild& b) {
 
 ColbaPlaceHolder* LevelBase::Slot(LevelBuild& b, TransformationStation* station, int id) {
     GameObject* go = SceneKit::Obj(b.s, b.rootTransform(), LevelNames::Slot(id), L::kSlots[static_cast<size_t>(id)]);
-    SceneKit::TriggerBox(go, {2.f, 2.f, 2.f}, {0, 1.f, 0});
+    SceneKit::TriggerBox(go, {L::kSlotTrigger, 2.f, L::kSlotTrigger}, {0, 1.f, 0});
     SceneKit::Box(SceneKit::Child(*go, "Pedestal"), {1.2f, 0.6f, 1.2f}, kPedestal, {0, 0.3f, 0});
     auto* animator = go->AddComponent<Animator>();
     animator->SetController(LevelAnimators::Slot());
@@ -264,7 +264,9 @@ void LevelBase::Triggers(LevelBuild& b) {
     GameObject* exit = SceneKit::Obj(b.s, b.rootTransform(), "ExitBase", L::kFarmDoor + Vector3{0, 0, 2.5f});
     SceneKit::TriggerBox(exit, across, {0, 1.5f, 0});
     exit->AddComponent<ExitBase>();
-    GameObject* monster = SceneKit::Obj(b.s, b.rootTransform(), "ExitBaseMonster", L::kArenaDoor + Vector3{0, 0, -3.f});
+    // Far enough behind the arena door that the player's reach (1.5) touches it only once the
+    // player is through: a closing door must never shut in front of the monster.
+    GameObject* monster = SceneKit::Obj(b.s, b.rootTransform(), "ExitBaseMonster", L::kArenaDoor + Vector3{0, 0, -3.5f});
     SceneKit::TriggerBox(monster, across, {0, 1.5f, 0});
     monster->AddComponent<ExitBaseMonster>();
 }

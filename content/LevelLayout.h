@@ -50,15 +50,22 @@ public:
 
     // The base.
     static constexpr engine::Vector3 kPlayerStart{0.f, 0.f, -3.f};
-    // Reception points 0..3 (kinds Ant, Scorpoion, Crab, Bron) along the west wall.
-    static constexpr std::array<engine::Vector3, 4> kReceptionPoints{{{-9.f, 0.f, 8.f}, {-9.f, 0.f, 3.f}, {-9.f, 0.f, -2.f}, {-9.f, 0.f, -7.f}}};
-    // Potion slots 0..3 along the east wall, the start button, and the machine's alcove.
-    static constexpr std::array<engine::Vector3, 4> kSlots{{{9.f, 0.f, 3.f}, {9.f, 0.f, 0.f}, {9.f, 0.f, -3.f}, {9.f, 0.f, -6.f}}};
+    // Reception points 0..3 (kinds Ant, Scorpoion, Crab, Bron) along the west wall, far enough
+    // apart that the human body's reach (1.5) never touches two of them at once: a visit to one
+    // point has to end before the next one can begin.
+    static constexpr float kPointTrigger = 2.4f;
+    static constexpr std::array<engine::Vector3, 4> kReceptionPoints{{{-9.f, 0.f, 9.f}, {-9.f, 0.f, 3.f}, {-9.f, 0.f, -3.f}, {-9.f, 0.f, -9.f}}};
+    // Potion slots 0..3 along the east wall (spaced the same way), the start button, and the
+    // machine's alcove.
+    static constexpr float kSlotTrigger = 1.6f;
+    static constexpr std::array<engine::Vector3, 4> kSlots{{{9.f, 0.f, 3.5f}, {9.f, 0.f, -1.f}, {9.f, 0.f, -5.5f}, {9.f, 0.f, -10.f}}};
     static constexpr engine::Vector3 kStartButton{4.5f, 0.f, 3.f};
     static constexpr engine::Vector3 kMachine{9.5f, 0.f, 8.f};        // where the body stands to transform
     static constexpr engine::Vector3 kMachineGate{6.5f, 0.f, 8.f};    // the alcove's barrier
-    static constexpr engine::Vector3 kPiggyBank{-4.f, 0.f, -10.f};
-    static constexpr std::array<engine::Vector3, 2> kResourceBoxes{{{4.f, 0.f, -10.f}, {7.5f, 0.f, -10.f}}};
+    // The piggy bank and the resource boxes stand clear of the ways to the doors (the player's
+    // reach touches a trigger from 1.5 away).
+    static constexpr engine::Vector3 kPiggyBank{-3.5f, 0.f, -10.5f};
+    static constexpr std::array<engine::Vector3, 2> kResourceBoxes{{{-4.f, 0.f, 9.5f}, {4.f, 0.f, 9.5f}}};
 
     // The arena.
     static constexpr engine::Vector3 kArenaStart{0.f, 0.f, -18.f};

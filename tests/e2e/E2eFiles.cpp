@@ -1,0 +1,36 @@
+#include "e2e/E2eFiles.h"
+
+#include <unistd.h>
+
+#include "engine/platform/PreferenceStore.h"
+#include "game/save/SaveLoadSystem.h"
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+
+E2eFiles::E2eFiles(const std::string& test)
+    : dir_(fs::temp_directory_path() / ("beastbrew-e2e-" + test + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    prefs_ = (dir_ / "prefs.json").string();
+}
+
+E2eFiles::~E2eFiles() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+std::unique_ptr<SaveLoadData> E2eFiles::Stored() const {
+    engine::PreferenceStore store(prefs_);
+    if (!store.HasKey(SaveLoadSystem::DataKey)) return nullptr;
+    return SaveLoadData::FromJson(store.GetString(SaveLoadSystem::DataKey));
+}
+
+void E2eFiles::Store(const std::string& recordJson) const {
+    engine::PreferenceStore store(prefs_);
+    store.SetString(SaveLoadSystem::DataKey, recordJson);
+    store.Save();
+}
+
+}  // namespace e2e
