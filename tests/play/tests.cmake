@@ -13,7 +13,6 @@ target_link_libraries(test_play_model PRIVATE beastbrew_play_model)
 
 find_program(XVFB_RUN xvfb-run)
 if(BEASTBREW_PLAY_WINDOW AND XVFB_RUN)
-  file(GLOB common CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/common/*.cpp)
   file(GLOB play_window_tests CONFIGURE_DEPENDS ${PLAY_TESTS_DIR}/window/*.cpp)
   add_executable(test_play_window ${play_window_tests})
   target_include_directories(test_play_window PRIVATE ${CMAKE_SOURCE_DIR}/tests)
