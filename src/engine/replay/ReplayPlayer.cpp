@@ -99,34 +99,40 @@ void ReplayPlayer::Apply(const FrameInput& in) {
         }
     }
     if (in.pointer) ApplyPointer(*in.pointer);
-    if (!in.webResponses.empty()) {
-        auto* web = engine_.findSystem<WebRequestSystem>();
-        for (const WebResponseInput& r : in.webResponses) {
-            const auto waiting = web ? web->Waiting() : std::vector<std::shared_ptr<WebTransfer>>{};
-            const auto it = std::find_if(waiting.begin(), waiting.end(), [&](auto& t) { return t->id == r.request; });
-            if (it == waiting.end() || (*it)->url != r.url || (*it)->method != r.method)
-                Note(frame, "an answer from " + r.url + " to a request the replay did not make");
-            else web->Deliver(r.request, r.connectionError, r.httpCode, r.errorText);
-        }
-    }
     for (const ButtonClickInput& c : in.clicks) {
         Button* b = InputNames::FindButton(engine_, c);
         if (!b) Note(frame, "no button " + c.button + " in " + c.form);
         else if (!b->Click()) Note(frame, "button " + c.button + " in " + c.form + " could not be clicked");
     }
-    if (in.adInputs.empty()) return;
+    if (!in.adInputs.empty()) ApplyAdInputs(frame, in.adInputs);
+    // Last: a click between frames may have sent the request this answers.
+    if (!in.webResponses.empty()) ApplyWebResponses(frame, in.webResponses);
+}
+
+void ReplayPlayer::ApplyAdInputs(uint64_t frame, const std::vector<AdViewerInput>& inputs) {
     auto* ads = engine_.findSystem<AdsMediationService>();
     if (!ads) {
         Note(frame, "advertising input without the advertising service");
         return;
     }
-    for (const AdViewerInput& a : in.adInputs) {
+    for (const AdViewerInput& a : inputs) {
         switch (a.kind) {
             case AdViewerInput::Kind::Close: ads->CloseAd(); break;
             case AdViewerInput::Kind::Click: ads->ClickAd(); break;
             case AdViewerInput::Kind::FailNextDisplay: ads->FailNextDisplay(a.errorCode); break;
             case AdViewerInput::Kind::NextLoadOutcome: ads->SetNextLoadOutcome(a.fills, a.unit); break;
         }
+    }
+}
+
+void ReplayPlayer::ApplyWebResponses(uint64_t frame, const std::vector<WebResponseInput>& responses) {
+    auto* web = engine_.findSystem<WebRequestSystem>();
+    for (const WebResponseInput& r : responses) {
+        const auto waiting = web ? web->Waiting() : std::vector<std::shared_ptr<WebTransfer>>{};
+        const auto it = std::find_if(waiting.begin(), waiting.end(), [&](auto& t) { return t->id == r.request; });
+        if (it == waiting.end() || (*it)->url != r.url || (*it)->method != r.method)
+            Note(frame, "an answer from " + r.url + " to a request the replay did not make");
+        else web->Deliver(r.request, r.connectionError, r.httpCode, r.errorText);
     }
 }
 

@@ -93,17 +93,20 @@ void WritePreferences(Engine& e, StateWriter& w) {
     });
 }
 
-void WriteEventList(std::string_view key, const EventService& s, StateWriter& w) {
+// A service that does not exist yet has received nothing: it reads as an empty list, so a run
+// that made the service early (to set its events file) hashes like one that did not.
+void WriteEventList(std::string_view key, const EventService* s, StateWriter& w) {
     w.Array(key, [&] {
-        for (const auto* list : {&s.sent(), &s.pending()})
+        if (!s) return;
+        for (const auto* list : {&s->sent(), &s->pending()})
             for (const EventRecord& r : *list) w.JsonText({}, r.ToJsonLine());
     });
 }
 
 void WriteEvents(Engine& e, StateWriter& w) {
     w.Object("events", [&] {
-        if (auto* a = e.findSystem<AnalyticsService>()) WriteEventList("analytics", *a, w);
-        if (auto* a = e.findSystem<AppEventsService>()) WriteEventList("appEvents", *a, w);
+        WriteEventList("analytics", e.findSystem<AnalyticsService>(), w);
+        WriteEventList("appEvents", e.findSystem<AppEventsService>(), w);
     });
 }
 }  // namespace

@@ -1,0 +1,87 @@
+#pragma once
+// Runs the beastbrew runner as a separate process, as a person filing a bug report would, and
+// reads what it printed. The runner is the `beastbrew` program of the same build (apps/beastbrew
+// next to the test program).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace replay_e2e {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    // The event lines ("[  time] ...") in order, without the header and the summary.
+    std::vector<std::string> events() const {
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] == '[') lines.push_back(line);
+        return lines;
+    }
+};
+
+inline std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteFile(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+inline fs::path Runner() { return fs::read_symlink("/proc/self/exe").parent_path() / "apps" / "beastbrew"; }
+
+// A scratch folder of the test process, removed with it.
+class Scratch {
+public:
+    Scratch() : dir_(fs::temp_directory_path() / ("beastbrew-replay-e2e-" + std::to_string(::getpid()))) {
+        fs::create_directories(dir_);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path operator/(const std::string& name) const { return dir_ / name; }
+
+private:
+    fs::path dir_;
+};
+
+// Runs the runner with the arguments (no shell in between); waits for it.
+inline Ran RunBeastbrew(const std::vector<std::string>& args, const fs::path& scratchDir, const std::string& tag) {
+    const fs::path outPath = scratchDir / (tag + ".out"), errPath = scratchDir / (tag + ".err");
+    const std::string runner = Runner().string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        FILE* out = std::fopen(outPath.c_str(), "wb");
+        FILE* err = std::fopen(errPath.c_str(), "wb");
+        if (!out || !err) ::_exit(126);
+        ::dup2(::fileno(out), 1);
+        ::dup2(::fileno(err), 2);
+        std::vector<char*> argv{const_cast<char*>(runner.c_str())};
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(runner.c_str(), argv.data());
+        ::_exit(127);
+    }
+    Ran r;
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+    r.out = ReadFile(outPath);
+    r.err = ReadFile(errPath);
+    return r;
+}
+
+}  // namespace replay_e2e

@@ -1,0 +1,195 @@
+// The runner's promise of repeatable runs, end to end: two bot runs from the same start give the
+// same event lines, analytics events, saved record and world, frame for frame; a recorded run
+// replays with --check passing; a changed input makes the check fail on the frame it changed;
+// a file of another format version is refused; the snapshot shows the whole game.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "e2e/ReplayRunFixture.h"
+#include "engine/replay/RecordingFile.h"
+
+using namespace replay_e2e;
+
+namespace {
+constexpr const char* kSeconds = "600";  // ten minutes of game time: farm, brew, transform, waves
+constexpr const char* kSeed = "11";
+constexpr const char* kClockStart = "1700000000.5";
+
+struct LongRun {
+    Ran ran;
+    engine::Recording recording;
+    std::string events;  // the analytics and app events file
+};
+
+class ReplayRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        scratch_ = new Scratch();
+        // Two runs from a fresh record each, at once.
+        std::thread second([] { runs_[1] = Play("b"); });
+        runs_[0] = Play("a");
+        second.join();
+    }
+    static void TearDownTestSuite() {
+        delete scratch_;
+        scratch_ = nullptr;
+    }
+
+    static LongRun Play(const std::string& tag) {
+        const Scratch& s = *scratch_;
+        LongRun r;
+        r.ran = RunBeastbrew({"run", "--prefs", (s / (tag + ".json")).string(), "--seconds", kSeconds, "--seed", kSeed,
+                              "--clock-start", kClockStart, "--offline", "--events", (s / (tag + ".jsonl")).string(),
+                              "--record", (s / (tag + ".bbr")).string()},
+                             s / "", "run-" + tag);
+        std::string error;
+        EXPECT_TRUE(engine::RecordingFile::Load((s / (tag + ".bbr")).string(), r.recording, &error)) << error;
+        r.events = ReadFile(s / (tag + ".jsonl"));
+        return r;
+    }
+
+    static Ran Replay(const std::string& file, const std::string& tag) {
+        return RunBeastbrew({"replay", file, "--check", "--trace"}, *scratch_ / "", tag);
+    }
+
+    static Scratch* scratch_;
+    static LongRun runs_[2];
+};
+Scratch* ReplayRun::scratch_ = nullptr;
+LongRun ReplayRun::runs_[2];
+
+// The first frame whose world hash differs, or 0.
+uint64_t FirstDifferentFrame(const engine::Recording& a, const engine::Recording& b) {
+    const size_t n = std::min(a.frameHashes.size(), b.frameHashes.size());
+    for (size_t i = 0; i < n; ++i)
+        if (a.frameHashes[i] != b.frameHashes[i]) return i + 1;
+    return a.frameHashes.size() == b.frameHashes.size() ? 0 : n + 1;
+}
+}  // namespace
+
+TEST_F(ReplayRun, SameStartTwiceGivesTheSameRunFrameForFrame) {
+    const LongRun &a = runs_[0], &b = runs_[1];
+    ASSERT_EQ(a.ran.exitCode, 0) << a.ran.err;
+    ASSERT_EQ(b.ran.exitCode, 0) << b.ran.err;
+    // A run long enough to go through the whole loop.
+    EXPECT_GT(a.recording.frameCount, 36000u);
+    EXPECT_NE(a.ran.out.find("transformed into the monster"), std::string::npos) << a.ran.out;
+    EXPECT_GT(a.ran.events().size(), 50u);
+
+    EXPECT_EQ(a.ran.events(), b.ran.events());
+    EXPECT_EQ(a.events, b.events);
+    EXPECT_FALSE(a.events.empty());
+    EXPECT_EQ(a.recording.finalRecord, b.recording.finalRecord);
+    EXPECT_EQ(FirstDifferentFrame(a.recording, b.recording), 0u);
+    EXPECT_EQ(a.recording.finalHash, b.recording.finalHash);
+    // The same inputs too: the two recordings are the same file.
+    EXPECT_EQ(engine::RecordingFile::Encode(a.recording), engine::RecordingFile::Encode(b.recording));
+    EXPECT_TRUE(a.ran.err.find("recording:") == std::string::npos) << a.ran.err;  // no input given inside a frame
+}
+
+TEST_F(ReplayRun, RecordedRunReplaysWithTheCheckPassing) {
+    const LongRun& a = runs_[0];
+    ASSERT_EQ(a.ran.exitCode, 0);
+    const Ran replay = Replay((*scratch_ / "a.bbr").string(), "replay-a");
+    EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
+    EXPECT_EQ(replay.events(), a.ran.events());
+    EXPECT_NE(replay.out.find("check: saved record matches"), std::string::npos);
+    EXPECT_NE(replay.out.find("check: world hash matches"), std::string::npos);
+    EXPECT_NE(replay.out.find("trace: all " + std::to_string(a.recording.frameCount) + " frames match"),
+              std::string::npos)
+        << replay.out;
+    EXPECT_TRUE(replay.err.empty()) << replay.err;
+}
+
+TEST_F(ReplayRun, ChangedInputFailsTheCheckOnItsFrame) {
+    engine::Recording r = runs_[0].recording;
+    ASSERT_GT(r.frames.size(), 10u);
+    // The first steer of the joystick after the game has settled, turned round.
+    engine::FrameInput* steer = nullptr;
+    for (engine::FrameInput& f : r.frames)
+        if (f.frame > 600 && !f.joysticks.empty() && (f.joysticks[0].horizontal != 0 || f.joysticks[0].vertical != 0)) {
+            steer = &f;
+            break;
+        }
+    ASSERT_NE(steer, nullptr);
+    steer->joysticks[0].horizontal = -steer->joysticks[0].horizontal;
+    steer->joysticks[0].vertical = -steer->joysticks[0].vertical;
+    const std::string file = (*scratch_ / "changed.bbr").string();
+    std::string error;
+    ASSERT_TRUE(engine::RecordingFile::Save(file, r, &error)) << error;
+
+    const Ran replay = Replay(file, "replay-changed");
+    EXPECT_EQ(replay.exitCode, 1) << replay.out << replay.err;
+    EXPECT_NE(replay.out.find("check: FAILED"), std::string::npos);
+    EXPECT_NE(replay.out.find("check: world hash differs"), std::string::npos);
+    EXPECT_NE(replay.out.find("trace: first difference at frame " + std::to_string(steer->frame) + " "),
+              std::string::npos)
+        << "changed frame " << steer->frame << "\n"
+        << replay.out.substr(replay.out.find("trace:"));
+}
+
+TEST_F(ReplayRun, AnotherFormatVersionIsRefusedClearly) {
+    const std::string bytes = ReadFile(*scratch_ / "a.bbr");
+    ASSERT_EQ(bytes.rfind("BEASTBREW-REPLAY 1\n", 0), 0u);
+    const std::string older = "BEASTBREW-REPLAY 0\n" + bytes.substr(bytes.find('\n') + 1);
+    WriteFile(*scratch_ / "older.bbr", older);
+    const Ran replay = Replay((*scratch_ / "older.bbr").string(), "replay-older");
+    EXPECT_EQ(replay.exitCode, 2);
+    EXPECT_TRUE(replay.events().empty()) << "nothing was played";
+    EXPECT_NE(replay.err.find("recording format version 0 is older than this build reads (version 1)"),
+              std::string::npos)
+        << replay.err;
+
+    WriteFile(*scratch_ / "notes.bbr", "my notes about the bug\n");
+    const Ran notes = Replay((*scratch_ / "notes.bbr").string(), "replay-notes");
+    EXPECT_EQ(notes.exitCode, 2);
+    EXPECT_NE(notes.err.find("not a beastbrew recording"), std::string::npos) << notes.err;
+}
+
+TEST_F(ReplayRun, SnapshotShowsTheWholeGameAndLeavesThePreferencesAlone) {
+    // Start from where the long run ended: the farm, the base and the arena are all in play.
+    const fs::path prefs = *scratch_ / "a.json";
+    const std::string before = ReadFile(prefs);
+    ASSERT_FALSE(before.empty());
+    const Ran snap = RunBeastbrew({"snapshot", "--prefs", prefs.string(), "--seconds", "60", "--seed", "4"},
+                                  *scratch_ / "", "snapshot");
+    ASSERT_EQ(snap.exitCode, 0) << snap.err;
+    EXPECT_EQ(ReadFile(prefs), before);
+    const auto j = nlohmann::json::parse(snap.out);
+
+    // Every object by name, with its place and its active flag.
+    size_t objects = 0;
+    bool sawPlayer = false;
+    for (auto& scene : j.at("scenes"))
+        for (auto& o : scene.at("objects")) {
+            ++objects;
+            EXPECT_TRUE(o.contains("name") && o.contains("position") && o.contains("active"));
+            sawPlayer |= o.at("name") == "Player";
+        }
+    EXPECT_GT(objects, 100u);
+    EXPECT_TRUE(sawPlayer);
+
+    const auto& level = j.at("game").at("level");
+    const auto& scene = level.at("scenes").at(0);
+    for (const char* key : {"curentWave", "lostMonster", "MonstersOnScene", "FinishWave", "Boss", "CanSpawn"})
+        EXPECT_TRUE(scene.contains(key)) << key;
+    const auto& player = level.at("players").at(0);
+    EXPECT_TRUE(player.at("form") == "human" || player.at("form") == "monster");
+    EXPECT_GT(player.at("hp").get<float>(), 0.f);
+    EXPECT_EQ(level.at("receptionPoints").size(), 4u);
+    EXPECT_EQ(level.at("slots").size(), 4u);
+    EXPECT_GE(level.at("gates").size(), 3u);
+    EXPECT_EQ(level.at("doors").size(), 2u);
+    EXPECT_FALSE(level.at("chests").empty());
+    EXPECT_FALSE(level.at("stations").empty());
+    ASSERT_FALSE(level.at("farmMonsters").empty());
+    for (auto& m : level.at("farmMonsters"))
+        EXPECT_TRUE(m.contains("hp") && m.contains("state") && m.contains("IsDestroy"));
+    ASSERT_FALSE(level.at("enemies").empty());
+    for (auto& e : level.at("enemies")) EXPECT_TRUE(e.contains("hp") && e.contains("kind") && e.contains("state"));
+    // The saved record, as JSON.
+    EXPECT_TRUE(j.at("preferences").at("strings").at("Data").is_object());
+    EXPECT_TRUE(j.at("game").at("app").contains("state"));
+}
