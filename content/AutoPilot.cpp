@@ -21,7 +21,8 @@ constexpr float kDoorwayDepth = 4.f;   // the arena's strip behind its door, lef
 constexpr double kStillBrewing = 1.5;  // a bar that moved this recently is still brewing
 constexpr double kChestRetouch = 2.0;  // seconds at a silent chest before stepping back
 constexpr double kExtrasEvery = 45.0;  // seconds between looks at the base's optional offers
-constexpr double kPointerPatience = 25.0;  // seconds the bot follows the pointer without reaching its goal
+constexpr double kPointerPatience = 25.0;
+constexpr double kButtonPatience = 1.5;  // seconds on the start button before pressing it again  // seconds the bot follows the pointer without reaching its goal
 const Vector3 kWaitForPotions{5.5f, 0.f, -1.5f};
 const Vector3 kMachineEntry{4.5f, 0.f, 8.f};
 
@@ -122,20 +123,30 @@ void AutoPilot::PlayHuman() {
     Farm();
 }
 
-bool AutoPilot::InstallPotion() {
-    if (eyes_.CarriedPotion() == ResType::Null) return false;
+int AutoPilot::FreeSlot() const {
+    // A slot pointing at itself first; else any open slot with no potion in it (its pointer only
+    // lights when a potion is picked up).
+    for (int id = 0; id < 4; ++id)
+        if (eyes_.Slot(id).canTake) return id;
     for (int id = 0; id < 4; ++id) {
         const BotEyes::SlotView s = eyes_.Slot(id);
-        if (!s.canTake) continue;
-        Set("install a potion");
-        GoTo(s.at, 0.4f);
-        return true;
+        if (!s.locked && !s.offer && !s.full) return id;
     }
-    return false;  // no slot takes it: it stays in the hands
+    return -1;
+}
+
+bool AutoPilot::InstallPotion() {
+    if (eyes_.CarriedPotion() == ResType::Null) return false;
+    const int id = FreeSlot();
+    if (id < 0) return false;  // no slot takes it: it stays in the hands
+    Set("install a potion");
+    GoTo(eyes_.Slot(id).at, 0.4f);
+    return true;
 }
 
 bool AutoPilot::TakeReadyPotion() {
-    if (eyes_.CarriedPotion() != ResType::Null) return false;
+    // Full hands take nothing, and a potion with no slot to go to would keep the hands full.
+    if (eyes_.CarriedPotion() != ResType::Null || FreeSlot() < 0) return false;
     for (int id = 0; id < 4; ++id) {
         const BotEyes::PointView p = eyes_.Point(id);
         if (!p.open || !p.ready) continue;
@@ -169,12 +180,13 @@ int AutoPilot::OpenSlots() const {
 }
 
 bool AutoPilot::Transform() {
-    // The machine's arrow may stay lit after a reset; only a lit button or an open machine count.
-    const bool open = eyes_.MachineLit() && eyes_.MachineOpen();
-    if (!eyes_.ButtonLit() && !open) return false;
-    // Potions still brewing are worth waiting for while a slot is free for them.
+    // Potions standing in the slots are what a transformation takes (the machine's arrows may
+    // stay lit from an earlier visit).
     int full = 0;
     for (int id = 0; id < 4; ++id) full += eyes_.Slot(id).full ? 1 : 0;
+    if (full == 0) return false;
+    const bool open = eyes_.MachineLit() && eyes_.MachineOpen();
+    // Potions still brewing are worth waiting for while a slot is free for them.
     if (Brewing() && full < OpenSlots()) {
         Set("wait for potions");
         GoTo(kWaitForPotions, 0.5f);
@@ -188,7 +200,18 @@ bool AutoPilot::Transform() {
         else GoTo(L::kMachine, 0.3f);
         return true;
     }
+    // Stepping on the button presses it; standing on it does nothing more, so a press that did
+    // not open the machine is repeated by stepping off and on again.
     Set("press the start button");
+    if (Flat(pos, L::kStartButton) < 0.5f) {
+        if (onButtonSince_ < 0) onButtonSince_ = Now();
+    } else if (Flat(pos, L::kStartButton) > 2.5f) {
+        onButtonSince_ = -1;
+    }
+    if (onButtonSince_ >= 0 && Now() - onButtonSince_ > kButtonPatience) {
+        GoTo(L::kStartButton + Vector3{-3.f, 0, 0}, 0.3f);
+        return true;
+    }
     GoTo(L::kStartButton, 0.3f);
     return true;
 }
@@ -209,7 +232,8 @@ bool AutoPilot::FollowPointer() {
 }
 
 bool AutoPilot::Deposit() {
-    if (trip_ != Trip::Home) return false;
+    // Parts go in with empty hands only.
+    if (trip_ != Trip::Home || eyes_.CarriedPotion() != ResType::Null) return false;
     // On the way home the tutorial may still point at a goal in the farm: reach it first.
     if (FollowPointer()) return true;
     for (int id = 0; id < 4; ++id) {

@@ -77,6 +77,8 @@ private:
     void Set(const std::string& what) { activity_ = what; }
     double Now() const;
     int OpenSlots() const;
+    // A slot the carried potion can go into, or -1.
+    int FreeSlot() const;
     bool ZoneReachable(ResType kind) const;
     // A reception point is brewing a potion (its bar moves, or parts wait in it).
     bool Brewing();
@@ -96,6 +98,7 @@ private:
     double chestSince_ = -1;
     double nextExtras_ = 60.0;
     double pointerSince_ = -1;
+    double onButtonSince_ = -1;
     float lastProgress_[4] = {0, 0, 0, 0};
     double progressMoved_[4] = {-100, -100, -100, -100};
 };

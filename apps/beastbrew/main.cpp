@@ -52,6 +52,8 @@ constexpr double kDefaultSeconds = 30 * 60;
 // Paused game time (advertisements, the death panel) does not count toward the run; this much
 // real time per game second is the most a run may take before it gives up.
 constexpr double kMostRealPerGameSecond = 4.0;
+// With --verbose, where the bot is and what it does, at least this often (game seconds).
+constexpr double kTraceEvery = 5.0;
 
 std::string DefaultPrefsPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "beastbrew" / "prefs.json").string();
@@ -176,8 +178,17 @@ int Run(RunOptions o) {
     RunReport report;
     const auto wallStart = std::chrono::steady_clock::now();
     const double realLimit = o.seconds * kMostRealPerGameSecond + 600.0;
+    std::string activity;
+    double nextTrace = 0;
     while (Time::timeAsDouble() < o.seconds && eng.unscaledTime() < realLimit) {
         if (!mode.replaying()) pilot.Drive();
+        if (o.verbose && (pilot.activity() != activity || Time::timeAsDouble() >= nextTrace)) {
+            activity = pilot.activity();
+            const Vector3 at = pilot.eyes().PlayerPosition();
+            Event("bot at (" + std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.z)) +
+                  "): " + activity);
+            nextTrace = Time::timeAsDouble() + kTraceEvery;
+        }
         if (!mode.Frame(eng)) break;
         report.Poll();
     }
