@@ -7,6 +7,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/WebRequestSystem.h"
 #include "engine/platform/WebTransfer.h"
+#include "engine/render/Screen.h"
 #include "engine/replay/InputNames.h"
 #include "engine/replay/WorldState.h"
 #include "engine/ui/Button.h"
@@ -27,11 +28,13 @@ InputRecorder::InputRecorder(Engine& engine, Options options) : engine_(engine) 
     r.clockStart = engine.clock().Now();
     r.frameTime = options.frameTime;
     r.label = std::move(options.label);
+    r.build = std::move(options.build);
     r.recordKey = std::move(options.recordKey);
     if (Preferences* prefs = engine.findSystem<Preferences>()) {
         r.startStrings = prefs->store().strings();
         r.startInts = prefs->store().ints();
     }
+    screen_ = ScreenInput{Screen::kDefaultWidth, Screen::kDefaultHeight, Screen::kDefaultDpi};
     if (engine.frameCount() != 0) Warn("recording started after frame " + std::to_string(engine.frameCount()));
     if (!dynamic_cast<SteppedClock*>(&engine.clock()))
         Warn("the engine's clock is not a stepped clock: a replay cannot repeat what the game reads from it");
@@ -131,6 +134,13 @@ void InputRecorder::CheckJoysticksAfter(uint64_t frame) {
     }
 }
 
+void InputRecorder::SampleScreen(FrameInput& frame) {
+    const ScreenInput now{Screen::width(), Screen::height(), Screen::dpi()};
+    if (now == screen_) return;
+    screen_ = now;
+    frame.screen = now;
+}
+
 void InputRecorder::SamplePointer(FrameInput& frame) {
     const Input::PointerSnapshot s = Input::Peek();
     if (!s.latched) return;  // the frame did not look at the pointer
@@ -147,6 +157,7 @@ void InputRecorder::Step(double dt) {
     next_ = FrameInput{};
     frame.frame = engine_.frameCount() + 1;
     if (dt != recording_.frameTime) frame.dt = dt;
+    SampleScreen(frame);
     SampleJoysticks(frame);
     current_ = &frame;
     engine_.Step(dt);

@@ -2,7 +2,7 @@
 // Records a session as it is played. The recorder drives the frames (Step instead of
 // Engine::Step) so it can tell what reaches the world from outside, between frames, from what
 // the world does to itself inside them:
-//   - joystick deflections, read at the start of each frame;
+//   - the screen size and joystick deflections, read at the start of each frame;
 //   - the pointer, as each frame latched it (so a tap between frames replays as the same tap);
 //   - button clicks made between frames (clicks by the pointer replay through the pointer);
 //   - the advertising service's viewer inputs and the outcome of every load it decides;
@@ -31,6 +31,7 @@ public:
     struct Options {
         std::string recordKey;  // preference key of the saved record ("Data" for the game)
         std::string label;      // what made the recording
+        std::string build;      // which build made it
         double frameTime = 1.0 / 60.0;
     };
 
@@ -60,6 +61,7 @@ private:
     void SampleJoysticks(FrameInput& frame);
     void CheckJoysticksAfter(uint64_t frame);
     void SamplePointer(FrameInput& frame);
+    void SampleScreen(FrameInput& frame);
     uint32_t JoystickIndex(const std::string& name);
     void Warn(const std::string& line);
 
@@ -70,6 +72,7 @@ private:
     std::map<std::string, Vector2> joystickValues_;  // last recorded deflection per name
     std::vector<std::pair<Joystick*, Vector2>> joysticksAtStart_;
     PointerInput pointer_{};
+    ScreenInput screen_;  // as a fresh engine has it
     uint64_t lastHash_ = 0;
     std::vector<std::string> warnings_;
     bool warnedJoystick_ = false, warnedAds_ = false;

@@ -3,7 +3,7 @@
 // the world looked like at the end. Together with the build that made it, this is enough to play
 // the session again exactly: the engine's seed and configuration, the start of its stepped
 // clock, the preferences it started from (the saved record among them), and per frame the
-// joystick deflections, the pointer as the frame saw it, the buttons clicked from outside, the
+// screen size, the joystick deflections, the pointer as the frame saw it, the buttons clicked from outside, the
 // advertising service's viewer inputs and load outcomes, and the answers to web requests.
 #include <cstdint>
 #include <map>
@@ -48,6 +48,14 @@ struct AdLoadOutcome {
     bool operator==(const AdLoadOutcome&) const = default;
 };
 
+// The screen the front-end draws to, when it changes (a window resized).
+struct ScreenInput {
+    int width = 0;
+    int height = 0;
+    float dpi = 0.f;
+    bool operator==(const ScreenInput&) const = default;
+};
+
 // The answer to a web request, as the frame that handed it to the game saw it.
 struct WebResponseInput {
     uint64_t request = 0;  // the request's number in its run (WebTransfer::id)
@@ -66,13 +74,14 @@ struct FrameInput {
     std::optional<double> dt;   // when it differs from Recording::frameTime
     std::vector<JoystickInput> joysticks;
     std::optional<PointerInput> pointer;  // when it differs from the frame before
+    std::optional<ScreenInput> screen;    // when it differs from the frame before (or the default)
     std::vector<ButtonClickInput> clicks;
     std::vector<AdViewerInput> adInputs;
     std::vector<AdLoadOutcome> adOutcomes;
     std::vector<WebResponseInput> webResponses;
 
     bool empty() const {
-        return !dt && joysticks.empty() && !pointer && clicks.empty() && adInputs.empty() && adOutcomes.empty() &&
+        return !dt && joysticks.empty() && !pointer && !screen && clicks.empty() && adInputs.empty() && adOutcomes.empty() &&
                webResponses.empty();
     }
 };
@@ -88,6 +97,7 @@ struct Recording {
     double clockStart = 0;
     double frameTime = 1.0 / 60.0;
     std::string label;                            // what made it (a command line, a front-end)
+    std::string build;                            // which build made it (the app's fingerprint)
     std::string recordKey;                        // preference key of the saved record
     std::map<std::string, std::string> startStrings;  // the starting preferences
     std::map<std::string, int> startInts;

@@ -23,7 +23,8 @@ enum FrameFlags : uint8_t {
     kAdInputs = 16,
     kAdOutcomes = 32,
     kWeb = 64,
-    kKnownFlags = 127,
+    kScreen = 128,
+    kKnownFlags = 255,
 };
 
 uint64_t Checksum(std::string_view bytes) {
@@ -41,6 +42,7 @@ void WriteStart(ByteWriter& w, const Recording& r) {
     w.F64(r.clockStart);
     w.F64(r.frameTime);
     w.Str(r.label);
+    w.Str(r.build);
     w.Str(r.recordKey);
     w.Varint(r.startStrings.size());
     for (auto& [k, v] : r.startStrings) {
@@ -65,6 +67,7 @@ uint8_t FlagsOf(const FrameInput& f) {
     if (!f.adInputs.empty()) flags |= kAdInputs;
     if (!f.adOutcomes.empty()) flags |= kAdOutcomes;
     if (!f.webResponses.empty()) flags |= kWeb;
+    if (f.screen) flags |= kScreen;
     return flags;
 }
 
@@ -85,6 +88,11 @@ void WriteFrame(ByteWriter& w, const FrameInput& f, uint64_t previous) {
         w.F32(f.pointer->position.x);
         w.F32(f.pointer->position.y);
         w.U8(static_cast<uint8_t>((f.pointer->down ? 1 : 0) | (f.pointer->up ? 2 : 0) | (f.pointer->held ? 4 : 0)));
+    }
+    if (flags & kScreen) {
+        w.SVarint(f.screen->width);
+        w.SVarint(f.screen->height);
+        w.F32(f.screen->dpi);
     }
     if (flags & kClicks) {
         w.Varint(f.clicks.size());
@@ -145,6 +153,7 @@ void ReadStart(ByteReader& in, Recording& r) {
     r.clockStart = in.F64();
     r.frameTime = in.F64();
     r.label = in.Str();
+    r.build = in.Str();
     r.recordKey = in.Str();
     for (uint64_t n = in.Count(2); n > 0 && in.ok(); --n) {
         std::string k = in.Str();
@@ -180,6 +189,13 @@ bool ReadFrame(ByteReader& in, FrameInput& f, const Recording& r, std::string* e
         p.up = bits & 2;
         p.held = bits & 4;
         f.pointer = p;
+    }
+    if (flags & kScreen) {
+        ScreenInput s;
+        s.width = static_cast<int>(in.SVarint());
+        s.height = static_cast<int>(in.SVarint());
+        s.dpi = in.F32();
+        f.screen = s;
     }
     if (flags & kClicks)
         for (uint64_t n = in.Count(2); n > 0 && in.ok(); --n) {

@@ -4,7 +4,7 @@
 // message) before anything else is read. A binary body follows: the start, the joystick names,
 // the frames that had input (frame numbers as deltas, a flag byte saying what the frame holds,
 // varints and little-endian floats; the flags are joysticks, pointer, clicks, ad viewer input, ad
-// load outcomes, web answers and a frame time of its own), the end (final saved record, final world hash, one 32-bit
+// load outcomes, web answers, screen size and a frame time of its own), the end (final saved record, final world hash, one 32-bit
 // world hash per frame), and a 64-bit checksum of everything before it.
 #include <string>
 #include <string_view>

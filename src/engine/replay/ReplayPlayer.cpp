@@ -9,6 +9,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/WebRequestSystem.h"
 #include "engine/platform/WebTransfer.h"
+#include "engine/render/Screen.h"
 #include "engine/replay/InputNames.h"
 #include "engine/replay/RecordDifference.h"
 #include "engine/replay/WorldState.h"
@@ -87,6 +88,10 @@ void ReplayPlayer::ApplyPointer(const PointerInput& p) {
 
 void ReplayPlayer::Apply(const FrameInput& in) {
     const uint64_t frame = in.frame;
+    if (in.screen) {
+        Screen::SetResolution(in.screen->width, in.screen->height);
+        Screen::SetDpi(in.screen->dpi);
+    }
     if (!in.joysticks.empty()) {
         const auto sticks = InputNames::Joysticks(engine_);
         for (const JoystickInput& j : in.joysticks) {

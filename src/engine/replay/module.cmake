@@ -1,1 +1,1 @@
-set(MODULE_DEPS engine_core engine_input engine_ui engine_platform nlohmann_json::nlohmann_json)
+set(MODULE_DEPS engine_core engine_input engine_ui engine_render engine_platform nlohmann_json::nlohmann_json)

@@ -47,7 +47,7 @@ Recorded Record(const Script& script, int frames, bool record = true,
     PlayerPrefs::SetString(kRecordKey, "{\"clicks\":0}");
     PlayerPrefs::SetInt("volume", -3);
     std::optional<InputRecorder> rec;
-    if (record) rec.emplace(e, InputRecorder::Options{kRecordKey, "test session", kFrame});
+    if (record) rec.emplace(e, InputRecorder::Options{kRecordKey, "test session", "test build", kFrame});
     World w = BuildWorld(e);
     for (int n = 1; n <= frames; ++n) {
         script(static_cast<uint64_t>(n), w, e);
@@ -106,6 +106,17 @@ TEST(RecordReplay, RecordedSessionReplaysFrameForFrame) {
     EXPECT_EQ(Count(r, [](const FrameInput& f) { return !f.adInputs.empty(); }), 3);
     EXPECT_EQ(Count(r, [](const FrameInput& f) { return !f.adOutcomes.empty(); }), 3);
     EXPECT_EQ(Count(r, [](const FrameInput& f) { return f.dt.has_value(); }), 0);
+    EXPECT_EQ(Count(r, [](const FrameInput& f) { return f.screen.has_value(); }), 1);
+    ASSERT_NE(r.InputOf(50), nullptr);
+    EXPECT_EQ(r.InputOf(50)->screen, (ScreenInput{720, 1280, Screen::kDefaultDpi}));
+    // The answers on the frames that handed them to the game (the first frame to start after the
+    // network answered), by request number.
+    ASSERT_NE(r.InputOf(150), nullptr);
+    EXPECT_EQ(r.InputOf(150)->webResponses.at(0), (WebResponseInput{2, "https://example.test/buy", "HEAD", false, 204, ""}));
+    ASSERT_NE(r.InputOf(160), nullptr);
+    EXPECT_EQ(r.InputOf(160)->webResponses.at(0).request, 1u);
+    EXPECT_NE(rec.counters.trace.find("web 1 204;"), std::string::npos);
+    EXPECT_LT(rec.counters.trace.find("web 1 204;"), rec.counters.trace.find("web 0 200;"));
     ASSERT_NE(r.InputOf(101), nullptr);
     EXPECT_EQ(r.InputOf(101)->clicks.at(0), (ButtonClickInput{"Shop", "Buttons/Buy"}));
     EXPECT_EQ(rec.counters.clicks, 5);
@@ -150,6 +161,8 @@ TEST(RecordReplay, ChangedInputFailsAtItsFrame) {
         {"tap dropped", 20, [](FrameInput& f) { f.pointer.reset(); }, true},
         {"click dropped", 140, [](FrameInput& f) { f.clicks.clear(); }, true},
         {"ad closed early dropped", 250, [](FrameInput& f) { f.adInputs.clear(); }, false},
+        {"screen size", 50, [](FrameInput& f) { f.screen->width = 721; }, false},
+        {"web answer", 160, [](FrameInput& f) { f.webResponses.at(0).httpCode = 404; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

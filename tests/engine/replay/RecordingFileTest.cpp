@@ -18,6 +18,7 @@ Recording Sample() {
     r.clockStart = 1712345678.123456;
     r.frameTime = 1.0 / 60.0;
     r.label = "beastbrew run --seconds 60 --seed 7";
+    r.build = "exe:0123456789abcdef";
     r.recordKey = "Data";
     r.startStrings = {{"Data", "{\"Game\":{\"Level\":3,\"名字\":\"蜘蛛\"}}"}, {"empty", ""}};
     r.startInts = {{"volume", -3}, {"big", 2147483647}, {"small", -2147483647 - 1}};
@@ -32,6 +33,9 @@ Recording Sample() {
     b.dt = 0.033333333333;
     b.pointer = PointerInput{{0.f, 0.f}, true, true, false};
     b.clicks = {{"ChestPanel", "Buttons/X3"}, {"", "MenuUI/Orphan"}};
+    b.screen = ScreenInput{1920, 1080, 96.5f};
+    b.webResponses = {{7, "https://example.com/", "HEAD", false, 200, ""},
+                      {9, "https://example.com/x", "HEAD", true, 0, "Could not resolve host"}};
     FrameInput c;
     c.frame = 399;
     c.adInputs = {{AdViewerInput::Kind::Close, 0, false, {}},
@@ -53,6 +57,7 @@ void ExpectSame(const Recording& a, const Recording& b) {
     EXPECT_EQ(a.clockStart, b.clockStart);
     EXPECT_EQ(a.frameTime, b.frameTime);
     EXPECT_EQ(a.label, b.label);
+    EXPECT_EQ(a.build, b.build);
     EXPECT_EQ(a.recordKey, b.recordKey);
     EXPECT_EQ(a.startStrings, b.startStrings);
     EXPECT_EQ(a.startInts, b.startInts);
@@ -77,6 +82,8 @@ void ExpectSame(const Recording& a, const Recording& b) {
             EXPECT_EQ(x.adInputs[k].unit, y.adInputs[k].unit);
         }
         EXPECT_EQ(x.adOutcomes, y.adOutcomes);
+        EXPECT_EQ(x.screen, y.screen);
+        EXPECT_EQ(x.webResponses, y.webResponses);
     }
     EXPECT_EQ(a.finalRecord, b.finalRecord);
     EXPECT_EQ(a.finalHash, b.finalHash);

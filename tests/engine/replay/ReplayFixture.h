@@ -16,6 +16,9 @@
 #include "engine/input/Joystick.h"
 #include "engine/platform/AdsMediationService.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/WebRequest.h"
+#include "engine/platform/WebRequestSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/replay/Replay.h"
 #include "engine/ui/UIModel.h"
 
@@ -32,7 +35,9 @@ struct Walker final : Component {
     int presses = 0, releases = 0, clicks = 0, loads = 0, failures = 0, hidden = 0, rewards = 0;
     float luck = 0.f;
     Vector2 lastPress{};
-    std::string trace;  // the pointer as each frame saw it
+    std::string trace;  // the pointer and the screen as each frame saw them, and web answers
+    std::vector<std::unique_ptr<WebRequest>> requests;
+    std::vector<bool> answered;
 
     static AdsMediationService& Ads() { return Engine::Current().system<AdsMediationService>(); }
     void Start() override {
@@ -67,13 +72,23 @@ struct Walker final : Component {
         if (Input::GetMouseButtonUp(0)) ++releases;
         const Vector3 m = Input::mousePosition();
         trace += std::to_string(Input::GetMouseButtonDown(0)) + std::to_string(Input::GetMouseButtonUp(0)) +
-                 std::to_string(Input::GetMouseButton(0)) + "@" + std::to_string(m.x) + "," + std::to_string(m.y) + ";";
+                 std::to_string(Input::GetMouseButton(0)) + "@" + std::to_string(m.x) + "," + std::to_string(m.y) + " " +
+                 std::to_string(Screen::width()) + ";";
+        for (size_t i = 0; i < requests.size(); ++i)
+            if (!answered[i] && requests[i]->isDone()) {
+                answered[i] = true;
+                trace += "web " + std::to_string(i) + " " + std::to_string(requests[i]->responseCode()) + ";";
+            }
     }
     // Shows the ad when one is ready, else asks for one.
     void OnBuy() {
         ++clicks;
         if (Ads().IsRewardedAdReady(kUnit)) Ads().ShowRewardedAd(kUnit, "Buy");
         else Ads().LoadRewardedAd(kUnit);
+        // And a web request, answered whenever the network (here the script) answers.
+        requests.push_back(WebRequest::Head("https://example.test/buy"));
+        requests.back()->SendWebRequest();
+        answered.push_back(false);
         // Saving on every click gives the saved record something to differ in.
         PlayerPrefs::SetString(kRecordKey, "{\"clicks\":" + std::to_string(clicks) + "}");
     }
@@ -132,9 +147,19 @@ using Script = std::function<void(uint64_t frame, World&, Engine&)>;
 
 // A script using every kind of input: joystick moves, a tap and a drag with the pointer (the tap
 // presses the button, before the ad service is ready), clicks from outside that load an ad (a
-// forced failure, a forced fill, one the service decides) and show one, which is closed early.
+// forced failure, a forced fill, one the service decides) and show one, which is closed early,
+// a resized screen, and the network answering the clicks' web requests out of order.
 inline constexpr int kScriptFrames = 320;
+inline void Answer(Engine& e, uint64_t request, long code) {
+    e.system<WebRequestSystem>().Deliver(request, false, code, {});
+}
+
 inline void FullScript(uint64_t n, World& w, Engine& e) {
+    if (n == 1) e.system<WebRequestSystem>().offline = true;  // the script is the network
+    if (n == 50) Screen::SetResolution(720, 1280);
+    if (n == 150) Answer(e, 2, 204);
+    if (n == 160) Answer(e, 1, 200);
+    if (n == 200) Answer(e, 3, 503);
     if (n == 10) w.stick->SetInput(1.f, 0.f);
     if (n == 40) w.stick->SetInput(0.3f, -0.7f);
     if (n == 70) w.stick->SetInput(0.f, 0.f);
