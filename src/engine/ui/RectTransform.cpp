@@ -22,7 +22,8 @@ Canvas* RectTransform::canvas() const {
 
 Canvas* RectTransform::DrivingCanvas() const {
     Canvas* c = GetComponent<Canvas>();
-    return c && c->isRootCanvas() && c->renderMode != Canvas::RenderMode::WorldSpace ? c : nullptr;
+    // The cheap test first: a world-space canvas never drives its rectangle, whatever its parents.
+    return c && c->renderMode != Canvas::RenderMode::WorldSpace && c->isRootCanvas() ? c : nullptr;
 }
 
 Vector2 RectTransform::ParentSize() const {

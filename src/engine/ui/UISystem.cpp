@@ -172,6 +172,8 @@ void UISystem::Layout() {
         while (!stack.empty()) {
             Transform* t = stack.back();
             stack.pop_back();
+            // Hidden interface is laid out when it shows again (reading a rectangle refreshes it).
+            if (!t->gameObject()->activeInHierarchy()) continue;
             if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) rt->RefreshLocal();
             for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
         }
