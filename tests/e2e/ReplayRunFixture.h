@@ -43,10 +43,11 @@ inline void WriteFile(const fs::path& p, const std::string& text) {
 
 inline fs::path Runner() { return fs::read_symlink("/proc/self/exe").parent_path() / "apps" / "beastbrew"; }
 
-// A scratch folder of the test process, removed with it.
+// A scratch folder of one test, removed with it.
 class Scratch {
 public:
-    Scratch() : dir_(fs::temp_directory_path() / ("beastbrew-replay-e2e-" + std::to_string(::getpid()))) {
+    explicit Scratch(const std::string& name)
+        : dir_(fs::temp_directory_path() / ("beastbrew-replay-e2e-" + std::to_string(::getpid()) + "-" + name)) {
         fs::create_directories(dir_);
     }
     ~Scratch() {
@@ -54,6 +55,7 @@ public:
         fs::remove_all(dir_, ec);
     }
     fs::path operator/(const std::string& name) const { return dir_ / name; }
+    const fs::path& dir() const { return dir_; }
 
 private:
     fs::path dir_;

@@ -1,7 +1,7 @@
 // The runner's promise of repeatable runs, end to end: two bot runs from the same start give the
-// same event lines, analytics events, saved record and world, frame for frame; a recorded run
-// replays with --check passing; a changed input makes the check fail on the frame it changed;
-// a file of another format version is refused; the snapshot shows the whole game.
+// same event lines, analytics events, saved record and world, frame for frame, and a recorded run
+// replays with --check passing; a changed input makes the check fail on the frame it changed; a
+// file of another format version is refused; the snapshot shows the whole game.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -13,52 +13,33 @@
 using namespace replay_e2e;
 
 namespace {
-constexpr const char* kSeconds = "600";  // ten minutes of game time: farm, brew, transform, waves
 constexpr const char* kSeed = "11";
 constexpr const char* kClockStart = "1700000000.5";
 
-struct LongRun {
+struct Recorded {
     Ran ran;
     engine::Recording recording;
     std::string events;  // the analytics and app events file
+    std::string file;
 };
 
-class ReplayRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        scratch_ = new Scratch();
-        // Two runs from a fresh record each, at once.
-        std::thread second([] { runs_[1] = Play("b"); });
-        runs_[0] = Play("a");
-        second.join();
-    }
-    static void TearDownTestSuite() {
-        delete scratch_;
-        scratch_ = nullptr;
-    }
+// A bot run from a fresh record, offline, recorded.
+Recorded Record(const Scratch& s, const std::string& tag, const std::string& seconds) {
+    Recorded r;
+    r.file = (s / (tag + ".bbr")).string();
+    r.ran = RunBeastbrew({"run", "--prefs", (s / (tag + ".json")).string(), "--seconds", seconds, "--seed", kSeed,
+                          "--clock-start", kClockStart, "--offline", "--events", (s / (tag + ".jsonl")).string(),
+                          "--record", r.file},
+                         s.dir(), "run-" + tag);
+    std::string error;
+    EXPECT_TRUE(engine::RecordingFile::Load(r.file, r.recording, &error)) << error << r.ran.err;
+    r.events = ReadFile(s / (tag + ".jsonl"));
+    return r;
+}
 
-    static LongRun Play(const std::string& tag) {
-        const Scratch& s = *scratch_;
-        LongRun r;
-        r.ran = RunBeastbrew({"run", "--prefs", (s / (tag + ".json")).string(), "--seconds", kSeconds, "--seed", kSeed,
-                              "--clock-start", kClockStart, "--offline", "--events", (s / (tag + ".jsonl")).string(),
-                              "--record", (s / (tag + ".bbr")).string()},
-                             s / "", "run-" + tag);
-        std::string error;
-        EXPECT_TRUE(engine::RecordingFile::Load((s / (tag + ".bbr")).string(), r.recording, &error)) << error;
-        r.events = ReadFile(s / (tag + ".jsonl"));
-        return r;
-    }
-
-    static Ran Replay(const std::string& file, const std::string& tag) {
-        return RunBeastbrew({"replay", file, "--check", "--trace"}, *scratch_ / "", tag);
-    }
-
-    static Scratch* scratch_;
-    static LongRun runs_[2];
-};
-Scratch* ReplayRun::scratch_ = nullptr;
-LongRun ReplayRun::runs_[2];
+Ran Replay(const Scratch& s, const std::string& file, const std::string& tag) {
+    return RunBeastbrew({"replay", file, "--check", "--trace"}, s.dir(), tag);
+}
 
 // The first frame whose world hash differs, or 0.
 uint64_t FirstDifferentFrame(const engine::Recording& a, const engine::Recording& b) {
@@ -69,30 +50,31 @@ uint64_t FirstDifferentFrame(const engine::Recording& a, const engine::Recording
 }
 }  // namespace
 
-TEST_F(ReplayRun, SameStartTwiceGivesTheSameRunFrameForFrame) {
-    const LongRun &a = runs_[0], &b = runs_[1];
+TEST(ReplayRun, LongBotRunRepeatsAndReplaysBitForBit) {
+    const Scratch s("long");
+    // Ten minutes of game time, twice at once: farm, brew, transform, arena waves.
+    Recorded b;
+    std::thread second([&] { b = Record(s, "b", "600"); });
+    const Recorded a = Record(s, "a", "600");
+    second.join();
     ASSERT_EQ(a.ran.exitCode, 0) << a.ran.err;
     ASSERT_EQ(b.ran.exitCode, 0) << b.ran.err;
-    // A run long enough to go through the whole loop.
     EXPECT_GT(a.recording.frameCount, 36000u);
     EXPECT_NE(a.ran.out.find("transformed into the monster"), std::string::npos) << a.ran.out;
     EXPECT_GT(a.ran.events().size(), 50u);
+    EXPECT_TRUE(a.ran.err.find("recording:") == std::string::npos) << a.ran.err;  // no input given inside a frame
 
+    // The same run twice.
     EXPECT_EQ(a.ran.events(), b.ran.events());
-    EXPECT_EQ(a.events, b.events);
     EXPECT_FALSE(a.events.empty());
+    EXPECT_EQ(a.events, b.events);
     EXPECT_EQ(a.recording.finalRecord, b.recording.finalRecord);
     EXPECT_EQ(FirstDifferentFrame(a.recording, b.recording), 0u);
     EXPECT_EQ(a.recording.finalHash, b.recording.finalHash);
-    // The same inputs too: the two recordings are the same file.
     EXPECT_EQ(engine::RecordingFile::Encode(a.recording), engine::RecordingFile::Encode(b.recording));
-    EXPECT_TRUE(a.ran.err.find("recording:") == std::string::npos) << a.ran.err;  // no input given inside a frame
-}
 
-TEST_F(ReplayRun, RecordedRunReplaysWithTheCheckPassing) {
-    const LongRun& a = runs_[0];
-    ASSERT_EQ(a.ran.exitCode, 0);
-    const Ran replay = Replay((*scratch_ / "a.bbr").string(), "replay-a");
+    // And once more from the recording, headless.
+    const Ran replay = Replay(s, a.file, "replay-a");
     EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
     EXPECT_EQ(replay.events(), a.ran.events());
     EXPECT_NE(replay.out.find("check: saved record matches"), std::string::npos);
@@ -103,9 +85,11 @@ TEST_F(ReplayRun, RecordedRunReplaysWithTheCheckPassing) {
     EXPECT_TRUE(replay.err.empty()) << replay.err;
 }
 
-TEST_F(ReplayRun, ChangedInputFailsTheCheckOnItsFrame) {
-    engine::Recording r = runs_[0].recording;
-    ASSERT_GT(r.frames.size(), 10u);
+TEST(ReplayRun, ChangedInputFailsTheCheckOnItsFrame) {
+    const Scratch s("changed");
+    const Recorded a = Record(s, "a", "120");
+    ASSERT_EQ(a.ran.exitCode, 0) << a.ran.err;
+    engine::Recording r = a.recording;
     // The first steer of the joystick after the game has settled, turned round.
     engine::FrameInput* steer = nullptr;
     for (engine::FrameInput& f : r.frames)
@@ -116,11 +100,11 @@ TEST_F(ReplayRun, ChangedInputFailsTheCheckOnItsFrame) {
     ASSERT_NE(steer, nullptr);
     steer->joysticks[0].horizontal = -steer->joysticks[0].horizontal;
     steer->joysticks[0].vertical = -steer->joysticks[0].vertical;
-    const std::string file = (*scratch_ / "changed.bbr").string();
+    const std::string file = (s / "changed.bbr").string();
     std::string error;
     ASSERT_TRUE(engine::RecordingFile::Save(file, r, &error)) << error;
 
-    const Ran replay = Replay(file, "replay-changed");
+    const Ran replay = Replay(s, file, "replay-changed");
     EXPECT_EQ(replay.exitCode, 1) << replay.out << replay.err;
     EXPECT_NE(replay.out.find("check: FAILED"), std::string::npos);
     EXPECT_NE(replay.out.find("check: world hash differs"), std::string::npos);
@@ -130,31 +114,36 @@ TEST_F(ReplayRun, ChangedInputFailsTheCheckOnItsFrame) {
         << replay.out.substr(replay.out.find("trace:"));
 }
 
-TEST_F(ReplayRun, AnotherFormatVersionIsRefusedClearly) {
-    const std::string bytes = ReadFile(*scratch_ / "a.bbr");
+TEST(ReplayRun, AnotherFormatVersionIsRefusedClearly) {
+    const Scratch s("version");
+    const Recorded a = Record(s, "a", "5");
+    ASSERT_EQ(a.ran.exitCode, 0) << a.ran.err;
+    const std::string bytes = ReadFile(a.file);
     ASSERT_EQ(bytes.rfind("BEASTBREW-REPLAY 1\n", 0), 0u);
-    const std::string older = "BEASTBREW-REPLAY 0\n" + bytes.substr(bytes.find('\n') + 1);
-    WriteFile(*scratch_ / "older.bbr", older);
-    const Ran replay = Replay((*scratch_ / "older.bbr").string(), "replay-older");
-    EXPECT_EQ(replay.exitCode, 2);
-    EXPECT_TRUE(replay.events().empty()) << "nothing was played";
-    EXPECT_NE(replay.err.find("recording format version 0 is older than this build reads (version 1)"),
+    WriteFile(s / "older.bbr", "BEASTBREW-REPLAY 0\n" + bytes.substr(bytes.find('\n') + 1));
+    const Ran older = Replay(s, (s / "older.bbr").string(), "replay-older");
+    EXPECT_EQ(older.exitCode, 2);
+    EXPECT_TRUE(older.events().empty()) << "nothing was played";
+    EXPECT_NE(older.err.find("recording format version 0 is older than this build reads (version 1)"),
               std::string::npos)
-        << replay.err;
+        << older.err;
 
-    WriteFile(*scratch_ / "notes.bbr", "my notes about the bug\n");
-    const Ran notes = Replay((*scratch_ / "notes.bbr").string(), "replay-notes");
+    WriteFile(s / "notes.bbr", "my notes about the bug\n");
+    const Ran notes = Replay(s, (s / "notes.bbr").string(), "replay-notes");
     EXPECT_EQ(notes.exitCode, 2);
     EXPECT_NE(notes.err.find("not a beastbrew recording"), std::string::npos) << notes.err;
 }
 
-TEST_F(ReplayRun, SnapshotShowsTheWholeGameAndLeavesThePreferencesAlone) {
-    // Start from where the long run ended: the farm, the base and the arena are all in play.
-    const fs::path prefs = *scratch_ / "a.json";
+TEST(ReplayRun, SnapshotShowsTheWholeGameAndLeavesThePreferencesAlone) {
+    const Scratch s("snapshot");
+    // A game with the farm, the base and the arena in play.
+    const Recorded a = Record(s, "a", "120");
+    ASSERT_EQ(a.ran.exitCode, 0) << a.ran.err;
+    const fs::path prefs = s / "a.json";
     const std::string before = ReadFile(prefs);
     ASSERT_FALSE(before.empty());
-    const Ran snap = RunBeastbrew({"snapshot", "--prefs", prefs.string(), "--seconds", "60", "--seed", "4"},
-                                  *scratch_ / "", "snapshot");
+    const Ran snap =
+        RunBeastbrew({"snapshot", "--prefs", prefs.string(), "--seconds", "60", "--seed", "4"}, s.dir(), "snapshot");
     ASSERT_EQ(snap.exitCode, 0) << snap.err;
     EXPECT_EQ(ReadFile(prefs), before);
     const auto j = nlohmann::json::parse(snap.out);

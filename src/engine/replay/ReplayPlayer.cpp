@@ -64,10 +64,12 @@ bool ReplayPlayer::ImposeOutcome(AdFormat format, const std::string& unit, bool 
         return decided;
     }
     const AdLoadOutcome& o = outcomes_[nextOutcome_++];
-    if (o.format != format || o.unit != unit) {
+    if (o.format != format) {
         Note(frame, "an advertising load of " + unit + " where the recording loaded " + o.unit);
         return decided;
     }
+    // Unit identifiers are settings: another machine may name the same unit differently.
+    if (o.unit != unit) Note(frame, "the recording's advertising unit " + o.unit + " is " + unit + " here");
     return o.fills;
 }
 
@@ -135,9 +137,13 @@ void ReplayPlayer::ApplyWebResponses(uint64_t frame, const std::vector<WebRespon
     for (const WebResponseInput& r : responses) {
         const auto waiting = web ? web->Waiting() : std::vector<std::shared_ptr<WebTransfer>>{};
         const auto it = std::find_if(waiting.begin(), waiting.end(), [&](auto& t) { return t->id == r.request; });
-        if (it == waiting.end() || (*it)->url != r.url || (*it)->method != r.method)
+        if (it == waiting.end() || (*it)->method != r.method) {
             Note(frame, "an answer from " + r.url + " to a request the replay did not make");
-        else web->Deliver(r.request, r.connectionError, r.httpCode, r.errorText);
+            continue;
+        }
+        // Addresses are settings too: the answer goes to the request of that number.
+        if ((*it)->url != r.url) Note(frame, "the recording's request to " + r.url + " goes to " + (*it)->url + " here");
+        web->Deliver(r.request, r.connectionError, r.httpCode, r.errorText);
     }
 }
 

@@ -201,15 +201,34 @@ TEST(RecordReplay, LoadOutcomesComeFromTheRecording) {
     EXPECT_EQ(rep.counters.failures, rec.counters.failures + (last.fills ? -1 : 1));
     EXPECT_EQ(rep.check.firstDifferentFrame, std::optional<uint64_t>(259 + 30));
 
-    // An outcome for another unit is out of turn: the service decides, and the replay says so.
+    // An outcome of an interstitial where the game loads a rewarded ad is out of turn: the
+    // service decides, and the replay says so.
     Recording other = rec.recording;
     for (FrameInput& f : other.frames)
-        for (AdLoadOutcome& o : f.adOutcomes) o.unit = "another-unit";
+        for (AdLoadOutcome& o : f.adOutcomes) {
+            o.format = AdFormat::Interstitial;
+            o.unit = "inter-unit";
+        }
     const Replayed rep2 = Replay(other);
     ASSERT_FALSE(rep2.notes.empty());
-    EXPECT_NE(rep2.notes.front().find("frame 101: an advertising load of rewarded-unit where the recording loaded another-unit"),
+    EXPECT_NE(rep2.notes.front().find("frame 101: an advertising load of rewarded-unit where the recording loaded inter-unit"),
               std::string::npos)
         << rep2.notes.front();
+
+    // Unit names and addresses are settings, which another machine may set otherwise: the replay
+    // still gives each outcome and answer in its turn, and says what it matched.
+    Recording renamed = rec.recording;
+    for (FrameInput& f : renamed.frames) {
+        for (AdLoadOutcome& o : f.adOutcomes) o.unit = "unit-elsewhere";
+        for (WebResponseInput& w : f.webResponses) w.url = "https://elsewhere.test/";
+    }
+    const Replayed rep3 = Replay(renamed);
+    EXPECT_TRUE(rep3.check.ok());
+    EXPECT_EQ(rep3.counters, rec.counters);
+    ASSERT_FALSE(rep3.notes.empty());
+    EXPECT_NE(rep3.notes.front().find("the recording's advertising unit unit-elsewhere is rewarded-unit here"),
+              std::string::npos)
+        << rep3.notes.front();
 }
 
 TEST(RecordReplay, InputThatCannotBeGivenIsNoted) {
