@@ -33,6 +33,10 @@ std::string ValueText(const EventValue& v) {
 
 RunReport::RunReport(std::FILE* out) : out_(out) { started_ = Time::timeAsDouble(); }
 
+RunReport::~RunReport() {
+    if (GameScene* scene = scene_.get()) scene->DeadResult.Unsubscribe(this);
+}
+
 void RunReport::Line(const std::string& text) {
     std::fprintf(out_, "[%8.2f] %s\n", Time::timeAsDouble(), text.c_str());
 }
@@ -137,6 +141,7 @@ void RunReport::Scene() {
     GameScene* scene = app ? app->GameScene.get() : nullptr;
     if (!scene) return;
     if (scene_.get() != scene) {
+        if (GameScene* old = scene_.get()) old->DeadResult.Unsubscribe(this);
         scene_ = scene;
         farmMonsters_.clear();
         farmDead_.clear();

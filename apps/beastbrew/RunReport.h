@@ -17,6 +17,9 @@ class GameScene;
 class RunReport {
 public:
     explicit RunReport(std::FILE* out = stdout);
+    ~RunReport();
+    RunReport(const RunReport&) = delete;
+    RunReport& operator=(const RunReport&) = delete;
 
     // Looks at the game after a frame and prints what changed.
     void Poll();
