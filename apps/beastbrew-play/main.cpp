@@ -1,13 +1,14 @@
 // beastbrew-play: the game in a desktop window.
 //
 //   beastbrew-play [--prefs PATH] [--bot] [--seed N] [--size WxH]
-//                  [--seconds S] [--fixed-step] [--screenshot FILE.png]
+//                  [--seconds S] [--fixed-step] [--screenshot FILE.png] [--record FILE]
 //
 // Boots "MainScene" on the same preference file as `beastbrew run`, so a game the runner or the
 // bot saved continues here. Drag with the mouse (or a finger) away from the interface, or hold
 // WASD or the arrow keys, to move; click the interface to use it; Escape pauses. --seconds,
 // --fixed-step and --screenshot are for tests and tools: quit after S seconds of game time played
-// in frames of 1/60 s, saving the last frame (and a note of what was drawn where).
+// in frames of 1/60 s, saving the last frame (and a note of what was drawn where). --record writes
+// every input of the session to FILE when the window closes; `beastbrew replay FILE` plays it.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", o.seconds, "quit after this many seconds of game time")->check(CLI::PositiveNumber);
     app.add_flag("--fixed-step", o.fixedStep, "play frames of 1/60 s whatever the wall clock says");
     app.add_option("--screenshot", o.screenshot, "save the last frame as this PNG (with a .json note beside it)");
+    app.add_option("--record", o.record, "record every input of the session to this file (beastbrew replay plays it)");
     CLI11_PARSE(app, argc, argv);
     if (std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
         std::fprintf(stderr, "beastbrew-play: --size wants WxH, at least 64x64\n");

@@ -1,15 +1,13 @@
 #include "ReplayRunMode.h"
 
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <vector>
 
 #include "content/ReplaySnapshot.h"
 #include "engine/core/Core.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/WebRequestSystem.h"
 #include "engine/platform/WebTransfer.h"
+#include "engine/replay/BuildId.h"
 #include "engine/replay/RecordingFile.h"
 #include "engine/replay/StateJson.h"
 #include "engine/replay/WorldState.h"
@@ -21,29 +19,6 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 unsigned long long U(uint64_t v) { return static_cast<unsigned long long>(v); }
-
-// Which program made a recording: a hash of the running executable. A replay is exact only on
-// the build that recorded it, and this tells when it is not.
-std::string BuildFingerprint() {
-    std::ifstream in("/proc/self/exe", std::ios::binary);
-    if (!in) return {};
-    uint64_t h = 0xcbf29ce484222325ull;
-    std::vector<char> chunk(1 << 20);
-    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-        const auto n = static_cast<size_t>(in.gcount());
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t w;
-            std::memcpy(&w, chunk.data() + i, 8);
-            h = (h ^ w) * 0x100000001b3ull;
-            h ^= h >> 29;
-        }
-        for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(chunk[i])) * 0x100000001b3ull;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "exe:%016llx", U(h));
-    return text;
-}
 
 std::optional<std::string> SavedRecord(Engine& e, const std::string& key) {
     PreferenceStore& store = e.system<Preferences>().store();
@@ -68,7 +43,7 @@ bool ReplayRunMode::Load() {
     if (!replaying()) return true;
     std::string error;
     if (RecordingFile::Load(options_.replay, recording_, &error)) {
-        if (recording_.build != BuildFingerprint())
+        if (BuildId::OtherBuild(recording_.build, BuildId::OfThisProgram()))
             std::fprintf(stderr,
                          "beastbrew replay: %s was recorded by another build of beastbrew; the replay may differ "
                          "from the run from the first frame the two builds treat differently\n",
@@ -99,7 +74,7 @@ void ReplayRunMode::Prepare(Engine& engine, const std::string& prefsPath) {
     engine.system<Preferences>().Open(prefsPath);
     if (!options_.record.empty())
         recorder_ = std::make_unique<InputRecorder>(
-            engine, InputRecorder::Options{SaveLoadSystem::DataKey, options_.label, BuildFingerprint(), kFrame});
+            engine, InputRecorder::Options{SaveLoadSystem::DataKey, options_.label, BuildId::OfThisProgram(), kFrame});
 }
 
 // The world as the hash sees it, as JSON: a recording and its replay dumped at the same frame

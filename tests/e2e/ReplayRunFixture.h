@@ -1,7 +1,7 @@
 #pragma once
-// Runs the beastbrew runner as a separate process, as a person filing a bug report would, and
-// reads what it printed. The runner is the `beastbrew` program of the same build (apps/beastbrew
-// next to the test program).
+// Runs the beastbrew runner (and the desktop window) as separate processes, as a person filing a
+// bug report would, and reads what they printed. Both are the programs of the same build
+// (apps/beastbrew and apps/beastbrew-play next to the test program).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,10 +61,14 @@ private:
     fs::path dir_;
 };
 
-// Runs the runner with the arguments (no shell in between); waits for it.
-inline Ran RunBeastbrew(const std::vector<std::string>& args, const fs::path& scratchDir, const std::string& tag) {
+// The desktop window of the same build; it exists only where SDL2, OpenGL and Dear ImGui are.
+inline fs::path Window() { return Runner().parent_path() / "beastbrew-play" / "beastbrew-play"; }
+
+// Runs a program with the arguments (no shell in between) and extra environment; waits for it.
+inline Ran RunProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& scratchDir,
+                      const std::string& tag, const std::vector<std::pair<std::string, std::string>>& env = {}) {
     const fs::path outPath = scratchDir / (tag + ".out"), errPath = scratchDir / (tag + ".err");
-    const std::string runner = Runner().string();
+    const std::string runner = program.string();
     const pid_t pid = ::fork();
     if (pid == 0) {
         FILE* out = std::fopen(outPath.c_str(), "wb");
@@ -72,6 +76,7 @@ inline Ran RunBeastbrew(const std::vector<std::string>& args, const fs::path& sc
         if (!out || !err) ::_exit(126);
         ::dup2(::fileno(out), 1);
         ::dup2(::fileno(err), 2);
+        for (auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(runner.c_str())};
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -84,6 +89,11 @@ inline Ran RunBeastbrew(const std::vector<std::string>& args, const fs::path& sc
     r.out = ReadFile(outPath);
     r.err = ReadFile(errPath);
     return r;
+}
+
+// Runs the runner.
+inline Ran RunBeastbrew(const std::vector<std::string>& args, const fs::path& scratchDir, const std::string& tag) {
+    return RunProgram(Runner(), args, scratchDir, tag);
 }
 
 }  // namespace replay_e2e

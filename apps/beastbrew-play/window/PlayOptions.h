@@ -13,6 +13,7 @@ struct PlayOptions {
     bool fixedStep = false;   // 1/60 s of game time per drawn frame, whatever the wall clock says
     double seconds = 0;       // > 0: quit after this much unscaled game time
     std::string screenshot;   // saved from the last frame before quitting
+    std::string record;       // every input of the session, for `beastbrew replay`
     int width = 540;
     int height = 960;
 };

@@ -15,6 +15,7 @@
 #include "game/app/GameC.h"
 #include "model/AdOverlay.h"
 #include "model/PlayBoot.h"
+#include "model/PlayRecording.h"
 #include "model/UiView.h"
 #include "window/FontAtlas.h"
 #include "window/GlHeaders.h"
@@ -77,6 +78,8 @@ bool PlayWindow::Open() {
 void PlayWindow::Close() {
     if (engine_) {
         engine::Application::Quit();
+        if (recording_ && !recording_->Finish()) exitCode_ = 1;
+        recording_.reset();  // it watches the engine
         engine_.reset();  // shutting down saves the record and the preferences
     }
     if (gl_) {
@@ -96,7 +99,10 @@ void PlayWindow::Close() {
 int PlayWindow::Run() {
     if (!Open()) return 1;
     std::printf("beastbrew-play: preferences %s%s\n", options_.prefs.c_str(), options_.bot ? ", bot driving" : "");
-    engine_ = PlayBoot::Start(options_.prefs, options_.seed, /*realClock=*/!options_.fixedStep);
+    // A stepped clock, advanced by each frame's real length: what the game reads from it is then
+    // part of the frames' input, which a recording keeps and a replay repeats.
+    engine_ = PlayBoot::Start(options_.prefs, options_.seed, /*realClock=*/false);
+    if (!options_.record.empty()) recording_ = std::make_unique<PlayRecording>(*engine_, options_.record);
     if (options_.bot) bot_.emplace(options_.seed);
     lastTicks_ = SDL_GetPerformanceCounter();
     while (running_) {
@@ -196,7 +202,8 @@ void PlayWindow::StepGame() {
     input_.SetDragRange((stick ? stick->handleRange : 150.f) * scale);
     if (bot_) bot_->Drive();
     else input_.Apply(stick);
-    engine_->Step(dt);
+    if (recording_) recording_->Step(dt);
+    else engine_->Step(dt);
 }
 
 std::string PlayWindow::Status() const {

@@ -25,6 +25,7 @@ class Joystick;
 namespace play {
 
 class FontAtlas;
+class PlayRecording;
 class GlScene;
 class UiPainter;
 
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<UiPainter> painter_;
     InputBridge input_;
     std::optional<AutoPilot> bot_;  // the game's autoplay bot, with --bot
+    std::unique_ptr<PlayRecording> recording_;  // with --record
     bool running_ = true;
     bool paused_ = false;
     int drawW_ = 0, drawH_ = 0;

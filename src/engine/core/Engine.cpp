@@ -55,6 +55,7 @@ void Engine::Step(double dt) {
     deltaTime_ = std::min(dt, config_.maximumDeltaTime) * timeScale_;
     time_ += deltaTime_;
 
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->BeginFrame();
     RunFixedSteps();
     RunStarts();
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->PreUpdate(static_cast<float>(deltaTime_));
@@ -67,6 +68,7 @@ void Engine::Step(double dt) {
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->PostLateUpdate();
     FlushDestroy();
     FlushScenes();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->EndFrame();
 }
 
 void Engine::RunFixedSteps() {

@@ -3,11 +3,11 @@
 // destruction, singletons and subsystems. One engine is current at a time; statics such as Time,
 // Random and SceneManager read it.
 //
-// Frame order of Step(dt): advance time; fixed steps of fixedDeltaTime (FixedUpdate, then the
+// Frame order of Step(dt): advance time; subsystems' BeginFrame; fixed steps of fixedDeltaTime (FixedUpdate, then the
 // subsystems' fixed step: physics and its callbacks); pending Starts; subsystems' PreUpdate
 // (navigation); Update; timed routines and scheduled calls that are due; subsystems' Animate
 // (animators and their events); LateUpdate; subsystems' PostLateUpdate; deferred destruction;
-// scene loads and unloads that were requested on an earlier frame.
+// scene loads and unloads that were requested on an earlier frame; subsystems' EndFrame.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,11 +30,15 @@ class Engine;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // The first step of a frame, once its time has advanced, before any fixed step.
+    virtual void BeginFrame() {}
     virtual void FixedStep(float /*dt*/) {}
     virtual void PreUpdate(float /*dt*/) {}
     virtual void Animate(float /*dt*/, float /*unscaledDt*/) {}
     virtual void PostLateUpdate() {}
     virtual void SceneLoaded(Scene& /*scene*/) {}
+    // The last step of a frame, after its scene loads and unloads have completed.
+    virtual void EndFrame() {}
     // Before any object of the engine is torn down.
     virtual void Shutdown() {}
 };

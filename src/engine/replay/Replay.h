@@ -2,6 +2,7 @@
 // Deterministic sessions in one include: recording input (InputRecorder), playing it back
 // (ReplayPlayer), the recording file (RecordingFile), world state for hashes and snapshots
 // (WorldState, StateWriter, StateContributors) and input names (InputNames).
+#include "engine/replay/BuildId.h"
 #include "engine/replay/InputNames.h"
 #include "engine/replay/InputRecorder.h"
 #include "engine/replay/RecordDifference.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerArea.h"
@@ -163,7 +164,19 @@ void UISystem::PointerUp(Vector2 p) {
         Execute<IPointerClickHandler>(target, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
 }
 
+void UISystem::EndFrame() {
+    if (!layoutAtEnd_) return;
+    layoutAtEnd_ = false;
+    Layout();
+}
+
+void UISystem::BeginFrame() {
+    if (Screen::width() != laidOutWidth_ || Screen::height() != laidOutHeight_) Layout();
+}
+
 void UISystem::Layout() {
+    laidOutWidth_ = Screen::width();
+    laidOutHeight_ = Screen::height();
     std::vector<Ref<Canvas>> roots(canvases_.begin(), canvases_.end());
     for (auto& ref : roots) {
         Canvas* c = ref.get();

@@ -24,6 +24,14 @@ public:
 
     void PreUpdate(float dt) override;
     void PostLateUpdate() override { Layout(); }
+    // Reading a rectangle that is not up to date lays it out, which moves its object; so a
+    // front-end drawing between two frames could change what the game sees in the next. The
+    // interface is therefore up to date at both ends of a frame whoever looks: a scene that loaded
+    // at the end of a frame is laid out before the frame ends, and a screen that changed size
+    // between frames is laid out before the next one begins.
+    void SceneLoaded(Scene&) override { layoutAtEnd_ = true; }
+    void EndFrame() override;
+    void BeginFrame() override;
 
     void Add(Canvas* c);
     void Remove(Canvas* c);
@@ -53,6 +61,8 @@ private:
 
     std::vector<Canvas*> canvases_;
     Ref<GameObject> press_;
+    bool layoutAtEnd_ = false;
+    int laidOutWidth_ = 0, laidOutHeight_ = 0;  // the screen of the last layout
     Vector2 pressPosition_{};
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/replay/BuildId.h"
 #include "engine/replay/RecordingFile.h"
 #include "engine/replay/detail/Fnv64.h"
 
@@ -190,4 +191,22 @@ TEST(RecordingFile, DamagedContentIsRefusedEvenWithAGoodChecksum) {
         const std::string error = DecodeError(RecordingFile::Encode(r));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+TEST(BuildId, NamesTheProgramAndToldApartOnlyWithinIt) {
+    const std::string me = BuildId::OfThisProgram();
+    EXPECT_EQ(me.rfind("test_engine_replay:", 0), 0u) << me;
+    EXPECT_EQ(me.size(), std::string("test_engine_replay:").size() + 16);
+    EXPECT_EQ(BuildId::OfThisProgram(), me);
+    struct Case {
+        const char *recorded, *replaying;
+        bool other;
+    };
+    const Case cases[] = {
+        {"beastbrew:00000000000000aa", "beastbrew:00000000000000aa", false},
+        {"beastbrew:00000000000000aa", "beastbrew:00000000000000bb", true},
+        {"beastbrew-play:00000000000000aa", "beastbrew:00000000000000bb", false},
+        {"", "beastbrew:00000000000000bb", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BuildId::OtherBuild(c.recorded, c.replaying), c.other) << c.recorded;
 }

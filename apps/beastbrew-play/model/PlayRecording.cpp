@@ -1,0 +1,37 @@
+#include "model/PlayRecording.h"
+
+#include <cstdio>
+
+#include "content/ReplaySnapshot.h"
+#include "engine/replay/BuildId.h"
+#include "engine/replay/RecordingFile.h"
+#include "game/save/SaveLoadSystem.h"
+
+namespace play {
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+
+engine::InputRecorder::Options OptionsFor() {
+    // The game's state goes into every frame's hash, as the headless replay will hash it.
+    ReplaySnapshot::RegisterAll();
+    return {SaveLoadSystem::DataKey, "beastbrew-play", engine::BuildId::OfThisProgram(), kFrame};
+}
+}  // namespace
+
+PlayRecording::PlayRecording(engine::Engine& engine, std::string path)
+    : recorder_(engine, OptionsFor()), path_(std::move(path)) {}
+
+bool PlayRecording::Finish() {
+    for (const std::string& w : recorder_.warnings()) std::fprintf(stderr, "beastbrew-play: recording: %s\n", w.c_str());
+    std::string error;
+    if (!engine::RecordingFile::Save(path_, recorder_.Finish(), &error)) {
+        std::fprintf(stderr, "beastbrew-play: cannot write the recording: %s\n", error.c_str());
+        return false;
+    }
+    std::printf("beastbrew-play: recorded %llu frames to %s\n", static_cast<unsigned long long>(recorder_.frames()),
+                path_.c_str());
+    return true;
+}
+
+}  // namespace play

@@ -1,0 +1,28 @@
+// A session in the desktop window, with frames as long as the wall clock makes them and a window
+// of its own size, replays headless in the runner with the same result.
+#include <gtest/gtest.h>
+
+#include "e2e/ReplayRunFixture.h"
+
+using namespace replay_e2e;
+
+TEST(ReplayWindow, WindowRecordingReplaysHeadlessWithTheSameResult) {
+    if (!fs::exists(Window())) GTEST_SKIP() << "the desktop window is not built here (no SDL2, OpenGL or Dear ImGui)";
+    const Scratch s("window");
+    const std::string file = (s / "window.bbr").string();
+    // No display needed: SDL's offscreen driver still gives an OpenGL context.
+    const Ran window = RunProgram(Window(),
+                                  {"--prefs", (s / "prefs.json").string(), "--bot", "--seconds", "12", "--size",
+                                   "800x600", "--record", file},
+                                  s.dir(), "window", {{"SDL_VIDEODRIVER", "offscreen"}});
+    ASSERT_EQ(window.exitCode, 0) << window.out << window.err;
+    ASSERT_NE(window.out.find("recorded"), std::string::npos) << window.out;
+    EXPECT_EQ(window.err.find("recording:"), std::string::npos) << window.err;
+
+    const Ran replay = RunBeastbrew({"replay", file, "--check", "--trace"}, s.dir(), "replay");
+    EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
+    EXPECT_NE(replay.out.find("recorded by \"beastbrew-play\""), std::string::npos) << replay.out;
+    EXPECT_NE(replay.out.find("check: passed"), std::string::npos) << replay.out;
+    EXPECT_NE(replay.out.find("frames match"), std::string::npos) << replay.out;
+    EXPECT_TRUE(replay.err.empty()) << replay.err;
+}
