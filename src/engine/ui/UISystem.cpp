@@ -167,14 +167,14 @@ void UISystem::PointerUp(Vector2 p) {
 void UISystem::EndFrame() {
     if (!layoutAtEnd_) return;
     layoutAtEnd_ = false;
-    Layout();
+    Layout(true);
 }
 
 void UISystem::BeginFrame() {
-    if (Screen::width() != laidOutWidth_ || Screen::height() != laidOutHeight_) Layout();
+    if (Screen::width() != laidOutWidth_ || Screen::height() != laidOutHeight_) Layout(true);
 }
 
-void UISystem::Layout() {
+void UISystem::Layout(bool includeHidden) {
     laidOutWidth_ = Screen::width();
     laidOutHeight_ = Screen::height();
     std::vector<Ref<Canvas>> roots(canvases_.begin(), canvases_.end());
@@ -186,7 +186,7 @@ void UISystem::Layout() {
             Transform* t = stack.back();
             stack.pop_back();
             // Hidden interface is laid out when it shows again (reading a rectangle refreshes it).
-            if (!t->gameObject()->activeInHierarchy()) continue;
+            if (!includeHidden && !t->gameObject()->activeInHierarchy()) continue;
             if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) rt->RefreshLocal();
             for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
         }

@@ -28,7 +28,8 @@ public:
     // front-end drawing between two frames could change what the game sees in the next. The
     // interface is therefore up to date at both ends of a frame whoever looks: a scene that loaded
     // at the end of a frame is laid out before the frame ends, and a screen that changed size
-    // between frames is laid out before the next one begins.
+    // between frames is laid out before the next one begins, hidden parts included (these passes
+    // are rare; the one of every frame leaves hidden interface for when it shows).
     void SceneLoaded(Scene&) override { layoutAtEnd_ = true; }
     void EndFrame() override;
     void BeginFrame() override;
@@ -53,7 +54,7 @@ public:
     // (the pointer, a bot or a front-end). Session recorders listen here.
     Event<Button&> buttonClicked;
 
-    void Layout();
+    void Layout(bool includeHidden = false);
 
 private:
     void PointerDown(Vector2 p);
