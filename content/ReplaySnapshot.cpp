@@ -37,4 +37,5 @@ void ReplaySnapshot::WriteLevel(engine::Engine& engine, engine::StateWriter& w) 
     ReplaySnapshotBase::Write(index, w);
     ReplaySnapshotActors::WriteFarmMonsters(index, w);
     ReplaySnapshotActors::WriteEnemies(index, w);
+    ReplaySnapshotActors::WriteSpawnsAndPickups(index, w);
 }

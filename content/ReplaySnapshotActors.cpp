@@ -7,6 +7,8 @@
 #include "engine/replay/StateWriter.h"
 #include "game/monsters/Ant.h"
 #include "game/monsters/DamagMonster.h"
+#include "game/monsters/EnemyBullet.h"
+#include "game/monsters/RespawnPoint.h"
 #include "game/monsters/Melle.h"
 #include "game/monsters/MelleNoRegdoll.h"
 #include "game/monsters/Rush.h"
@@ -15,7 +17,10 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerBody.h"
 #include "game/player/PlayerBodyMonster.h"
+#include "game/world/FarmPart.h"
 #include "game/world/GameScene.h"
+#include "game/world/Heart.h"
+#include "game/world/Money.h"
 
 using engine::StateWriter;
 
@@ -154,6 +159,50 @@ void ReplaySnapshotActors::WriteEnemies(const ReplaySnapshotIndex& index, StateW
                 w.Bool("Boss", m->Boss);
                 w.Bool("IsDestroy", m->IsDestroy);
                 w.Int("state", AnimState(m->animator));
+            });
+    });
+}
+
+void ReplaySnapshotActors::WriteSpawnsAndPickups(const ReplaySnapshotIndex& index, StateWriter& w) {
+    auto placed = [&](const engine::Component& c) {
+        w.Text("name", c.gameObject()->name);
+        w.Bool("active", c.gameObject()->activeInHierarchy());
+        w.Vec3("position", c.transform()->position());
+    };
+    w.Array("respawnPoints", [&] {
+        for (const RespawnPoint* r : index.respawnPoints)
+            w.Object({}, [&] {
+                placed(*r);
+                const engine::GameObject* m = r->curMonster.get();
+                w.Text("monster", m ? std::string_view(m->name) : std::string_view());
+            });
+    });
+    w.Array("bullets", [&] {
+        for (const EnemyBullet* b : index.bullets)
+            w.Object({}, [&] {
+                placed(*b);
+                w.Float("Damag", b->Damag);
+                w.Bool("damag", b->damag);
+            });
+    });
+    w.Array("pickups", [&] {
+        for (const FarmPart* p : index.parts)
+            w.Object({}, [&] {
+                placed(*p);
+                w.Text("kind", "part");
+                w.Text("type", KindName(static_cast<int>(p->type)));
+            });
+        for (const Heart* h : index.hearts)
+            w.Object({}, [&] {
+                placed(*h);
+                w.Text("kind", "heart");
+                w.Int("healsPoint", h->healsPoint);
+            });
+        for (const Money* m : index.money)
+            w.Object({}, [&] {
+                placed(*m);
+                w.Text("kind", "coins");
+                w.Int("cost", m->cost);
             });
     });
 }

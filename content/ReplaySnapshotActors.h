@@ -13,6 +13,9 @@ public:
     static void WritePlayer(const ReplaySnapshotIndex& index, engine::StateWriter& w);
     static void WriteFarmMonsters(const ReplaySnapshotIndex& index, engine::StateWriter& w);
     static void WriteEnemies(const ReplaySnapshotIndex& index, engine::StateWriter& w);
+    // Spawn points with the enemy each holds, bullets in flight, and the pickups lying about
+    // (body parts, hearts, coin bundles).
+    static void WriteSpawnsAndPickups(const ReplaySnapshotIndex& index, engine::StateWriter& w);
     // "Ant", "Scorpoion", ... as the game names resource kinds.
     static const char* KindName(int resType);
 };

@@ -5,13 +5,18 @@
 
 #include "engine/core/Core.h"
 #include "game/monsters/DamagMonster.h"
+#include "game/monsters/EnemyBullet.h"
 #include "game/monsters/FarmMonster.h"
+#include "game/monsters/RespawnPoint.h"
 #include "game/player/Player.h"
 #include "game/world/Chest.h"
 #include "game/world/ColbaPlaceHolder.h"
 #include "game/world/Door.h"
+#include "game/world/FarmPart.h"
 #include "game/world/GameScene.h"
 #include "game/world/Gate.h"
+#include "game/world/Heart.h"
+#include "game/world/Money.h"
 #include "game/world/PiggyBank.h"
 #include "game/world/ReceptionPoint.h"
 #include "game/world/ResoursesChest.h"
@@ -19,7 +24,8 @@
 
 namespace {
 enum class Kind {
-    Other, Scene, Player, Point, Slot, Station, Gate, Door, Chest, PiggyBank, ResourceBox, FarmMonster, Enemy
+    Other, Scene, Player, Point, Slot, Station, Gate, Door, Chest, PiggyBank, ResourceBox, FarmMonster, Enemy,
+    Respawn, Bullet, Part, Heart, Money
 };
 
 Kind KindOf(engine::Component* c) {
@@ -35,6 +41,11 @@ Kind KindOf(engine::Component* c) {
     if (dynamic_cast<ResoursesChest*>(c)) return Kind::ResourceBox;
     if (dynamic_cast<FarmMonster*>(c)) return Kind::FarmMonster;
     if (dynamic_cast<DamagMonster*>(c)) return Kind::Enemy;
+    if (dynamic_cast<RespawnPoint*>(c)) return Kind::Respawn;
+    if (dynamic_cast<EnemyBullet*>(c)) return Kind::Bullet;
+    if (dynamic_cast<FarmPart*>(c)) return Kind::Part;
+    if (dynamic_cast<::Heart*>(c)) return Kind::Heart;
+    if (dynamic_cast<::Money*>(c)) return Kind::Money;
     return Kind::Other;
 }
 
@@ -69,6 +80,11 @@ ReplaySnapshotIndex::ReplaySnapshotIndex(engine::Engine& engine) {
                     case Kind::ResourceBox: resourceBoxes.push_back(dynamic_cast<ResoursesChest*>(c)); break;
                     case Kind::FarmMonster: farmMonsters.push_back(dynamic_cast<FarmMonster*>(c)); break;
                     case Kind::Enemy: enemies.push_back(dynamic_cast<DamagMonster*>(c)); break;
+                    case Kind::Respawn: respawnPoints.push_back(dynamic_cast<RespawnPoint*>(c)); break;
+                    case Kind::Bullet: bullets.push_back(dynamic_cast<EnemyBullet*>(c)); break;
+                    case Kind::Part: parts.push_back(dynamic_cast<FarmPart*>(c)); break;
+                    case Kind::Heart: hearts.push_back(dynamic_cast<::Heart*>(c)); break;
+                    case Kind::Money: money.push_back(dynamic_cast<::Money*>(c)); break;
                 }
             }
 }

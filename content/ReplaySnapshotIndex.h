@@ -19,6 +19,11 @@ class ResoursesChest;
 class FarmMonster;
 class DamagMonster;
 class GameScene;
+class RespawnPoint;
+class EnemyBullet;
+class FarmPart;
+class Heart;
+class Money;
 
 class ReplaySnapshotIndex {
 public:
@@ -36,4 +41,9 @@ public:
     std::vector<ResoursesChest*> resourceBoxes;
     std::vector<FarmMonster*> farmMonsters;
     std::vector<DamagMonster*> enemies;
+    std::vector<RespawnPoint*> respawnPoints;
+    std::vector<EnemyBullet*> bullets;
+    std::vector<FarmPart*> parts;
+    std::vector<Heart*> hearts;
+    std::vector<Money*> money;
 };

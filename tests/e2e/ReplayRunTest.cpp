@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "e2e/ReplayRunFixture.h"
@@ -150,15 +151,17 @@ TEST(ReplayRun, SnapshotShowsTheWholeGameAndLeavesThePreferencesAlone) {
 
     // Every object by name, with its place and its active flag.
     size_t objects = 0;
-    bool sawPlayer = false;
+    std::set<std::string> kinds;
     for (auto& scene : j.at("scenes"))
         for (auto& o : scene.at("objects")) {
             ++objects;
             EXPECT_TRUE(o.contains("name") && o.contains("position") && o.contains("active"));
-            sawPlayer |= o.at("name") == "Player";
+            for (auto& c : o.at("components")) kinds.insert(c.get<std::string>());
         }
     EXPECT_GT(objects, 100u);
-    EXPECT_TRUE(sawPlayer);
+    for (const char* kind : {"Player", "PlayerBody", "PlayerBodyMonster", "GameScene", "ReceptionPoint", "Gate", "Door",
+                             "Chest", "Ant", "RespawnPoint", "TransformationStation", "engine::Joystick"})
+        EXPECT_TRUE(kinds.count(kind)) << kind;
 
     const auto& level = j.at("game").at("level");
     const auto& scene = level.at("scenes").at(0);
@@ -178,6 +181,8 @@ TEST(ReplayRun, SnapshotShowsTheWholeGameAndLeavesThePreferencesAlone) {
         EXPECT_TRUE(m.contains("hp") && m.contains("state") && m.contains("IsDestroy"));
     ASSERT_FALSE(level.at("enemies").empty());
     for (auto& e : level.at("enemies")) EXPECT_TRUE(e.contains("hp") && e.contains("kind") && e.contains("state"));
+    EXPECT_FALSE(level.at("respawnPoints").empty());
+    EXPECT_TRUE(level.contains("pickups") && level.contains("bullets"));
     // The saved record, as JSON.
     EXPECT_TRUE(j.at("preferences").at("strings").at("Data").is_object());
     EXPECT_TRUE(j.at("game").at("app").contains("state"));

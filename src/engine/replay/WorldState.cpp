@@ -1,5 +1,10 @@
 #include "engine/replay/WorldState.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
 #include "engine/core/Core.h"
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/AppEventsService.h"
@@ -12,6 +17,15 @@ namespace engine {
 
 namespace {
 using Purpose = WorldState::Purpose;
+
+std::string TypeName(const Component& c) {
+    const char* mangled = typeid(c).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    return name;
+}
 
 void WriteEngine(Engine& e, StateWriter& w) {
     w.Object("engine", [&] {
@@ -38,6 +52,11 @@ void WriteObject(const GameObject& go, StateWriter& w, Purpose purpose) {
             if (go.layer != 0) w.Int("layer", go.layer);
             w.Vec3("position", t->position());
             w.Vec3("euler", t->eulerAngles());
+            // What kind of object it is: the classes of its components (every object has a Transform).
+            w.Array("components", [&] {
+                for (auto& c : go.components())
+                    if (c.get() != go.transform()) w.Text({}, TypeName(*c));
+            });
             return;
         }
         // The local placement and the parent's name fix the world placement, and are cheaper to
