@@ -1,5 +1,8 @@
 #include "ReplayCommands.h"
 
+#include <charconv>
+#include <cstdio>
+
 ReplayCommands::ReplayCommands(CLI::App& app, CLI::App& run, const std::string& defaultPrefs)
     : snapshot_(app, defaultPrefs) {
     run.add_option("--record", record_, "write every input of the run to this recording file");
@@ -10,7 +13,7 @@ ReplayCommands::ReplayCommands(CLI::App& app, CLI::App& run, const std::string& 
     replay_->add_option("file", file_, "recording file (from run --record)")->required();
     replay_->add_flag("--check", check_, "compare the final saved record and world hash; exit 1 on a difference");
     replay_->add_flag("--trace", trace_, "name the first frame whose world differs from the recording");
-    replay_->add_flag("--verbose", verbose_, "print what a run with --verbose printed");
+    replay_->add_flag("--verbose", verbose_, "also print the engine's log, state changes and scene loads (as run --verbose)");
     for (CLI::App* c : {&run, replay_})
         c->add_option("--dump-frame", dump_, "write the hashed world state after frame N to PATH as JSON")
             ->expected(2)
@@ -21,8 +24,14 @@ ReplayRunMode::Options ReplayCommands::RunMode(const std::string& label) const {
     ReplayRunMode::Options o;
     o.label = label;
     if (dump_.size() == 2) {
-        o.dumpFrame = std::stoull(dump_[0]);
-        o.dumpPath = dump_[1];
+        const std::string& n = dump_[0];
+        auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), o.dumpFrame);
+        if (ec != std::errc() || end != n.data() + n.size() || o.dumpFrame == 0) {
+            std::fprintf(stderr, "beastbrew: --dump-frame wants a frame number from 1, not \"%s\"; no dump\n", n.c_str());
+            o.dumpFrame = 0;
+        } else {
+            o.dumpPath = dump_[1];
+        }
     }
     if (replay_->parsed()) {
         o.replay = file_;

@@ -22,7 +22,7 @@ public:
     bool snapshotChosen() const { return snapshot_.Chosen(); }
     // What the chosen run or replay records or plays back; label names the run for the file.
     ReplayRunMode::Options RunMode(const std::string& label) const;
-    // replay --verbose: print what a verbose run printed.
+    // replay --verbose: also the engine's log, state changes and scene loads.
     bool verbose() const { return verbose_; }
     int Snapshot() const { return snapshot_.Execute(); }
 
