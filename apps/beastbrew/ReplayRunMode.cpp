@@ -17,6 +17,8 @@ using namespace engine;
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
+// A run that crashes or is killed leaves its recording up to the last of these (30 s of frames).
+constexpr uint64_t kCheckpointFrames = 1800;
 
 unsigned long long U(uint64_t v) { return static_cast<unsigned long long>(v); }
 
@@ -26,8 +28,12 @@ std::optional<std::string> SavedRecord(Engine& e, const std::string& key) {
     return store.GetString(key);
 }
 
-int PrintCheck(const ReplayPlayer::Check& c) {
-    std::printf("check: saved record %s\n", c.recordMatches ? "matches" : ("differs: " + c.recordDifference).c_str());
+int PrintCheck(const ReplayPlayer::Check& c, const Recording& r) {
+    if (!c.recordCompared)
+        std::printf("check: saved record not compared: the run stopped after frame %llu without ending its recording\n",
+                    U(r.frameCount));
+    else
+        std::printf("check: saved record %s\n", c.recordMatches ? "matches" : ("differs: " + c.recordDifference).c_str());
     std::printf("check: world hash %s\n", c.hashMatches ? "matches" : "differs");
     if (!c.complete) std::printf("check: the replay ended before the recording did\n");
     std::printf("check: %s\n", c.ok() ? "passed" : "FAILED");
@@ -74,7 +80,8 @@ void ReplayRunMode::Prepare(Engine& engine, const std::string& prefsPath) {
     engine.system<Preferences>().Open(prefsPath);
     if (!options_.record.empty())
         recorder_ = std::make_unique<InputRecorder>(
-            engine, InputRecorder::Options{SaveLoadSystem::DataKey, options_.label, BuildId::OfThisProgram(), kFrame});
+            engine, InputRecorder::Options{SaveLoadSystem::DataKey, options_.label, BuildId::OfThisProgram(), kFrame,
+                                           options_.record, kCheckpointFrames});
 }
 
 // The world as the hash sees it, as JSON: a recording and its replay dumped at the same frame
@@ -148,7 +155,7 @@ int ReplayRunMode::Report(Engine& engine) {
         else std::printf("trace: all %llu frames match\n", U(player_->framesPlayed()));
     }
     const ReplayPlayer::Check c = player_->Compare(SavedRecord(engine, recording_.recordKey));
-    return options_.check ? PrintCheck(c) : 0;
+    return options_.check ? PrintCheck(c, recording_) : 0;
 }
 
 std::string ReplayRunMode::Describe() const {

@@ -2,6 +2,7 @@
 // Runs the beastbrew runner (and the desktop window) as separate processes, as a person filing a
 // bug report would, and reads what they printed. Both are the programs of the same build
 // (apps/beastbrew and apps/beastbrew-play next to the test program).
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,9 +65,10 @@ private:
 // The desktop window of the same build; it exists only where SDL2, OpenGL and Dear ImGui are.
 inline fs::path Window() { return Runner().parent_path() / "beastbrew-play" / "beastbrew-play"; }
 
-// Runs a program with the arguments (no shell in between) and extra environment; waits for it.
-inline Ran RunProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& scratchDir,
-                      const std::string& tag, const std::vector<std::pair<std::string, std::string>>& env = {}) {
+// Starts a program with the arguments (no shell in between) and extra environment, its output
+// going to <tag>.out and <tag>.err in the scratch folder; returns its process id.
+inline pid_t StartProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& scratchDir,
+                          const std::string& tag, const std::vector<std::pair<std::string, std::string>>& env = {}) {
     const fs::path outPath = scratchDir / (tag + ".out"), errPath = scratchDir / (tag + ".err");
     const std::string runner = program.string();
     const pid_t pid = ::fork();
@@ -83,12 +85,23 @@ inline Ran RunProgram(const fs::path& program, const std::vector<std::string>& a
         ::execv(runner.c_str(), argv.data());
         ::_exit(127);
     }
+    return pid;
+}
+
+// Waits for a started program and reads what it printed (exit code -1 when it was killed).
+inline Ran WaitProgram(pid_t pid, const fs::path& scratchDir, const std::string& tag) {
     Ran r;
     int status = 0;
     if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-    r.out = ReadFile(outPath);
-    r.err = ReadFile(errPath);
+    r.out = ReadFile(scratchDir / (tag + ".out"));
+    r.err = ReadFile(scratchDir / (tag + ".err"));
     return r;
+}
+
+// Runs a program and waits for it.
+inline Ran RunProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& scratchDir,
+                      const std::string& tag, const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    return WaitProgram(StartProgram(program, args, scratchDir, tag, env), scratchDir, tag);
 }
 
 // Runs the runner.

@@ -115,6 +115,39 @@ TEST(ReplayRun, ChangedInputFailsTheCheckOnItsFrame) {
         << replay.out.substr(replay.out.find("trace:"));
 }
 
+// A run that is killed (or crashes) keeps its recording up to the last checkpoint, and that
+// replays: the kind of run a bug report most needs.
+TEST(ReplayRun, AKilledRunLeavesARecordingThatReplays) {
+    const Scratch s("killed");
+    const std::string file = (s / "killed.bbr").string();
+    const pid_t pid = StartProgram(Runner(),
+                                   {"run", "--prefs", (s / "prefs.json").string(), "--seconds", "1800", "--offline",
+                                    "--record", file},
+                                   s.dir(), "run");
+    // Two checkpoints (a minute of frames), then the run is gone without a word.
+    engine::Recording r;
+    for (int i = 0; i < 600; ++i) {
+        std::string error;
+        if (fs::exists(file) && engine::RecordingFile::Load(file, r, &error) && r.frameCount >= 3600) break;
+        ::usleep(100 * 1000);
+    }
+    ::kill(pid, SIGKILL);
+    WaitProgram(pid, s.dir(), "run");
+    std::string error;
+    ASSERT_TRUE(engine::RecordingFile::Load(file, r, &error)) << error;
+    EXPECT_TRUE(r.cutShort);
+    EXPECT_GE(r.frameCount, 3600u);
+    EXPECT_EQ(r.frameCount % 1800, 0u);
+
+    const Ran replay = Replay(s, file, "replay");
+    EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
+    EXPECT_NE(replay.out.find("check: saved record not compared: the run stopped after frame " +
+                              std::to_string(r.frameCount)),
+              std::string::npos)
+        << replay.out;
+    EXPECT_NE(replay.out.find("trace: all " + std::to_string(r.frameCount) + " frames match"), std::string::npos);
+}
+
 TEST(ReplayRun, AnotherFormatVersionIsRefusedClearly) {
     const Scratch s("version");
     const Recorded a = Record(s, "a", "5");

@@ -11,16 +11,18 @@ namespace play {
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
+// A session that crashes still leaves its recording up to the last of these (30 s at 60 frames).
+constexpr uint64_t kCheckpointFrames = 1800;
 
-engine::InputRecorder::Options OptionsFor() {
+engine::InputRecorder::Options OptionsFor(const std::string& path) {
     // The game's state goes into every frame's hash, as the headless replay will hash it.
     ReplaySnapshot::RegisterAll();
-    return {SaveLoadSystem::DataKey, "beastbrew-play", engine::BuildId::OfThisProgram(), kFrame};
+    return {SaveLoadSystem::DataKey, "beastbrew-play", engine::BuildId::OfThisProgram(), kFrame, path, kCheckpointFrames};
 }
 }  // namespace
 
 PlayRecording::PlayRecording(engine::Engine& engine, std::string path)
-    : recorder_(engine, OptionsFor()), path_(std::move(path)) {}
+    : recorder_(engine, OptionsFor(path)), path_(std::move(path)) {}
 
 bool PlayRecording::Finish() {
     for (const std::string& w : recorder_.warnings()) std::fprintf(stderr, "beastbrew-play: recording: %s\n", w.c_str());

@@ -9,6 +9,7 @@
 #include "engine/platform/WebTransfer.h"
 #include "engine/render/Screen.h"
 #include "engine/replay/InputNames.h"
+#include "engine/replay/RecordingFile.h"
 #include "engine/replay/WorldState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
@@ -30,6 +31,8 @@ InputRecorder::InputRecorder(Engine& engine, Options options) : engine_(engine) 
     r.label = std::move(options.label);
     r.build = std::move(options.build);
     r.recordKey = std::move(options.recordKey);
+    checkpointPath_ = std::move(options.checkpointPath);
+    checkpointEvery_ = options.checkpointEvery;
     if (Preferences* prefs = engine.findSystem<Preferences>()) {
         r.startStrings = prefs->store().strings();
         r.startInts = prefs->store().ints();
@@ -169,6 +172,13 @@ void InputRecorder::Step(double dt) {
     recording_.frameCount = frame.frame;
     if (!frame.empty()) recording_.frames.push_back(std::move(frame));
     next_.frame = engine_.frameCount() + 1;
+    if (checkpointEvery_ > 0 && recording_.frameCount % checkpointEvery_ == 0) SaveCheckpoint();
+}
+
+void InputRecorder::SaveCheckpoint() {
+    std::string error;
+    if (!checkpointPath_.empty() && !RecordingFile::Save(checkpointPath_, Checkpoint(), &error) && warnings_.empty())
+        Warn("cannot write a checkpoint: " + error);
 }
 
 void InputRecorder::RunSeconds(double seconds) {
@@ -176,8 +186,9 @@ void InputRecorder::RunSeconds(double seconds) {
     while (engine_.unscaledTime() < end) StepFrame();
 }
 
-Recording InputRecorder::Finish() const {
+Recording InputRecorder::Ended(bool cutShort) const {
     Recording r = recording_;
+    r.cutShort = cutShort;
     r.finalHash = r.frameCount ? lastHash_ : WorldState::Hash(engine_);
     if (Preferences* prefs = engine_.findSystem<Preferences>(); prefs && prefs->store().HasKey(r.recordKey))
         r.finalRecord = prefs->store().GetString(r.recordKey);

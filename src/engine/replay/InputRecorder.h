@@ -33,6 +33,10 @@ public:
         std::string label;      // what made the recording
         std::string build;      // which build made it
         double frameTime = 1.0 / 60.0;
+        // Every this many frames the recording so far is written here, so a run that crashes or
+        // is killed still leaves a recording up to its last checkpoint. 0: no checkpoints.
+        std::string checkpointPath;
+        uint64_t checkpointEvery = 0;
     };
 
     InputRecorder(Engine& engine, Options options);
@@ -49,7 +53,9 @@ public:
     uint64_t frames() const { return recording_.frameCount; }
     // The recording so far, ended now: the saved record as the store holds it and the world hash
     // after the last frame.
-    Recording Finish() const;
+    Recording Finish() const { return Ended(false); }
+    // The recording so far, marked as cut short (what a checkpoint writes).
+    Recording Checkpoint() const { return Ended(true); }
     const std::vector<std::string>& warnings() const { return warnings_; }
 
 private:
@@ -64,9 +70,13 @@ private:
     void SampleScreen(FrameInput& frame);
     uint32_t JoystickIndex(const std::string& name);
     void Warn(const std::string& line);
+    Recording Ended(bool cutShort) const;
+    void SaveCheckpoint();
 
     Engine& engine_;
     Recording recording_;
+    std::string checkpointPath_;
+    uint64_t checkpointEvery_ = 0;
     FrameInput next_;                 // input for the coming frame, gathered between frames
     FrameInput* current_ = nullptr;   // the frame being stepped
     std::map<std::string, Vector2> joystickValues_;  // last recorded deflection per name

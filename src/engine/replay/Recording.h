@@ -108,6 +108,9 @@ struct Recording {
     std::vector<FrameInput> frames;      // ascending, only frames with input
 
     // How it ended.
+    // Saved at a checkpoint while the run went on, and never replaced by the run's own end (it
+    // crashed or was killed): the end is its last frame, before the application quit.
+    bool cutShort = false;
     std::optional<std::string> finalRecord;   // absent when nothing was saved
     uint64_t finalHash = 0;                   // world hash after the last frame
     std::vector<uint32_t> frameHashes;        // world hash after each frame, frame 1 first

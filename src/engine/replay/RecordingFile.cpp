@@ -131,8 +131,10 @@ void WriteFrame(ByteWriter& w, const FrameInput& f, uint64_t previous) {
     }
 }
 
+enum EndFlags : uint8_t { kHasFinalRecord = 1, kCutShort = 2, kKnownEndFlags = 3 };
+
 void WriteEnd(ByteWriter& w, const Recording& r) {
-    w.U8(r.finalRecord ? 1 : 0);
+    w.U8(static_cast<uint8_t>((r.finalRecord ? kHasFinalRecord : 0) | (r.cutShort ? kCutShort : 0)));
     if (r.finalRecord) w.Str(*r.finalRecord);
     w.U64(r.finalHash);
     w.Varint(r.frameHashes.size());
@@ -256,10 +258,14 @@ bool ReadFrames(ByteReader& in, Recording& r, std::string* error) {
     return true;
 }
 
-void ReadEnd(ByteReader& in, Recording& r) {
-    if (in.U8()) r.finalRecord = in.Str();
+bool ReadEnd(ByteReader& in, Recording& r, std::string* error) {
+    const uint8_t flags = in.U8();
+    if (flags & ~kKnownEndFlags) return Fail(error, "the recording is damaged (unknown end)");
+    r.cutShort = flags & kCutShort;
+    if (flags & kHasFinalRecord) r.finalRecord = in.Str();
     r.finalHash = in.U64();
     for (uint64_t n = in.Count(4); n > 0 && in.ok(); --n) r.frameHashes.push_back(in.U32());
+    return true;
 }
 
 std::string HeaderLine(uint32_t version) { return std::string(RecordingFile::kMagic) + " " + std::to_string(version) + "\n"; }
@@ -312,7 +318,7 @@ bool RecordingFile::Decode(std::string_view bytes, Recording& out, std::string* 
     Recording r;
     ReadStart(in, r);
     if (in.ok() && !ReadFrames(in, r, error)) return false;
-    if (in.ok()) ReadEnd(in, r);
+    if (in.ok() && !ReadEnd(in, r, error)) return false;
     if (!in.ok()) return Fail(error, "the recording is damaged (its content ends early)");
     if (in.remaining() != 0) return Fail(error, "the recording is damaged (unexpected data at the end)");
     if (!r.frameHashes.empty() && r.frameHashes.size() != r.frameCount)

@@ -181,7 +181,10 @@ ReplayPlayer::Check ReplayPlayer::Compare(const std::optional<std::string>& fina
     Check c;
     c.complete = done();
     c.hashMatches = c.complete && lastHash_ == recording_.finalHash;
-    c.recordMatches = finalRecord == recording_.finalRecord;
+    // A recording cut short ends on a frame, before the application quit and saved: only the
+    // world hashes tell.
+    c.recordCompared = !recording_.cutShort;
+    c.recordMatches = !c.recordCompared || finalRecord == recording_.finalRecord;
     if (!c.recordMatches) c.recordDifference = RecordDifference::Describe(recording_.finalRecord, finalRecord);
     c.firstDifferentFrame = firstDifferent_;
     return c;

@@ -46,6 +46,7 @@ public:
         bool recordMatches = true;
         bool hashMatches = true;
         bool complete = true;                  // every recorded frame was played
+        bool recordCompared = true;            // false for a recording cut short
         std::optional<uint64_t> firstDifferentFrame;
         std::string recordDifference;          // what differs in the saved record, briefly
         bool ok() const { return recordMatches && hashMatches && complete; }

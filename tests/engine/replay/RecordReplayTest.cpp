@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 
 #include "common/TestEngine.h"
@@ -47,7 +50,7 @@ Recorded Record(const Script& script, int frames, bool record = true,
     PlayerPrefs::SetString(kRecordKey, "{\"clicks\":0}");
     PlayerPrefs::SetInt("volume", -3);
     std::optional<InputRecorder> rec;
-    if (record) rec.emplace(e, InputRecorder::Options{kRecordKey, "test session", "test build", kFrame});
+    if (record) rec.emplace(e, InputRecorder::Options{kRecordKey, "test session", "test build", kFrame, {}, 0});
     World w = BuildWorld(e);
     for (int n = 1; n <= frames; ++n) {
         script(static_cast<uint64_t>(n), w, e);
@@ -289,6 +292,45 @@ TEST(RecordReplay, DriversInsideTheFrame) {
             EXPECT_EQ(rep.check.firstDifferentFrame, std::optional<uint64_t>(30));
         }
     }
+}
+
+// A run that dies before it ends its recording leaves the last checkpoint, which replays up to
+// its frame; only the world hashes are compared, as the run never quit and saved.
+TEST(RecordReplay, ACheckpointOfARunThatDiedReplays) {
+    testing_support::QuietLog quiet;
+    const std::string path = (std::filesystem::temp_directory_path() / ("beastbrew-checkpoint-" +
+                                                                          std::to_string(::getpid()) + ".bbr"))
+                                 .string();
+    {
+        ScopedStateContributor walker("walker", WriteWalker);
+        Engine e(EngineConfig{0.02, kSeed, 1.0 / 3.0});
+        e.SetClock(std::make_unique<SteppedClock>(kClockStart));
+        e.system<Preferences>();
+        InputRecorder rec(e, InputRecorder::Options{kRecordKey, "dies", "test build", kFrame, path, 100});
+        World w = BuildWorld(e);
+        for (int n = 1; n <= 250; ++n) {
+            FullScript(static_cast<uint64_t>(n), w, e);
+            rec.StepFrame();
+        }
+        // No Finish: the run is gone at frame 250.
+    }
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(RecordingFile::Load(path, r, &error)) << error;
+    std::filesystem::remove(path);
+    EXPECT_TRUE(r.cutShort);
+    EXPECT_EQ(r.frameCount, 200u);
+    const Replayed rep = Replay(r);
+    EXPECT_TRUE(rep.check.ok());
+    EXPECT_FALSE(rep.check.recordCompared);
+    EXPECT_FALSE(rep.check.firstDifferentFrame.has_value());
+
+    // A changed input is still found.
+    for (FrameInput& f : r.frames)
+        if (f.frame == 140) f.clicks.clear();
+    const Replayed changed = Replay(r);
+    EXPECT_FALSE(changed.check.ok());
+    EXPECT_EQ(changed.check.firstDifferentFrame, std::optional<uint64_t>(140));
 }
 
 TEST(RecordReplay, FrameTimesThatVaryAreKept) {

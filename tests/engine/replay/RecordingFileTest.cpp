@@ -87,6 +87,7 @@ void ExpectSame(const Recording& a, const Recording& b) {
         EXPECT_EQ(x.webResponses, y.webResponses);
     }
     EXPECT_EQ(a.finalRecord, b.finalRecord);
+    EXPECT_EQ(a.cutShort, b.cutShort);
     EXPECT_EQ(a.finalHash, b.finalHash);
     EXPECT_EQ(a.frameHashes, b.frameHashes);
 }
@@ -120,6 +121,7 @@ TEST(RecordingFile, EveryFieldSurvivesTheFile) {
     // Through a real file, and a record that was never saved.
     Recording unsaved = r;
     unsaved.finalRecord.reset();
+    unsaved.cutShort = true;
     unsaved.frameHashes.clear();
     const std::string path = (std::filesystem::temp_directory_path() / "beastbrew-replay-test.bbr").string();
     ASSERT_TRUE(RecordingFile::Save(path, unsaved, &error)) << error;
