@@ -182,7 +182,8 @@ int Run(RunOptions o) {
     double nextTrace = 0;
     while (Time::timeAsDouble() < o.seconds && eng.unscaledTime() < realLimit) {
         if (!mode.replaying()) pilot.Drive();
-        if (o.verbose && (pilot.activity() != activity || Time::timeAsDouble() >= nextTrace)) {
+        // A replay has no bot: its input comes from the recording.
+        if (o.verbose && !mode.replaying() && (pilot.activity() != activity || Time::timeAsDouble() >= nextTrace)) {
             activity = pilot.activity();
             const Vector3 at = pilot.eyes().PlayerPosition();
             Event("bot at (" + std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.z)) +
