@@ -18,6 +18,14 @@ class Transform;
 class Collider;
 struct Collision;
 
+namespace detail {
+// One address per component class, for exact-type tests without RTTI string compares.
+template <class T>
+inline constexpr char kTypeKey = 0;
+template <class T>
+constexpr const void* TypeKey() { return &kTypeKey<T>; }
+}  // namespace detail
+
 class Component : public Object {
 public:
     Component() = default;
@@ -76,6 +84,7 @@ private:
     friend class Scene;
     template <class T>
     void DetectHooks() {
+        typeKey_ = detail::TypeKey<T>();
         hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         hasFixedUpdate_ = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
         hasLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
@@ -86,6 +95,7 @@ private:
     void LeaveActive();
 
     GameObject* go_ = nullptr;
+    const void* typeKey_ = nullptr;  // the class it was created as
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

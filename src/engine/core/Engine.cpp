@@ -396,6 +396,7 @@ void Engine::DestroyComponentNow(Component* c) {
     if (!c->alive() || c->destroying_) return;
     GameObject* go = c->go_;
     c->destroying_ = true;
+    go->ComponentsChanged();
     c->RefreshActive();
     StopRoutinesOf(c);
     if (c->awoken_) c->OnDestroy();
@@ -415,6 +416,7 @@ void Engine::DestroyObjectNow(GameObject* root) {
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
             c->destroying_ = true;
+            g->ComponentsChanged();
             StopRoutinesOf(c);
             c->RefreshActive();
         }
@@ -425,7 +427,7 @@ void Engine::DestroyObjectNow(GameObject* root) {
             if (c->awoken_ && !c->isTransform_) c->OnDestroy();
         }
     if (Transform* p = root->transform()->parent(); p && p->alive()) std::erase(p->children_, root->transform());
-    root->transform()->parent_ = nullptr;
+    root->transform()->SetParentPointer(nullptr);
     for (GameObject* g : subtree) {
         g->activeInHierarchy_ = false;
         for (auto& c : g->components_) c->MarkDead();

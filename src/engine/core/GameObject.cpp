@@ -8,6 +8,7 @@ namespace engine {
 GameObject::GameObject(Scene* scene, std::string objName) : name(std::move(objName)), scene_(scene) {
     auto t = std::make_unique<Transform>();
     t->isTransform_ = true;
+    t->typeKey_ = detail::TypeKey<Transform>();
     t->go_ = this;
     transform_ = t.get();
     components_.push_back(std::move(t));
@@ -22,6 +23,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->go_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    ComponentsChanged();
     if (!building_) raw->RefreshActive();
 }
 

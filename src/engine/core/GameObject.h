@@ -3,6 +3,7 @@
 // owned by their scene; children are destroyed with their parent.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -36,19 +37,35 @@ public:
         Attach(std::move(c));
         return raw;
     }
+    // Lookups by class are the engine's hottest path (layout, physics and game code ask every
+    // frame), so a final class is matched by its type key, and any other class's answer (a
+    // dynamic_cast scan) is remembered until the object's components change.
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        if constexpr (std::is_same_v<T, Transform>) {
+            return transform_->destroying_ ? nullptr : transform_;
+        } else if constexpr (kExact<T>) {
+            for (auto& c : components_)
+                if (c->typeKey_ == detail::TypeKey<T>() && !c->destroying_) return static_cast<T*>(c.get());
+            return nullptr;
+        } else {
+            const void* key = detail::TypeKey<T>();
+            for (const auto& [k, found] : lookups_)
+                if (k == key) return static_cast<T*>(found);
+            T* found = nullptr;
+            for (auto& c : components_)
+                if (!c->destroying_)
+                    if ((found = dynamic_cast<T*>(c.get()))) break;
+            lookups_.push_back({key, found});
+            return found;
+        }
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -93,9 +110,18 @@ private:
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = As<T>(c.get())) out.push_back(t);
         for (Transform* ch : transform_->children()) ch->gameObject()->CollectInChildren<T>(out, includeInactive);
     }
+    template <class T>
+    static constexpr bool kExact = std::is_final_v<T> && std::is_base_of_v<Component, T>;
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (kExact<T>) return c->typeKey_ == detail::TypeKey<T>() ? static_cast<T*>(c) : nullptr;
+        else return dynamic_cast<T*>(c);
+    }
+    // Forgets remembered lookups: a component was added or is going.
+    void ComponentsChanged() { lookups_.clear(); }
     void Attach(std::unique_ptr<Component> c);
     // Recomputes activeInHierarchy for this subtree and runs the enable/disable hooks.
     void PropagateActive();
@@ -103,6 +129,11 @@ private:
     Scene* scene_;
     Transform* transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct Lookup {
+        const void* type;
+        Component* found;  // null: no component of that class
+    };
+    mutable std::vector<Lookup> lookups_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;

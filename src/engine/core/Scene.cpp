@@ -11,7 +11,7 @@ GameObject* Scene::CreateGameObject(const std::string& objName, Transform* paren
     home->objects_.push_back(std::make_unique<GameObject>(home, objName));
     GameObject* go = home->objects_.back().get();
     if (parent) {
-        go->transform_->parent_ = parent;
+        go->transform_->SetParentPointer(parent);
         parent->children_.push_back(go->transform_);
     }
     if (engine_->building()) {

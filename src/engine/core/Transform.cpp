@@ -8,23 +8,33 @@
 
 namespace engine {
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::UpdateWorld() const {
+    if (parent_) {
+        const Transform& p = parent_->World();
+        worldPosition_ = p.worldPosition_ + p.worldRotation_ * Vector3::Scale(p.worldScale_, localPosition_);
+        worldRotation_ = p.worldRotation_ * localRotation_;
+        worldScale_ = Vector3::Scale(p.worldScale_, localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldStale_ = false;
 }
 
-void Transform::SetPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+Vector3 Transform::position() const { return World().worldPosition_; }
 
-Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+void Transform::SetPosition(Vector3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
+
+Quaternion Transform::rotation() const { return World().worldRotation_; }
 
 void Transform::SetRotation(Quaternion q) {
-    localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+    SetLocalRotation(parent_ ? (parent_->rotation().inverse() * q).normalized() : q);
 }
 
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vector3 Transform::lossyScale() const { return World().worldScale_; }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
@@ -32,7 +42,8 @@ Matrix4x4 Transform::localToWorldMatrix() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
-    return position() + rotation() * Vector3::Scale(lossyScale(), p);
+    const Transform& w = World();
+    return w.worldPosition_ + w.worldRotation_ * Vector3::Scale(w.worldScale_, p);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
@@ -60,7 +71,7 @@ void Transform::Translate(Vector3 delta, bool worldSpace) {
 void Transform::Rotate(Vector3 e, bool worldSpace) {
     Quaternion q = Quaternion::Euler(e);
     if (worldSpace) SetRotation(q * rotation());
-    else localRotation_ = (localRotation_ * q).normalized();
+    else SetLocalRotation((localRotation_ * q).normalized());
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
@@ -85,7 +96,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
     if (parent_) std::erase(parent_->children_, this);
-    parent_ = newParent;
+    SetParentPointer(newParent);
     if (parent_) {
         parent_->children_.push_back(this);
         Scene* from = gameObject()->scene_;
@@ -97,7 +108,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         SetRotation(worldRot);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b != 0.f ? a / b : a; };
-        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
     gameObject()->PropagateActive();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Placement of an object: local position, rotation and scale relative to its parent, and the
-// hierarchy. World values are computed from the parent chain when read.
+// hierarchy. World values are computed from the parent chain when first read and kept until a
+// local value of this transform or of one above it changes.
 #include <string>
 #include <vector>
 
@@ -22,13 +23,22 @@ public:
     Vector3 lossyScale() const;
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        Moved();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Moved();
+    }
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
@@ -67,11 +77,32 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    // A local value changed: this transform's world values and those of everything below it are
+    // stale. A stale transform only ever has stale ones below it, so the walk stops at the first.
+    void Moved() {
+        if (worldStale_) return;
+        worldStale_ = true;
+        for (Transform* c : children_) c->Moved();
+    }
+    void SetParentPointer(Transform* p) {
+        parent_ = p;
+        Moved();
+    }
+    const Transform& World() const {
+        if (worldStale_) UpdateWorld();
+        return *this;
+    }
+    void UpdateWorld() const;
+
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Vector3 worldPosition_{};
+    mutable Quaternion worldRotation_{};
+    mutable Vector3 worldScale_{1, 1, 1};
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace engine
