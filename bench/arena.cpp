@@ -42,38 +42,11 @@ const char* kRecord =
     R"("ReceptionPoints":[true,true,true,true],"Gates":[true,true,true,false]}})";
 constexpr float kCircleRadius = 9.f;
 
-// Time spent between two markers. Engine subsystems run their phase hooks in creation order, so a
-// marker created just before and one just after the physics world (or the navigation world) time
-// its fixed step (or its frame update).
-struct Span {
-    double seconds = 0;
-    Wall::time_point started;
-};
-Span physics, navigation;
-
-template <int Role>
-class Marker final : public EngineSystem {
-public:
-    explicit Marker(Engine&) {}
-    void FixedStep(float) override {
-        if (Role == 0) physics.started = Wall::now();
-        if (Role == 1) physics.seconds += std::chrono::duration<double>(Wall::now() - physics.started).count();
-    }
-    void PreUpdate(float) override {
-        if (Role == 2) navigation.started = Wall::now();
-        if (Role == 3) navigation.seconds += std::chrono::duration<double>(Wall::now() - navigation.started).count();
-    }
-};
-
 class Arena {
 public:
     Arena() {
-        engine_.system<Marker<0>>();
         engine_.system<PhysicsWorld>();
-        engine_.system<Marker<1>>();
-        engine_.system<Marker<2>>();
         engine_.system<NavigationWorld>();
-        engine_.system<Marker<3>>();
         Log::SetConsole(false);
         PlayerPrefs::SetString("Data", kRecord);
         MainScene::RegisterAll();
@@ -141,12 +114,14 @@ void BM_ArenaFullWave(benchmark::State& state) {
     long seconds = 0;
     int enemies = 0;
     for (auto _ : state) {
-        physics.seconds = navigation.seconds = 0;
+        LibraryTime::Reset();
+        LibraryTime::SetEnabled(true);
         const auto t0 = Wall::now();
         arena->PlaySecond();
         frame += std::chrono::duration<double>(Wall::now() - t0).count();
-        phys += physics.seconds;
-        nav += navigation.seconds;
+        LibraryTime::SetEnabled(false);
+        phys += LibraryTime::seconds(Library::Physics);
+        nav += LibraryTime::seconds(Library::Navigation);
         enemies += arena->EnemiesAlive();
         ++seconds;
     }

@@ -15,3 +15,4 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Layers.h"
+#include "engine/core/LibraryTime.h"

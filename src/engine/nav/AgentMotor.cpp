@@ -1,5 +1,7 @@
 #include "engine/nav/AgentMotor.h"
 
+#include "engine/core/LibraryTime.h"
+
 namespace engine {
 
 AgentMotor::AgentMotor() {
@@ -17,6 +19,7 @@ bool AgentMotor::Place(const NavMeshData& mesh, Vector3 p) {
     }
     float pos[3];
     ToDt(on, pos);
+    LibraryTime::Scope timed(Library::Navigation);
     corridor_.reset(ref, pos);
     onMesh_ = true;
     return true;
@@ -31,6 +34,7 @@ void AgentMotor::ClearPath() {
     hasPath_ = false;
     complete_ = false;
     targetRef_ = 0;
+    LibraryTime::Scope timed(Library::Navigation);
     if (corridor_.getPathCount() > 0) corridor_.reset(corridor_.getFirstPoly(), corridor_.getPos());
 }
 
@@ -43,6 +47,7 @@ bool AgentMotor::Plan(const NavMeshData& mesh, Vector3 target, Vector3& snapped,
     if (hasPath_ && complete_ && endRef == targetRef_) {
         polys_.assign(corridor_.getPath(), corridor_.getPath() + corridor_.getPathCount());
         ToDt(snapped, end);
+        LibraryTime::Scope timed(Library::Navigation);
         corridor_.setCorridor(end, polys_.data(), static_cast<int>(polys_.size()));
         complete = true;
         return true;
@@ -50,7 +55,10 @@ bool AgentMotor::Plan(const NavMeshData& mesh, Vector3 target, Vector3& snapped,
     Vector3 endPos = snapped;
     if (!mesh.FindPath(corridor_.getFirstPoly(), position(), endRef, endPos, polys_, complete)) return false;
     ToDt(endPos, end);
-    corridor_.setCorridor(end, polys_.data(), static_cast<int>(polys_.size()));
+    {
+        LibraryTime::Scope timed(Library::Navigation);
+        corridor_.setCorridor(end, polys_.data(), static_cast<int>(polys_.size()));
+    }
     hasPath_ = true;
     complete_ = complete;
     targetRef_ = endRef;
@@ -62,7 +70,10 @@ AgentMotor::Steer AgentMotor::NextSteer(const NavMeshData& mesh) {
     float verts[kSteerCorners * 3];
     unsigned char flags[kSteerCorners];
     dtPolyRef refs[kSteerCorners];
-    const int n = corridor_.findCorners(verts, flags, refs, kSteerCorners, &mesh.query(), &mesh.filter());
+    const int n = [&] {
+        LibraryTime::Scope timed(Library::Navigation);
+        return corridor_.findCorners(verts, flags, refs, kSteerCorners, &mesh.query(), &mesh.filter());
+    }();
     if (n == 0) {
         s.atEnd = true;
         s.corner = position();
@@ -82,6 +93,7 @@ AgentMotor::Steer AgentMotor::NextSteer(const NavMeshData& mesh) {
 void AgentMotor::MoveTowards(const NavMeshData& mesh, Vector3 p) {
     float pos[3];
     ToDt(p, pos);
+    LibraryTime::Scope timed(Library::Navigation);
     corridor_.movePosition(pos, &mesh.query(), &mesh.filter());
 }
 

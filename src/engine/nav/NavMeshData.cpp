@@ -5,6 +5,8 @@
 
 #include <cfloat>
 
+#include "engine/core/LibraryTime.h"
+
 namespace engine {
 
 namespace {
@@ -30,6 +32,7 @@ bool NavMeshData::FindNearest(Vector3 p, Vector3 halfExtents, dtPolyRef& ref, Ve
     ToDt(p, c);
     ToDt(halfExtents, e);
     ref = 0;
+    LibraryTime::Scope timed(Library::Navigation);
     if (dtStatusFailed(query_->findNearestPoly(c, e, &filter_, &ref, out)) || !ref) return false;
     onMesh = FromDt(out);
     return true;
@@ -54,6 +57,7 @@ bool NavMeshData::FindPath(dtPolyRef start, Vector3 startPos, dtPolyRef end, Vec
     ToDt(endPos, t);
     int n = 0;
     polys.resize(kMaxPath);
+    LibraryTime::Scope timed(Library::Navigation);
     const dtStatus st = query_->findPath(start, end, s, t, &filter_, polys.data(), &n, kMaxPath);
     if (dtStatusFailed(st) || n == 0) {
         polys.clear();
@@ -110,6 +114,7 @@ void NavMeshData::StraightPath(Vector3 start, Vector3 end, const dtPolyRef* poly
     ToDt(end, t);
     std::vector<float>& pts = cornerScratch_;
     int n = 0;
+    LibraryTime::Scope timed(Library::Navigation);
     if (dtStatusFailed(query_->findStraightPath(s, t, polys, count, pts.data(), nullptr, nullptr, &n, kMaxPath)))
         return;
     out.reserve(static_cast<size_t>(n));

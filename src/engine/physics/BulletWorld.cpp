@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include "engine/core/Layers.h"
+#include "engine/core/LibraryTime.h"
 
 namespace engine::detail {
 
@@ -155,6 +156,7 @@ void BulletWorld::AddStatic(ColliderProxy& p, const btTransform& where) {
     obj->setWorldTransform(where);
     obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     obj->setUserPointer(static_cast<ObjectProxy*>(&p));
+    LibraryTime::Scope timed(Library::Physics);
     world_->addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     obj->setActivationState(ISLAND_SLEEPING);
@@ -169,6 +171,7 @@ void BulletWorld::AddTrigger(ColliderProxy& p, const btTransform& where) {
     const int moving = p.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     ghost->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | moving);
     ghost->setUserPointer(static_cast<ObjectProxy*>(&p));
+    LibraryTime::Scope timed(Library::Physics);
     world_->addCollisionObject(ghost.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
     ghost->setActivationState(ISLAND_SLEEPING);
     p.object = std::move(ghost);
@@ -176,6 +179,7 @@ void BulletWorld::AddTrigger(ColliderProxy& p, const btTransform& where) {
 
 void BulletWorld::AddBody(BodyProxy& b) {
     const int group = b.kinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
+    LibraryTime::Scope timed(Library::Physics);
     world_->addRigidBody(b.body.get(), group, btBroadphaseProxy::AllFilter);
     b.body->setGravity(ToBt(b.appliedGravity));
     b.inWorld = true;
@@ -183,18 +187,21 @@ void BulletWorld::AddBody(BodyProxy& b) {
 
 void BulletWorld::RemoveObject(std::unique_ptr<btCollisionObject>& object) {
     if (!object) return;
+    LibraryTime::Scope timed(Library::Physics);
     world_->removeCollisionObject(object.get());
     object.reset();
 }
 
 void BulletWorld::RemoveBody(BodyProxy& b) {
     if (!b.inWorld) return;
+    LibraryTime::Scope timed(Library::Physics);
     world_->removeRigidBody(b.body.get());
     b.inWorld = false;
 }
 
 void BulletWorld::Move(btCollisionObject& object, const btTransform& where) {
     object.setWorldTransform(where);
+    LibraryTime::Scope timed(Library::Physics);
     world_->updateSingleAabb(&object);
 }
 
@@ -203,11 +210,18 @@ BulletWorld::ExactTests::ExactTests(BulletWorld& w) : world_(w) {
 }
 BulletWorld::ExactTests::~ExactTests() { static_cast<SolidDispatcher&>(*world_.dispatcher_).exactTests = false; }
 
-void BulletWorld::Step(float dt) { world_->stepSimulation(dt, 1, dt); }
+void BulletWorld::Step(float dt) {
+    LibraryTime::Scope timed(Library::Physics);
+    world_->stepSimulation(dt, 1, dt);
+}
 
-void BulletWorld::UpdateAabbs() { world_->updateAabbs(); }
+void BulletWorld::UpdateAabbs() {
+    LibraryTime::Scope timed(Library::Physics);
+    world_->updateAabbs();
+}
 
 void BulletWorld::RefreshBroadphase() {
+    LibraryTime::Scope timed(Library::Physics);
     auto& w = static_cast<StepWorld&>(*world_);
     w.afterStep = true;
     w.updateAabbs();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/LibraryTime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -115,7 +116,10 @@ void ContactTracker::GatherTriggers(const std::vector<ColliderProxy*>& triggers,
             ++candidates_;
             hits_.clear();
             collector.self = ghost;
-            world.world().contactPairTest(ghost, other, collector);
+            {
+                LibraryTime::Scope timed(Library::Physics);
+                world.world().contactPairTest(ghost, other, collector);
+            }
             for (ColliderProxy* c : hits_) {
                 if (c == &t || !Reportable(t, *c)) continue;
                 TriggerPair p;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/LibraryTime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/ShapeMath.h"
@@ -94,7 +95,10 @@ std::vector<RaycastHit> PhysicsQueries::Ray(BulletWorld& world, Vector3 origin, 
     const float length = std::isfinite(maxDistance) ? std::min(maxDistance, kLongestRay) : kLongestRay;
     if (dir == Vector3{} || !(length > 0.f)) return {};
     RayCollector cb(layerMask, hitTriggers);
-    world.world().rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    {
+        LibraryTime::Scope timed(Library::Physics);
+        world.world().rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    }
     // A ray that starts inside a collider does not hit it.
     std::erase_if(cb.hits, [&](const RawHit& h) {
         return (h.collider->collider->ClosestPoint(origin) - origin).sqrMagnitude() < 1e-10f;
@@ -123,6 +127,7 @@ std::vector<Collider*> PhysicsQueries::Sphere(BulletWorld& world, Vector3 center
     OverlapCollector cb(&probe, layerMask, hitTriggers);
     {
         BulletWorld::ExactTests exact(world);
+        LibraryTime::Scope timed(Library::Physics);
         world.world().contactTest(&probe, cb);
     }
     std::sort(cb.found.begin(), cb.found.end(), [](auto* a, auto* b) { return a->id < b->id; });
