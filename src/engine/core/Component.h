@@ -18,14 +18,6 @@ class Transform;
 class Collider;
 struct Collision;
 
-namespace detail {
-// One address per component class, for exact-type tests without RTTI string compares.
-template <class T>
-inline constexpr char kTypeKey = 0;
-template <class T>
-constexpr const void* TypeKey() { return &kTypeKey<T>; }
-}  // namespace detail
-
 class Component : public Object {
 public:
     Component() = default;

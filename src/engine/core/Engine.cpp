@@ -31,9 +31,22 @@ Engine::~Engine() {
     invokes_.clear();
     while (!scenes_.empty()) UnloadNow(*scenes_.back());
     singletons_.clear();
+    // Later subsystems may use earlier ones until they go.
+    for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it)
+        for (auto& [type, sys] : systems_)
+            if (sys.get() == *it) sys.reset();
     systemOrder_.clear();
     systems_.clear();
     gCurrent = previous_;
+}
+
+void Engine::AddSystem(const void* type, std::unique_ptr<EngineSystem> sys) {
+    EngineSystem& ref = *sys;
+    auto& slot = systems_[type];
+    if (slot) std::erase(systemOrder_, slot.get());
+    systemOrder_.push_back(sys.get());
+    slot = std::move(sys);
+    systemCreated.Raise(ref);
 }
 
 Engine& Engine::Current() {

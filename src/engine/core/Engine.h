@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -89,28 +88,21 @@ public:
     // Subsystems and services, one of each type, created on first use.
     template <class T>
     T& system() {
-        auto it = systems_.find(std::type_index(typeid(T)));
-        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        if (T* found = findSystem<T>()) return *found;
         auto sys = std::make_unique<T>(*this);
         T& ref = *sys;
-        systemOrder_.push_back(sys.get());
-        systems_.emplace(std::type_index(typeid(T)), std::move(sys));
-        systemCreated.Raise(ref);
+        AddSystem(detail::TypeKey<T>(), std::move(sys));
         return ref;
     }
     template <class T>
     T* findSystem() {
-        auto it = systems_.find(std::type_index(typeid(T)));
+        auto it = systems_.find(detail::TypeKey<T>());
         return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
+    // Installs a subsystem in place of the one of its type (which is destroyed).
     template <class T>
     void setSystem(std::unique_ptr<T> sys) {
-        auto key = std::type_index(typeid(T));
-        if (auto it = systems_.find(key); it != systems_.end()) std::erase(systemOrder_, it->second.get());
-        EngineSystem& ref = *sys;
-        systemOrder_.push_back(sys.get());
-        systems_[key] = std::move(sys);
-        systemCreated.Raise(ref);
+        AddSystem(detail::TypeKey<T>(), std::move(sys));
     }
 
     // Raised when a subsystem joins the engine, so observers (session recorders) can attach to
@@ -120,14 +112,14 @@ public:
     // Singletons: the first object registered for a type stays registered while it lives.
     template <class T>
     bool RegisterSingleton(T* obj) {
-        auto& slot = singletons_[std::type_index(typeid(T))];
+        auto& slot = singletons_[detail::TypeKey<T>()];
         if (slot.get()) return false;
         slot = Ref<Object>(obj);
         return true;
     }
     template <class T>
     T* Singleton() const {
-        auto it = singletons_.find(std::type_index(typeid(T)));
+        auto it = singletons_.find(detail::TypeKey<T>());
         return it == singletons_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
@@ -244,9 +236,13 @@ private:
     std::unique_ptr<Clock> clock_;
     RandomGenerator random_;
 
-    std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+    void AddSystem(const void* type, std::unique_ptr<EngineSystem> sys);
+
+    // Subsystems by class; systemOrder_ is the order their hooks run in (and, reversed, the order
+    // they are destroyed in).
+    std::unordered_map<const void*, std::unique_ptr<EngineSystem>> systems_;
     std::vector<EngineSystem*> systemOrder_;
-    std::unordered_map<std::type_index, Ref<Object>> singletons_;
+    std::unordered_map<const void*, Ref<Object>> singletons_;
 
     std::unordered_map<std::string, SceneBuilder> builders_;
     std::vector<std::unique_ptr<Scene>> scenes_;

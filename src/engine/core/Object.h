@@ -11,6 +11,15 @@ struct LifeToken {
     bool alive = true;
 };
 
+namespace detail {
+// One address per class: a key for lookups by type that needs no RTTI name compares or hashing.
+// (Not const, so no linker or compiler option can fold two of them into one address.)
+template <class T>
+inline char kTypeKey = 0;
+template <class T>
+constexpr const void* TypeKey() { return &kTypeKey<T>; }
+}  // namespace detail
+
 class Object {
 public:
     Object() : token_(std::make_shared<LifeToken>()) {}

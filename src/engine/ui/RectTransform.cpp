@@ -26,24 +26,24 @@ Canvas* RectTransform::DrivingCanvas() const {
     return c && c->renderMode != Canvas::RenderMode::WorldSpace && c->isRootCanvas() ? c : nullptr;
 }
 
-Vector2 RectTransform::ParentSize() const {
+std::optional<Rect> RectTransform::ParentRectangle() const {
     const RectTransform* p = parentRect();
-    return p ? p->rect().size() : Vector2::zero();
+    return p ? std::optional<Rect>(p->rect()) : std::nullopt;
 }
 
-Rect RectTransform::rect() const {
+Rect RectTransform::rect() const { return RectIn(DrivingCanvas(), ParentRectangle()); }
+
+Rect RectTransform::RectIn(const Canvas* driving, const std::optional<Rect>& parent) const {
     Vector2 size;
-    if (const Canvas* c = DrivingCanvas()) size = c->size();
-    else size = Mul(ParentSize(), anchorMax_ - anchorMin_) + sizeDelta_;
+    if (driving) size = driving->size();
+    else size = Mul(parent ? parent->size() : Vector2::zero(), anchorMax_ - anchorMin_) + sizeDelta_;
     return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    const RectTransform* p = parentRect();
-    if (!p) return Vector2::zero();
-    const Rect pr = p->rect();
+Vector2 RectTransform::AnchorReference(const std::optional<Rect>& parent) const {
+    if (!parent) return Vector2::zero();
     const Vector2 weighted = anchorMin_ + Mul(anchorMax_ - anchorMin_, pivot_);
-    return pr.position() + Mul(pr.size(), weighted);
+    return parent->position() + Mul(parent->size(), weighted);
 }
 
 void RectTransform::ApplyCanvas(const Canvas& c) const {
@@ -60,17 +60,22 @@ void RectTransform::ApplyCanvas(const Canvas& c) const {
     bound_ = true;
 }
 
-void RectTransform::RefreshLocal() const {
-    if (const Canvas* c = DrivingCanvas()) {
-        ApplyCanvas(*c);
-        return;
+void RectTransform::RefreshLocal() const { LayOut(ParentRectangle()); }
+
+Rect RectTransform::LayOut(const std::optional<Rect>& parent) const {
+    const Canvas* driving = DrivingCanvas();
+    if (driving) {
+        ApplyCanvas(*driving);
+    } else {
+        const Vector2 reference = AnchorReference(parent);
+        const Vector3 lp = transform()->localPosition();
+        if (!bound_ || lp.x != written_.x || lp.y != written_.y) {
+            anchored_ = Vector2{lp.x, lp.y} - reference;
+            bound_ = true;
+        }
+        WriteAt(reference);
     }
-    const Vector3 lp = transform()->localPosition();
-    if (!bound_ || lp.x != written_.x || lp.y != written_.y) {
-        anchored_ = Vector2{lp.x, lp.y} - AnchorReference();
-        bound_ = true;
-    }
-    Write();
+    return RectIn(driving, parent);
 }
 
 void RectTransform::Refresh() const {
@@ -80,9 +85,13 @@ void RectTransform::Refresh() const {
 
 void RectTransform::Write() const {
     if (DrivingCanvas()) return;
+    WriteAt(AnchorReference(ParentRectangle()));
+}
+
+void RectTransform::WriteAt(Vector2 reference) const {
     Transform* t = transform();
     const Vector3 lp = t->localPosition();
-    const Vector2 want = AnchorReference() + anchored_;
+    const Vector2 want = reference + anchored_;
     if (want.x != lp.x || want.y != lp.y) t->SetLocalPosition({want.x, want.y, lp.z});
     written_ = want;
 }

@@ -13,6 +13,7 @@
 // screen in canvas units, centred, scaled by the canvas' scale factor. For such a canvas, world
 // coordinates are screen pixels.
 #include <array>
+#include <optional>
 
 #include "engine/core/Core.h"
 #include "engine/render/Rect.h"
@@ -56,13 +57,18 @@ public:
     void Refresh() const;
     // The same, trusting the parent to be up to date already (layout passes walk downward).
     void RefreshLocal() const;
+    // One step of a downward layout pass, given the parent's rectangle (none: the parent has no
+    // rectangle); returns this rectangle for the children, so a pass reads each one once.
+    Rect LayOut(const std::optional<Rect>& parent) const;
 
 private:
-    Vector2 AnchorReference() const;
-    Vector2 ParentSize() const;
+    std::optional<Rect> ParentRectangle() const;
+    Rect RectIn(const Canvas* driving, const std::optional<Rect>& parent) const;
+    Vector2 AnchorReference(const std::optional<Rect>& parent) const;
     Canvas* DrivingCanvas() const;
     void ApplyCanvas(const Canvas& c) const;
     void Write() const;
+    void WriteAt(Vector2 reference) const;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -177,20 +177,28 @@ void UISystem::BeginFrame() {
 void UISystem::Layout(bool includeHidden) {
     laidOutWidth_ = Screen::width();
     laidOutHeight_ = Screen::height();
-    std::vector<Ref<Canvas>> roots(canvases_.begin(), canvases_.end());
-    for (auto& ref : roots) {
+    // Canvases may come and go while the pass moves things: hold them by reference.
+    layoutRoots_.assign(canvases_.begin(), canvases_.end());
+    for (auto& ref : layoutRoots_) {
         Canvas* c = ref.get();
         if (!c || !c->isRootCanvas()) continue;
-        std::vector<Transform*> stack{c->transform()};
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
+        // Each entry carries its parent's rectangle, worked out when the parent was laid out.
+        const RectTransform* top = c->GetComponent<RectTransform>();
+        const RectTransform* above = top ? top->parentRect() : nullptr;
+        layoutStack_.clear();
+        layoutStack_.push_back({c->transform(), above ? std::optional<Rect>(above->rect()) : std::nullopt});
+        while (!layoutStack_.empty()) {
+            const LayoutEntry e = layoutStack_.back();
+            layoutStack_.pop_back();
             // Hidden interface is laid out when it shows again (reading a rectangle refreshes it).
-            if (!includeHidden && !t->gameObject()->activeInHierarchy()) continue;
-            if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) rt->RefreshLocal();
-            for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+            if (!includeHidden && !e.transform->gameObject()->activeInHierarchy()) continue;
+            std::optional<Rect> own;
+            if (auto* rt = e.transform->gameObject()->GetComponent<RectTransform>()) own = rt->LayOut(e.parentRect);
+            const auto& kids = e.transform->children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) layoutStack_.push_back({*it, own});
         }
     }
+    layoutRoots_.clear();
 }
 
 }  // namespace engine

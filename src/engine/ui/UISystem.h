@@ -8,9 +8,11 @@
 // draw over earlier ones). Images and labels catch the pointer when they are raycast targets;
 // pointer areas catch it by their rectangle. On-screen canvases are tested in screen pixels;
 // world-space canvases through their camera.
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Rect.h"
 
 namespace engine {
 
@@ -61,6 +63,13 @@ private:
     void PointerUp(Vector2 p);
 
     std::vector<Canvas*> canvases_;
+    // Scratch of the layout pass, kept to spare allocations every frame.
+    struct LayoutEntry {
+        Transform* transform;
+        std::optional<Rect> parentRect;
+    };
+    std::vector<LayoutEntry> layoutStack_;
+    std::vector<Ref<Canvas>> layoutRoots_;
     Ref<GameObject> press_;
     bool layoutAtEnd_ = false;
     int laidOutWidth_ = 0, laidOutHeight_ = 0;  // the screen of the last layout
