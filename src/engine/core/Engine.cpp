@@ -414,9 +414,7 @@ void Engine::DestroyComponentNow(Component* c) {
     StopRoutinesOf(c);
     if (c->awoken_) c->OnDestroy();
     CompactRoutines();
-    auto& list = go->components_;
-    auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-    if (it != list.end()) list.erase(it);
+    go->Detach(c);
 }
 
 void Engine::DestroyObjectNow(GameObject* root) {

@@ -11,20 +11,36 @@ GameObject::GameObject(Scene* scene, std::string objName) : name(std::move(objNa
     t->typeKey_ = detail::TypeKey<Transform>();
     t->go_ = this;
     transform_ = t.get();
+    componentTypes_.push_back(t->typeKey_);
     components_.push_back(std::move(t));
 }
 
 GameObject::~GameObject() {
     // Components go first (in reverse), the transform last.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty()) {
+        ComponentsChanged();
+        components_.pop_back();
+        componentTypes_.pop_back();
+    }
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->go_ = this;
     Component* raw = c.get();
+    componentTypes_.push_back(raw->typeKey_);
     components_.push_back(std::move(c));
     ComponentsChanged();
     if (!building_) raw->RefreshActive();
+}
+
+void GameObject::Detach(Component* c) {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i].get() == c) {
+            componentTypes_.erase(componentTypes_.begin() + static_cast<std::ptrdiff_t>(i));
+            components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    ComponentsChanged();
 }
 
 void GameObject::SetActive(bool on) {

@@ -45,8 +45,9 @@ public:
         if constexpr (std::is_same_v<T, Transform>) {
             return transform_->destroying_ ? nullptr : transform_;
         } else if constexpr (kExact<T>) {
-            for (auto& c : components_)
-                if (c->typeKey_ == detail::TypeKey<T>() && !c->destroying_) return static_cast<T*>(c.get());
+            for (size_t i = 0; i < componentTypes_.size(); ++i)
+                if (componentTypes_[i] == detail::TypeKey<T>() && !components_[i]->destroying_)
+                    return static_cast<T*>(components_[i].get());
             return nullptr;
         } else {
             const void* key = detail::TypeKey<T>();
@@ -123,12 +124,16 @@ private:
     // Forgets remembered lookups: a component was added or is going.
     void ComponentsChanged() { lookups_.clear(); }
     void Attach(std::unique_ptr<Component> c);
+    void Detach(Component* c);
     // Recomputes activeInHierarchy for this subtree and runs the enable/disable hooks.
     void PropagateActive();
 
     Scene* scene_;
     Transform* transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    // The class of each component, side by side with components_: an exact lookup scans this
+    // one small array instead of visiting every component.
+    std::vector<const void*> componentTypes_;
     struct Lookup {
         const void* type;
         Component* found;  // null: no component of that class

@@ -177,11 +177,10 @@ void UISystem::BeginFrame() {
 void UISystem::Layout(bool includeHidden) {
     laidOutWidth_ = Screen::width();
     laidOutHeight_ = Screen::height();
-    // Canvases may come and go while the pass moves things: hold them by reference.
-    layoutRoots_.assign(canvases_.begin(), canvases_.end());
-    for (auto& ref : layoutRoots_) {
-        Canvas* c = ref.get();
-        if (!c || !c->isRootCanvas()) continue;
+    // Laying out only moves transforms (no component hooks run), so the list holds still.
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas* c = canvases_[i];
+        if (!c->isRootCanvas()) continue;
         // Each entry carries its parent's rectangle, worked out when the parent was laid out.
         const RectTransform* top = c->GetComponent<RectTransform>();
         const RectTransform* above = top ? top->parentRect() : nullptr;
@@ -198,7 +197,6 @@ void UISystem::Layout(bool includeHidden) {
             for (auto it = kids.rbegin(); it != kids.rend(); ++it) layoutStack_.push_back({*it, own});
         }
     }
-    layoutRoots_.clear();
 }
 
 }  // namespace engine

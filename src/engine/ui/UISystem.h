@@ -69,7 +69,6 @@ private:
         std::optional<Rect> parentRect;
     };
     std::vector<LayoutEntry> layoutStack_;
-    std::vector<Ref<Canvas>> layoutRoots_;
     Ref<GameObject> press_;
     bool layoutAtEnd_ = false;
     int laidOutWidth_ = 0, laidOutHeight_ = 0;  // the screen of the last layout
