@@ -33,6 +33,16 @@ function(bb_add_modules layer)
     if(IS_DIRECTORY ${d})
       get_filename_component(m ${d} NAME)
       bb_library(${layer}_${m} ${d})
+      # The game modules depend on one another in a ring of static libraries (the world knows the
+      # player, the player the world). A program that pulls in the ring from the content can need
+      # a fourth pass over it (an enemy's coin drop needs the world, whose drop needs the HUD), so
+      # link lines repeat it that often.
+      if(layer STREQUAL "game" AND TARGET ${layer}_${m})
+        get_target_property(kind ${layer}_${m} TYPE)
+        if(kind STREQUAL "STATIC_LIBRARY")
+          set_property(TARGET ${layer}_${m} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
+        endif()
+      endif()
     endif()
   endforeach()
 endfunction()
