@@ -4,6 +4,7 @@
 // the coin counter, a level registry with the three floating-number templates, a 60 x 60 floor on
 // "Ground" with its top at y = 0 and a navigation mesh on it, the player with both bodies (the
 // monster body shown), and builders for every enemy kind wired as an enemy template would be.
+// The record, controller, level, floor and player root come from common/GameTestWorld.h.
 //
 // Objects are built inside one engine build, as a scene file would create them, so every
 // reference is set before any component wakes. Enemies stand on the floor (origin at y = 0).
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/GameTestWorld.h"
 #include "common/TestEngine.h"
 #include "engine/anim/Anim.h"
 #include "engine/input/Devices.h"
@@ -49,17 +51,10 @@
 namespace arena_test {
 
 using namespace engine;
-
-inline constexpr int kGroundLayer = 8;
-inline constexpr int kDeadEnemyLayer = 9;
-// The character's origin stands this high above the ground.
-inline constexpr float kStand = 0.7f;
-
-inline void Build(Engine& e, const std::function<void()>& fill) {
-    e.BeginBuild();
-    fill();
-    e.EndBuild();
-}
+using game_test::Build;
+using game_test::kDeadEnemyLayer;
+using game_test::kGroundLayer;
+using game_test::kStand;
 
 enum class Kind { Melle, MelleNoRegdoll, ShootNoRegdoll, SubmachineGunner, Rush };
 inline const char* KindName(Kind k) {
@@ -112,40 +107,21 @@ struct EnemyRig {
     Vector3 Position() const { return enemy->transform()->position(); }
 };
 
-struct PlayerRig {
-    Player* player = nullptr;
-    PlayerBody* body = nullptr;
-    PlayerBodyMonster* monster = nullptr;
-    Rigidbody* rb = nullptr;
-    Animator* monsterAnimator = nullptr;
-    Text* hpText = nullptr;
-    Image* hpBar = nullptr;
+// The hp display is the monster body's.
+struct PlayerRig : game_test::PlayerRigBase {
     Transform* forward = nullptr;
     std::vector<GameObject*> parts;  // one part object per kind, Ant..Bron
     ParticleSystem* effects[4] = {};
 };
 
-class ArenaWorld {
+class ArenaWorld : public game_test::GameTestWorld {
 public:
-    explicit ArenaWorld(uint64_t seed = 1) : te(seed) {
-        LayerMask::Define(kGroundLayer, "Ground");
-        LayerMask::Define(kDeadEnemyLayer, "DeadEnemy");
-        nav.settings.walkableLayers = LayerMask::GetMask("Ground");
-        nav.settings.obstacleLayers = 0;
-        Build(te.engine(), [&] { BuildMain(); });
-    }
+    explicit ArenaWorld(uint64_t seed = 1) : GameTestWorld(seed) { Build(te.engine(), [&] { BuildMain(); }); }
     ~ArenaWorld() { Time::SetTimeScale(1.f); }
 
-    GameData& Game() { return SLS::Data().Game; }
-
     void Floor() {
-        Build(te.engine(), [&] {
-            GameObject* go = te.Create("Floor");
-            go->layer = kGroundLayer;
-            go->transform()->SetPosition({0, -0.5f, 0});
-            go->AddComponent<BoxCollider>()->size = {60, 1, 60};
-        });
-        ASSERT_TRUE(nav.Rebake());
+        AddFloor({0, -0.5f, 0}, {60, 1, 60});
+        ASSERT_TRUE(BakeNavigation());
     }
 
     // The player standing at `at` in monster form (the human body hidden).
@@ -209,46 +185,13 @@ public:
         return out;
     }
 
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const int frames = static_cast<int>(seconds / testing_support::TestEngine::kFrame + 0.5);
-        for (int i = 0; i < frames; ++i) {
-            te.Frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-    // Frames until the condition holds, counted (-1 when it never did).
-    int FramesUntil(const std::function<bool()>& done, double seconds) {
-        const int frames = static_cast<int>(seconds / testing_support::TestEngine::kFrame + 0.5);
-        for (int i = 1; i <= frames; ++i) {
-            te.Frame();
-            if (done()) return i;
-        }
-        return -1;
-    }
-
-    testing_support::QuietLog quiet;
-    testing_support::TestEngine te;
-    NavigationWorld& nav = te.engine().system<NavigationWorld>();
-    SaveLoadSystem* save = nullptr;
-    GameC* app = nullptr;
-    Joystick* joystick = nullptr;
-    MenuUI* menu = nullptr;
     DeadPanel* deadPanel = nullptr;
     SetDamag* flash = nullptr;
     Image* flashImage = nullptr;
-    GameScene* scene = nullptr;
 
 private:
     void BuildMain() {
-        save = te.Create("SaveLoad")->AddComponent<SaveLoadSystem>();
-        GameObject* appObject = te.Create("GameC");
-        joystick = appObject->AddComponent<Joystick>();
-        app = appObject->AddComponent<GameC>();
-        app->Joystick = joystick;
-        app->SetEnabled(false);  // registers itself; no level loading in these tests
-        GameObject* ui = te.Create("MenuUI");
-        menu = ui->AddComponent<MenuUI>();
+        GameObject* ui = BuildApp();
         menu->Resurses = ui->AddComponent<Resurses>();
         GameObject* flashObject = te.Create("SetDamag", ui->transform());
         flashImage = flashObject->AddComponent<Image>();
@@ -259,60 +202,25 @@ private:
         panel->SetActive(false);
         deadPanel = panel->AddComponent<DeadPanel>();
         menu->DeadPanel = deadPanel;
-        GameObject* level = te.Create("GameScene");
-        level->tag = GameC::kGameSceneTag;
-        scene = level->AddComponent<GameScene>();
-        app->GameScene = scene;
+        BuildLevel();
         scene->PlusPlayer = NumberTemplate("PlusPlayer");
         scene->PlusEnemy = NumberTemplate("PlusEnemy");
         scene->PlusPlayeHp = NumberTemplate("PlusPlayeHp");
     }
 
-    static Prefab NumberTemplate(const std::string& name) {
-        return Prefab{name, [](GameObject& go) {
-                          auto* text = go.AddComponent<Text>();
-                          auto* plus = go.AddComponent<Plus>();
-                          plus->text = text;
-                      }};
-    }
-
-    GameObject* Child(GameObject& parent, const std::string& name, Vector3 local = {}) {
-        GameObject* c = te.Create(name, parent.transform());
-        c->transform()->SetLocalPosition(local);
-        return c;
-    }
-
     PlayerRig AddPlayer(Vector3 at) {
         PlayerRig r;
-        GameObject* root = te.Create("Player");
-        root->transform()->SetPosition(at);
-        r.rb = root->AddComponent<Rigidbody>();
-        r.rb->useGravity = false;
-        r.rb->constraints = RigidbodyConstraints::FreezeRotation;
-        auto* solid = root->AddComponent<CapsuleCollider>();
-        solid->radius = 0.3f;
-        solid->height = 1.2f;
-        // The contact volume the controller tracks opponents with.
-        auto* reach = root->AddComponent<SphereCollider>();
-        reach->isTrigger = true;
-        reach->radius = 1.2f;
-        GameObject* ground = Child(*root, "GroundPoint");
+        const game_test::PlayerRoot root = AddPlayerRoot(r, at, 1.2f);
 
-        GameObject* human = Child(*root, "Human", {0, -kStand, 0});
+        GameObject* human = Child(*root.object, "Human", {0, -kStand, 0});
         human->SetActive(false);
         auto* humanAnimator = human->AddComponent<Animator>();
         r.body = human->AddComponent<PlayerBody>();
         r.body->animator = humanAnimator;
 
-        GameObject* monsterObject = Child(*root, "Monster", {0, -kStand, 0});
+        GameObject* monsterObject = Child(*root.object, "Monster", {0, -kStand, 0});
         r.monsterAnimator = monsterObject->AddComponent<Animator>();
-        auto* bodyRb = monsterObject->AddComponent<Rigidbody>();
-        bodyRb->isKinematic = true;
-        bodyRb->useGravity = false;
-        auto* bodyReach = monsterObject->AddComponent<SphereCollider>();
-        bodyReach->isTrigger = true;
-        bodyReach->radius = 1.2f;
-        bodyReach->center = {0, kStand, 0};
+        AddBodyReach(*monsterObject, 1.2f);
         r.forward = Child(*monsterObject, "Forward", {0, kStand, 1.5f})->transform();
         r.hpText = Child(*monsterObject, "HpText")->AddComponent<Text>();
         r.hpBar = Child(*monsterObject, "HpBar")->AddComponent<Image>();
@@ -343,14 +251,7 @@ private:
         m.particleAttakeThree = r.effects[2];
         m.particleAttakeFour = r.effects[3];
 
-        r.player = root->AddComponent<Player>();
-        r.player->GroundPoint = ground->transform();
-        r.player->Model = r.body;
-        r.player->Body = r.body;
-        r.player->ModelMonster = r.monster;
-        r.player->animator = humanAnimator;  // the shown body takes over when it becomes active
-        r.body->player = r.player;
-        m.player = r.player;
+        AddPlayerController(r, root, humanAnimator);
         return r;
     }
 

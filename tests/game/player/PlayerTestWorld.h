@@ -2,7 +2,8 @@
 // A small level for the player and farm-monster tests: the saved record, the application
 // controller with its joystick, the UI root with the message line, a level registry, a floor on
 // the "Ground" layer with its top at y = 0 and a navigation mesh on it, and builders for the
-// player (controller, human body, monster body) and for farm monsters.
+// player (controller, human body, monster body) and for farm monsters. The record, controller,
+// level, floor and player root come from common/GameTestWorld.h.
 //
 // Objects are built inside one engine build (Build), as a scene file would create them, so every
 // reference is wired before any component wakes.
@@ -11,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "common/GameTestWorld.h"
 #include "common/TestEngine.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Joystick.h"
@@ -37,28 +39,14 @@
 namespace player_test {
 
 using namespace engine;
+using game_test::Build;
+using game_test::kDeadEnemyLayer;
+using game_test::kGroundLayer;
+using game_test::kStand;
 
-inline constexpr int kGroundLayer = 8;
-inline constexpr int kDeadEnemyLayer = 9;
-// The character's origin stands this high above the ground.
-inline constexpr float kStand = 0.7f;
-
-// Runs `fill` as one scene build: objects created inside wake together at the end.
-inline void Build(Engine& e, const std::function<void()>& fill) {
-    e.BeginBuild();
-    fill();
-    e.EndBuild();
-}
-
-struct PlayerRig {
-    Player* player = nullptr;
-    PlayerBody* body = nullptr;
-    PlayerBodyMonster* monster = nullptr;
-    Rigidbody* rb = nullptr;
+// The hp display is the human body's.
+struct PlayerRig : game_test::PlayerRigBase {
     Animator* humanAnimator = nullptr;
-    Animator* monsterAnimator = nullptr;
-    Text* hpText = nullptr;
-    Image* hpBar = nullptr;
     std::vector<GameObject*> colbas;  // carried-potion objects, kind order
     GameObject* axe = nullptr;
     GameObject* kirca = nullptr;
@@ -74,32 +62,15 @@ struct AntRig {
     GameObject* model = nullptr;
 };
 
-class PlayerWorld {
+class PlayerWorld : public game_test::GameTestWorld {
 public:
-    PlayerWorld() {
-        LayerMask::Define(kGroundLayer, "Ground");
-        LayerMask::Define(kDeadEnemyLayer, "DeadEnemy");
-        nav.settings.walkableLayers = LayerMask::GetMask("Ground");
-        nav.settings.obstacleLayers = 0;
-        Build(te.engine(), [&] { BuildMain(); });
-    }
+    PlayerWorld() { Build(te.engine(), [&] { BuildMain(); }); }
 
-    GameData& Game() { return SLS::Data().Game; }
     int TutorialStep() { return Game().TutorialStep.Value(); }
     // The latest text of the message line ("" before the first message).
     std::string Massage() const { return massageText->text; }
 
-    GameObject* Floor(Vector3 center = {0, -0.5f, 0}, Vector3 size = {40, 1, 40}) {
-        GameObject* go = nullptr;
-        Build(te.engine(), [&] {
-            go = te.Create("Floor");
-            go->layer = kGroundLayer;
-            go->transform()->SetPosition(center);
-            go->AddComponent<BoxCollider>()->size = size;
-        });
-        return go;
-    }
-    bool BakeNavigation() { return nav.Rebake(); }
+    GameObject* Floor(Vector3 center = {0, -0.5f, 0}, Vector3 size = {40, 1, 40}) { return AddFloor(center, size); }
 
     // The player standing at `at` (its origin kStand above the ground under it).
     PlayerRig MakePlayer(Vector3 at, float speed = 4.f, float rotateSpeed = 360.f) {
@@ -145,56 +116,20 @@ public:
         });
     }
     int DoorState(const engine::Ref<Door>& door) const { return door->animator->GetInteger("state"); }
-    // A floating-number template whose numbers keep their text.
-    static Prefab NumberTemplate(const std::string& name) {
-        return Prefab{name, [](GameObject& g) {
-                          auto* plus = g.AddComponent<Plus>();
-                          plus->text = g.AddComponent<Text>();
-                      }};
-    }
 
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const int frames = static_cast<int>(seconds / testing_support::TestEngine::kFrame + 0.5);
-        for (int i = 0; i < frames; ++i) {
-            te.Frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-
-    testing_support::QuietLog quiet;
-    testing_support::TestEngine te;
-    NavigationWorld& nav = te.engine().system<NavigationWorld>();
-    SaveLoadSystem* save = nullptr;
-    GameC* app = nullptr;
-    Joystick* joystick = nullptr;
-    MenuUI* menu = nullptr;
     InformationMassage* massage = nullptr;
     Text* massageText = nullptr;
-    GameScene* scene = nullptr;
     std::vector<GameObject*> lights;
 
 private:
     void BuildMain() {
-        save = te.Create("SaveLoad")->AddComponent<SaveLoadSystem>();
-        GameObject* appObject = te.Create("GameC");
-        joystick = appObject->AddComponent<Joystick>();
-        app = appObject->AddComponent<GameC>();
-        app->Joystick = joystick;
-        // The controller only registers itself: its start-up sequence (level loading) is not
-        // part of these tests.
-        app->SetEnabled(false);
-        GameObject* ui = te.Create("MenuUI");
-        menu = ui->AddComponent<MenuUI>();
+        GameObject* ui = BuildApp();
         GameObject* line = te.Create("InformationMassage", ui->transform());
         massageText = line->AddComponent<Text>();
         massage = line->AddComponent<InformationMassage>();
         massage->text = massageText;
         menu->InformationMassage = massage;
-        GameObject* level = te.Create("GameScene");
-        level->tag = GameC::kGameSceneTag;
-        scene = level->AddComponent<GameScene>();
-        app->GameScene = scene;
+        GameObject* level = BuildLevel();
         for (int i = 0; i < 6; ++i) {
             GameObject* l = te.Create("Light" + std::to_string(i), level->transform());
             l->SetActive(false);
@@ -207,31 +142,13 @@ public:
     // The builders behind MakePlayer and MakeAnt, for use inside a larger Build.
     PlayerRig AddPlayer(Vector3 at, float speed = 4.f, float rotateSpeed = 360.f) {
         PlayerRig r;
-        GameObject* root = te.Create("Player");
-        root->transform()->SetPosition(at);
-        r.rb = root->AddComponent<Rigidbody>();
-        r.rb->useGravity = false;
-        r.rb->constraints = RigidbodyConstraints::FreezeRotation;
-        auto* solid = root->AddComponent<CapsuleCollider>();
-        solid->radius = 0.3f;
-        solid->height = 1.2f;
-        auto* reach = root->AddComponent<SphereCollider>();
-        reach->isTrigger = true;
-        reach->radius = 1.5f;
-        GameObject* ground = te.Create("GroundPoint", root->transform());
-        r.arrowBig = te.Create("ArrowBig", root->transform());
+        const game_test::PlayerRoot root = AddPlayerRoot(r, at, 1.5f);
+        r.arrowBig = Child(*root.object, "ArrowBig");
         r.arrowBig->SetActive(false);
 
-        GameObject* human = te.Create("Human", root->transform());
-        human->transform()->SetLocalPosition({0, -kStand, 0});
+        GameObject* human = Child(*root.object, "Human", {0, -kStand, 0});
         r.humanAnimator = human->AddComponent<Animator>();
-        auto* humanRb = human->AddComponent<Rigidbody>();
-        humanRb->isKinematic = true;
-        humanRb->useGravity = false;
-        auto* humanReach = human->AddComponent<SphereCollider>();
-        humanReach->isTrigger = true;
-        humanReach->radius = 1.5f;
-        humanReach->center = {0, kStand, 0};
+        AddBodyReach(*human, 1.5f);
         r.body = human->AddComponent<PlayerBody>();
         r.hpText = te.Create("HpText", human->transform())->AddComponent<Text>();
         r.hpBar = te.Create("HpBar", human->transform())->AddComponent<Image>();
@@ -244,22 +161,16 @@ public:
             r.body->colbas.push_back(c);
         }
 
-        GameObject* monsterObject = te.Create("Monster", root->transform());
+        GameObject* monsterObject = Child(*root.object, "Monster");
         r.monsterAnimator = monsterObject->AddComponent<Animator>();
         r.monster = monsterObject->AddComponent<PlayerBodyMonster>();
         monsterObject->SetActive(false);
 
-        r.player = root->AddComponent<Player>();
+        AddPlayerController(r, root, r.humanAnimator);
         r.player->speed = speed;
         r.player->rotateSpeed = rotateSpeed;
-        r.player->GroundPoint = ground->transform();
         r.player->arrowBig = r.arrowBig;
-        r.player->Model = r.body;
-        r.player->Body = r.body;
-        r.player->ModelMonster = r.monster;
-        r.player->animator = r.humanAnimator;
 
-        r.body->player = r.player;
         r.body->animator = r.humanAnimator;
         r.body->hpText = r.hpText;
         r.body->hpBar = r.hpBar;
@@ -268,7 +179,6 @@ public:
         r.body->maxHp = 100.f;
         r.body->damag = 10.f;
         r.body->regenerateInterval = 3.f;
-        r.monster->player = r.player;
         r.monster->animator = r.monsterAnimator;
         return r;
     }
