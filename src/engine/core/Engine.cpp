@@ -113,7 +113,16 @@ void Engine::RunStarts() {
 template <class F>
 void Engine::RunList(std::vector<Component*>& list, bool& dirty, F call) {
     const size_t n = list.size();
+    // Components live wherever they were allocated; fetching a few ahead hides the memory
+    // latency of large worlds, whose components no longer fit the processor's caches.
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            // The component's first two cache lines: its engine state and its own first fields.
+            const char* ahead = reinterpret_cast<const char*>(list[i + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
         Component* c = list[i];
         if (c && c->started_) call(c);
     }
