@@ -157,10 +157,14 @@ bool BodyMotion::Push(BodyProxy& b, BulletWorld& w, float dt) {
         }
     }
     if (!b.kinematic) {
-        ApplyVelocities(b, dt);
-        ApplySleep(b);
+        if (pend.any) {
+            ApplyVelocities(b, dt);
+            ApplySleep(b);
+        } else {
+            b.preStepVelocity = FromBt(b.body->getLinearVelocity());  // what ApplyVelocities leaves untouched
+        }
     }
-    pend = {};
+    if (pend.any) pend = {};
     return moved;
 }
 

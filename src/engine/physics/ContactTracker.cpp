@@ -14,16 +14,23 @@ namespace {
 // Solid contacts closer than this count as touching (Bullet keeps points a little apart).
 constexpr float kTouchDistance = 0.01f;
 
-// Collects the colliders of the other object that are inside (distance <= 0) a trigger's shape.
+// Collects the colliders of the other object that are inside (distance <= 0) a trigger's shape,
+// each once per candidate, tagged with the candidate's index.
+template <class Hit>
 struct InsideCollector final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self = nullptr;
-    std::vector<ColliderProxy*>* out = nullptr;
+    uint32_t candidate = 0;
+    size_t first = 0;  // where this candidate's hits begin
+    std::vector<Hit>* out = nullptr;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
         if (cp.getDistance() > 0.f) return 0.f;
         const btCollisionObjectWrapper* other = w0->getCollisionObject() == self ? w1 : w0;
         ColliderProxy* c = ColliderOf(other->getCollisionShape());
-        if (c && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+        if (!c) return 0.f;
+        for (size_t i = first; i < out->size(); ++i)
+            if ((*out)[i].collider == c) return 0.f;
+        out->push_back({candidate, c});
         return 0.f;
     }
 };
@@ -55,7 +62,7 @@ Vector3 VelocityOf(const ColliderProxy& c) {
     return c.body->kinematic ? FromBt(c.body->body->getLinearVelocity()) : c.body->preStepVelocity;
 }
 
-GameObject* BodyObject(const ColliderProxy& p) { return p.body ? p.body->transform->gameObject() : nullptr; }
+GameObject* BodyObject(const ColliderProxy& p) { return p.body ? p.body->owner : nullptr; }
 
 // Every component of the object hears it, enabled or not, as on the usual platform (so a
 // disabled behaviour can enable itself in response); inactive objects hear nothing, and neither do
@@ -73,10 +80,14 @@ void SendToObject(GameObject* go, F&& call, bool quiet = false) {
 
 // The collider's object, then the object of its body when that is another one.
 template <class F>
-void SendToSide(Collider* self, GameObject* bodyObject, F&& call, bool quiet = false) {
-    GameObject* own = self->gameObject();
+void SendToSide(GameObject* own, GameObject* bodyObject, F&& call, bool quiet = false) {
     SendToObject(own, call, quiet);
     if (bodyObject && bodyObject != own) SendToObject(bodyObject, call, quiet);
+}
+
+template <class F>
+void SendToSide(const ColliderProxy& self, F&& call) {
+    SendToSide(self.owner, BodyObject(self), call);
 }
 
 Collision CollisionWith(const ColliderProxy& other, Vector3 point, Vector3 normal, Vector3 relativeVelocity) {
@@ -96,44 +107,60 @@ void ContactTracker::Gather(const std::vector<ColliderProxy*>& triggers, BulletW
     GatherTouches(world);
 }
 
+// Every broadphase pair of a trigger whose bounds overlap now is tested exactly; the pairs found
+// inside are kept sorted by key, each once.
 void ContactTracker::GatherTriggers(const std::vector<ColliderProxy*>& triggers, BulletWorld& world) {
+    CollectCandidates(triggers);
+    TestCandidates(world);
     foundTriggers_.clear();
-    candidates_ = 0;
-    InsideCollector collector;
-    collector.out = &hits_;
-    BulletWorld::ExactTests exact(world);
-    for (ColliderProxy* tp : triggers) {
-        ColliderProxy& t = *tp;
-        btGhostObject* ghost = btGhostObject::upcast(t.object.get());
-        auto& overlapping = ghost->getOverlappingPairs();
-        for (int i = 0; i < overlapping.size(); ++i) {
-            btCollisionObject* other = overlapping[i];
-            ObjectProxy* op = ProxyOf(other);
-            // A pair of triggers is tested once, from the one with the lower id.
-            if (!op || (op->kind == ObjectProxy::Kind::Trigger && op->id < t.id)) continue;
-            // Broadphase pairs outlive the overlap of the bounds by a few steps.
-            if (!Overlap(*ghost, *other)) continue;
-            ++candidates_;
-            hits_.clear();
-            collector.self = ghost;
-            {
-                LibraryTime::Scope timed(Library::Physics);
-                world.world().contactPairTest(ghost, other, collector);
-            }
-            for (ColliderProxy* c : hits_) {
-                if (c == &t || !Reportable(t, *c)) continue;
-                TriggerPair p;
-                p.a = t.id < c->id ? &t : c;
-                p.b = t.id < c->id ? c : &t;
-                p.key = {p.a->id, p.b->id};
-                foundTriggers_.push_back(p);
-            }
-        }
+    for (const Hit& h : hits_) {
+        ColliderProxy& t = *candidateList_[h.candidate].trigger;
+        ColliderProxy* c = h.collider;
+        if (c == &t || !Reportable(t, *c)) continue;
+        TriggerPair p;
+        p.a = t.id < c->id ? &t : c;
+        p.b = t.id < c->id ? c : &t;
+        p.key = {p.a->id, p.b->id};
+        foundTriggers_.push_back(p);
     }
     std::sort(foundTriggers_.begin(), foundTriggers_.end(), [](auto& x, auto& y) { return x.key < y.key; });
     foundTriggers_.erase(std::unique(foundTriggers_.begin(), foundTriggers_.end(),
                                      [](auto& x, auto& y) { return x.key == y.key; }),
                          foundTriggers_.end());
+}
+
+void ContactTracker::CollectCandidates(const std::vector<ColliderProxy*>& triggers) {
+    candidateList_.clear();
+    for (ColliderProxy* tp : triggers) {
+        btGhostObject* ghost = btGhostObject::upcast(tp->object.get());
+        auto& overlapping = ghost->getOverlappingPairs();
+        for (int i = 0; i < overlapping.size(); ++i) {
+            btCollisionObject* other = overlapping[i];
+            ObjectProxy* op = ProxyOf(other);
+            // A pair of triggers is tested once, from the one with the lower id.
+            if (!op || (op->kind == ObjectProxy::Kind::Trigger && op->id < tp->id)) continue;
+            // Broadphase pairs outlive the overlap of the bounds by a few steps.
+            if (!Overlap(*ghost, *other)) continue;
+            candidateList_.push_back({tp, ghost, other});
+        }
+    }
+    candidates_ = static_cast<int>(candidateList_.size());
+}
+
+// The tests run back to back, in candidate order, so they are timed as one stretch of library work.
+void ContactTracker::TestCandidates(BulletWorld& world) {
+    hits_.clear();
+    InsideCollector<Hit> collector;
+    collector.out = &hits_;
+    BulletWorld::ExactTests exact(world);
+    LibraryTime::Scope timed(Library::Physics);
+    for (size_t i = 0; i < candidateList_.size(); ++i) {
+        const Candidate& c = candidateList_[i];
+        collector.self = c.ghost;
+        collector.candidate = static_cast<uint32_t>(i);
+        collector.first = hits_.size();
+        world.world().contactPairTest(c.ghost, c.other, collector);
+    }
 }
 
 void ContactTracker::GatherTouches(BulletWorld& world) {
@@ -185,43 +212,57 @@ ContactTracker::Exit ContactTracker::MakeExit(const TriggerPair& p) {
             Ref<GameObject>(BodyObject(*p.b)), p.toA, p.toB};
 }
 
-void ContactTracker::Deliver() {
-    // Merge the previous and the new trigger sets (both sorted by key).
-    std::vector<Exit> exits;
-    std::vector<Key> enters, stays;
-    std::vector<Impact> impacts;
-    std::vector<TriggerPair> next;
-    next.reserve(foundTriggers_.size());
+// Merges the previous and the new trigger sets (both sorted by key) into exits, enters and stays.
+void ContactTracker::MergeTriggers() {
+    exits_.clear();
+    enters_.clear();
+    stays_.clear();
+    nextTriggers_.clear();
     size_t i = 0, j = 0;
     while (i < triggers_.size() || j < foundTriggers_.size()) {
         if (j == foundTriggers_.size() || (i < triggers_.size() && triggers_[i].key < foundTriggers_[j].key)) {
-            exits.push_back(MakeExit(triggers_[i++]));
+            exits_.push_back(MakeExit(triggers_[i++]));
         } else if (i == triggers_.size() || foundTriggers_[j].key < triggers_[i].key) {
-            enters.push_back(foundTriggers_[j].key);
-            next.push_back(foundTriggers_[j++]);
+            enters_.push_back({foundTriggers_[j].key, nextTriggers_.size()});
+            nextTriggers_.push_back(foundTriggers_[j++]);
         } else {
-            stays.push_back(triggers_[i].key);
-            next.push_back(triggers_[i++]);
+            stays_.push_back({triggers_[i].key, nextTriggers_.size()});
+            nextTriggers_.push_back(triggers_[i++]);
             ++j;
         }
     }
-    triggers_ = std::move(next);
+    triggers_.swap(nextTriggers_);
+}
+
+// Solid pairs touching now that did not touch in the previous step.
+void ContactTracker::FindImpacts() {
+    impacts_.clear();
     for (const Touch& t : foundTouches_) {
         auto it = std::lower_bound(touches_.begin(), touches_.end(), t.key, [](const Touch& x, Key k) { return x.key < k; });
-        if (it == touches_.end() || it->key != t.key) impacts.push_back(ImpactOf(t));
+        if (it == touches_.end() || it->key != t.key) impacts_.push_back(ImpactOf(t));
     }
     touches_.swap(foundTouches_);
     for (Touch& t : touches_) t.point = nullptr;  // read above, never after a callback
+}
 
-    DeliverExits(exits, false);
-    for (Key k : enters) DeliverEnter(k);
-    for (Key k : stays) DeliverStay(k);
-    for (const Impact& i : impacts) DeliverCollision(i);
+void ContactTracker::Deliver() {
+    MergeTriggers();
+    FindImpacts();
+    DeliverExits(exits_, false);
+    exits_.clear();
+    for (const Due& d : enters_) DeliverEnter(d);
+    for (const Due& d : stays_) DeliverStay(d);
+    for (const Impact& i : impacts_) DeliverCollision(i);
 }
 
 ContactTracker::TriggerPair* ContactTracker::FindTrigger(Key k) {
     auto it = std::lower_bound(triggers_.begin(), triggers_.end(), k, [](const TriggerPair& x, Key key) { return x.key < key; });
     return it != triggers_.end() && it->key == k ? &*it : nullptr;
+}
+
+ContactTracker::TriggerPair* ContactTracker::TriggerAt(const Due& at) {
+    if (at.index < triggers_.size() && triggers_[at.index].key == at.key) return &triggers_[at.index];
+    return FindTrigger(at.key);  // a callback ended pairs before this one
 }
 
 ContactTracker::Touch* ContactTracker::FindTouch(Key k) {
@@ -230,38 +271,38 @@ ContactTracker::Touch* ContactTracker::FindTouch(Key k) {
 }
 
 // A callback may end pairs (by disabling a collider), so each side looks its pair up again.
-void ContactTracker::DeliverEnter(Key k) {
-    if (TriggerPair* p = FindTrigger(k)) {
+void ContactTracker::DeliverEnter(const Due& at) {
+    if (TriggerPair* p = TriggerAt(at)) {
         p->toA = true;
         Collider* other = p->b->collider;
-        SendToSide(p->a->collider, BodyObject(*p->a), [other](Component& c) { c.OnTriggerEnter(other); });
+        SendToSide(*p->a, [other](Component& c) { c.OnTriggerEnter(other); });
     }
-    if (TriggerPair* p = FindTrigger(k)) {
+    if (TriggerPair* p = TriggerAt(at)) {
         p->toB = true;
         Collider* other = p->a->collider;
-        SendToSide(p->b->collider, BodyObject(*p->b), [other](Component& c) { c.OnTriggerEnter(other); });
+        SendToSide(*p->b, [other](Component& c) { c.OnTriggerEnter(other); });
     }
 }
 
-void ContactTracker::DeliverStay(Key k) {
-    if (TriggerPair* p = FindTrigger(k); p && p->toA) {
+void ContactTracker::DeliverStay(const Due& at) {
+    if (TriggerPair* p = TriggerAt(at); p && p->toA) {
         Collider* other = p->b->collider;
-        SendToSide(p->a->collider, BodyObject(*p->a), [other](Component& c) { c.OnTriggerStay(other); });
+        SendToSide(*p->a, [other](Component& c) { c.OnTriggerStay(other); });
     }
-    if (TriggerPair* p = FindTrigger(k); p && p->toB) {
+    if (TriggerPair* p = TriggerAt(at); p && p->toB) {
         Collider* other = p->a->collider;
-        SendToSide(p->b->collider, BodyObject(*p->b), [other](Component& c) { c.OnTriggerStay(other); });
+        SendToSide(*p->b, [other](Component& c) { c.OnTriggerStay(other); });
     }
 }
 
 void ContactTracker::DeliverCollision(const Impact& i) {
     if (Touch* t = FindTouch(i.key)) {
         Collision c = CollisionWith(*t->b, i.point, i.normal, i.vb - i.va);
-        SendToSide(t->a->collider, BodyObject(*t->a), [&c](Component& r) { r.OnCollisionEnter(c); });
+        SendToSide(*t->a, [&c](Component& r) { r.OnCollisionEnter(c); });
     }
     if (Touch* t = FindTouch(i.key)) {
         Collision c = CollisionWith(*t->a, i.point, -i.normal, i.va - i.vb);
-        SendToSide(t->b->collider, BodyObject(*t->b), [&c](Component& r) { r.OnCollisionEnter(c); });
+        SendToSide(*t->b, [&c](Component& r) { r.OnCollisionEnter(c); });
     }
 }
 
@@ -269,11 +310,11 @@ void ContactTracker::DeliverExits(const std::vector<Exit>& exits, bool removal) 
     for (const Exit& e : exits) {
         if (e.toA && e.a && e.b) {
             Collider* other = e.b.get();
-            SendToSide(e.a.get(), e.aBody.get(), [other](Component& c) { c.OnTriggerExit(other); }, removal);
+            SendToSide(e.a->gameObject(), e.aBody.get(), [other](Component& c) { c.OnTriggerExit(other); }, removal);
         }
         if (e.toB && e.a && e.b) {
             Collider* other = e.a.get();
-            SendToSide(e.b.get(), e.bBody.get(), [other](Component& c) { c.OnTriggerExit(other); }, removal);
+            SendToSide(e.b->gameObject(), e.bBody.get(), [other](Component& c) { c.OnTriggerExit(other); }, removal);
         }
     }
 }

@@ -24,17 +24,13 @@ bool Wanted(const ColliderProxy* c, uint32_t mask, bool hitTriggers) {
     return c && (c->layerBits & mask) != 0 && (hitTriggers || !c->isTrigger);
 }
 
-struct RawHit {
-    ColliderProxy* collider;
-    float fraction;
-    Vector3 normal;
-};
+using RawHit = PhysicsQueries::RawHit;
 
 struct RayCollector final : btCollisionWorld::RayResultCallback {
     uint32_t mask;
     bool hitTriggers;
-    std::vector<RawHit> hits;
-    RayCollector(uint32_t m, bool t) : mask(m), hitTriggers(t) {}
+    std::vector<RawHit>& hits;
+    RayCollector(uint32_t m, bool t, std::vector<RawHit>& out) : mask(m), hitTriggers(t), hits(out) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Wanted(ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), mask, hitTriggers);
     }
@@ -61,8 +57,9 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe;
     uint32_t mask;
     bool hitTriggers;
-    std::vector<ColliderProxy*> found;
-    OverlapCollector(const btCollisionObject* p, uint32_t m, bool t) : probe(p), mask(m), hitTriggers(t) {}
+    std::vector<ColliderProxy*>& found;
+    OverlapCollector(const btCollisionObject* p, uint32_t m, bool t, std::vector<ColliderProxy*>& out)
+        : probe(p), mask(m), hitTriggers(t), found(out) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Wanted(ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), mask, hitTriggers);
     }
@@ -87,33 +84,50 @@ RaycastHit MakeHit(const RawHit& h, Vector3 origin, Vector3 dir, float length) {
     hit.transform = hit.rigidbody ? hit.rigidbody->transform() : hit.collider->transform();
     return hit;
 }
+
+// An unlimited ray is cut to the longest one.
+float RayLength(float maxDistance) { return std::isfinite(maxDistance) ? std::min(maxDistance, kLongestRay) : kLongestRay; }
 }  // namespace
 
-std::vector<RaycastHit> PhysicsQueries::Ray(BulletWorld& world, Vector3 origin, Vector3 direction, float maxDistance,
-                                            uint32_t layerMask, bool hitTriggers, bool all) {
-    const Vector3 dir = direction.normalized();
-    const float length = std::isfinite(maxDistance) ? std::min(maxDistance, kLongestRay) : kLongestRay;
-    if (dir == Vector3{} || !(length > 0.f)) return {};
-    RayCollector cb(layerMask, hitTriggers);
+bool PhysicsQueries::Cast(BulletWorld& world, Vector3 origin, Vector3 dir, float length, uint32_t layerMask,
+                          bool hitTriggers) {
+    rawHits_.clear();
+    if (dir == Vector3{} || !(length > 0.f)) return false;
+    RayCollector cb(layerMask, hitTriggers, rawHits_);
     {
         LibraryTime::Scope timed(Library::Physics);
         world.world().rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
     }
     // A ray that starts inside a collider does not hit it.
-    std::erase_if(cb.hits, [&](const RawHit& h) {
+    std::erase_if(rawHits_, [&](const RawHit& h) {
         return (h.collider->collider->ClosestPoint(origin) - origin).sqrMagnitude() < 1e-10f;
     });
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const RawHit& a, const RawHit& b) {
+    std::sort(rawHits_.begin(), rawHits_.end(), [](const RawHit& a, const RawHit& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
     });
-    // One hit per collider (a ray may cross a shape twice).
+    return true;
+}
+
+std::optional<RaycastHit> PhysicsQueries::Nearest(BulletWorld& world, Vector3 origin, Vector3 direction,
+                                                  float maxDistance, uint32_t layerMask, bool hitTriggers) {
+    const Vector3 dir = direction.normalized();
+    const float length = RayLength(maxDistance);
+    if (!Cast(world, origin, dir, length, layerMask, hitTriggers) || rawHits_.empty()) return std::nullopt;
+    return MakeHit(rawHits_.front(), origin, dir, length);
+}
+
+std::vector<RaycastHit> PhysicsQueries::All(BulletWorld& world, Vector3 origin, Vector3 direction, float maxDistance,
+                                            uint32_t layerMask, bool hitTriggers) {
+    const Vector3 dir = direction.normalized();
+    const float length = RayLength(maxDistance);
     std::vector<RaycastHit> out;
-    std::vector<const ColliderProxy*> seen;
-    for (const RawHit& h : cb.hits) {
-        if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
-        seen.push_back(h.collider);
+    if (!Cast(world, origin, dir, length, layerMask, hitTriggers)) return out;
+    // One hit per collider (a ray may cross a shape twice).
+    seen_.clear();
+    for (const RawHit& h : rawHits_) {
+        if (std::find(seen_.begin(), seen_.end(), h.collider) != seen_.end()) continue;
+        seen_.push_back(h.collider);
         out.push_back(MakeHit(h, origin, dir, length));
-        if (!all) break;
     }
     return out;
 }
@@ -124,17 +138,18 @@ std::vector<Collider*> PhysicsQueries::Sphere(BulletWorld& world, Vector3 center
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    OverlapCollector cb(&probe, layerMask, hitTriggers);
+    found_.clear();
+    OverlapCollector cb(&probe, layerMask, hitTriggers, found_);
     {
         BulletWorld::ExactTests exact(world);
         LibraryTime::Scope timed(Library::Physics);
         world.world().contactTest(&probe, cb);
     }
-    std::sort(cb.found.begin(), cb.found.end(), [](auto* a, auto* b) { return a->id < b->id; });
-    cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+    std::sort(found_.begin(), found_.end(), [](auto* a, auto* b) { return a->id < b->id; });
+    found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
     std::vector<Collider*> out;
-    out.reserve(cb.found.size());
-    for (ColliderProxy* c : cb.found) out.push_back(c->collider);
+    out.reserve(found_.size());
+    for (ColliderProxy* c : found_) out.push_back(c->collider);
     return out;
 }
 

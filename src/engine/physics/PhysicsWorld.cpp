@@ -52,6 +52,7 @@ struct PhysicsWorld::Impl {
     detail::BulletWorld bullet;
     detail::ProxyTable table{bullet};
     detail::ContactTracker tracker;
+    detail::PhysicsQueries queries;
     uint64_t nextId = 1;
     bool shutdown = false;
     bool aabbsDirty = false;
@@ -109,24 +110,22 @@ void PhysicsWorld::SyncTransforms() { impl_->SyncForQuery(); }
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                                 uint32_t layerMask, QueryTriggerInteraction triggers) {
     impl_->SyncForQuery();
-    auto hits = detail::PhysicsQueries::Ray(impl_->bullet, origin, direction, maxDistance, layerMask,
-                                            impl_->HitTriggers(triggers, queriesHitTriggers), false);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    return impl_->queries.Nearest(impl_->bullet, origin, direction, maxDistance, layerMask,
+                                  impl_->HitTriggers(triggers, queriesHitTriggers));
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                                  uint32_t layerMask, QueryTriggerInteraction triggers) {
     impl_->SyncForQuery();
-    return detail::PhysicsQueries::Ray(impl_->bullet, origin, direction, maxDistance, layerMask,
-                                       impl_->HitTriggers(triggers, queriesHitTriggers), true);
+    return impl_->queries.All(impl_->bullet, origin, direction, maxDistance, layerMask,
+                              impl_->HitTriggers(triggers, queriesHitTriggers));
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
     impl_->SyncForQuery();
-    return detail::PhysicsQueries::Sphere(impl_->bullet, center, radius, layerMask,
-                                          impl_->HitTriggers(triggers, queriesHitTriggers));
+    return impl_->queries.Sphere(impl_->bullet, center, radius, layerMask,
+                                 impl_->HitTriggers(triggers, queriesHitTriggers));
 }
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {

@@ -63,6 +63,7 @@ BodyProxy& ProxyTable::AddBody(Rigidbody& rb, uint64_t id) {
     b->kind = ObjectProxy::Kind::Body;
     b->rb = &rb;
     b->transform = rb.transform();
+    b->owner = rb.gameObject();
     b->id = id;
     bodies_.push_back(std::move(b));
     // Colliders below the new body may move with it now.
@@ -137,16 +138,17 @@ void ProxyTable::Resolve(ColliderProxy& p) {
 
 bool ProxyTable::Changed(const ColliderProxy& p) const {
     const Collider& c = *p.collider;
-    return c.isTrigger != p.isTrigger || p.owner->layer != p.layer ||
-           !(ShapeBuilder::ReadKey(c, p.shapeKind, *p.transform) == p.key);
+    return c.isTrigger != p.isTrigger || p.owner->layer != p.layer || !ShapeBuilder::KeyIs(c, p.key, *p.transform);
 }
 
-Pose ProxyTable::RelativePose(const ColliderProxy& p) const {
+Pose ProxyTable::RelativePose(ColliderProxy& p) const {
     const Transform* own = p.transform;
     const Transform* bodyT = p.body->transform;
     if (own == bodyT) return {};
-    Pose b = ShapeBuilder::PoseOf(*bodyT);
-    Pose c = ShapeBuilder::PoseOf(*own);
+    p.bodySeen = ShapeBuilder::PoseOf(*bodyT);
+    p.ownSeen = ShapeBuilder::PoseOf(*own);
+    const Pose& b = p.bodySeen;
+    const Pose& c = p.ownSeen;
     Quaternion inv = b.rotation.inverse();
     return {inv * (c.position - b.position), (inv * c.rotation).normalized()};
 }
@@ -188,22 +190,29 @@ void ProxyTable::SyncColliders() {
         ColliderProxy& p = *owned;
         if (NeedsResolve(p)) Resolve(p);
         if (!p.stale && Changed(p)) p.stale = true;
-        if (p.stale) {
-            Rebuild(p);
-            continue;
-        }
-        if (p.ownsObject()) {
-            Pose now = ShapeBuilder::PoseOf(*p.transform);
-            if (now == p.pose) continue;
-            p.pose = now;
-            world_.Move(*p.object, ShapeBuilder::Place(now, p.key));
-        } else if (p.body && p.transform != p.body->transform) {
-            Pose rel = RelativePose(p);
-            if (rel == p.pose) continue;
-            p.pose = rel;
-            if (auto* compound = dynamic_cast<btCompoundShape*>(p.body->shape.get()); compound && !p.body->stale)
-                compound->updateChildTransform(p.childIndex, ShapeBuilder::Place(rel, p.key));
-        }
+        if (p.stale) Rebuild(p);
+        else SyncPlacement(p);
+    }
+}
+
+// A collider with its own object follows its object; a child of a body's compound keeps its
+// place relative to the body (the body itself is placed by BodyMotion).
+void ProxyTable::SyncPlacement(ColliderProxy& p) {
+    if (p.ownsObject()) {
+        Pose now = ShapeBuilder::PoseOf(*p.transform);
+        if (now == p.pose) return;
+        p.pose = now;
+        world_.Move(*p.object, ShapeBuilder::Place(now, p.key));
+    } else if (p.body && p.transform != p.body->transform) {
+        // The relative pose is a function of the two world poses: unmoved, it is what it was.
+        if (ShapeBuilder::PoseOf(*p.transform) == p.ownSeen && ShapeBuilder::PoseOf(*p.body->transform) == p.bodySeen)
+            return;
+        Pose rel = RelativePose(p);
+        if (rel == p.pose) return;
+        p.pose = rel;
+        btCollisionShape* shape = p.body->shape.get();
+        if (shape && shape->isCompound() && !p.body->stale)
+            static_cast<btCompoundShape*>(shape)->updateChildTransform(p.childIndex, ShapeBuilder::Place(rel, p.key));
     }
 }
 

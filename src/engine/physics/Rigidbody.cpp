@@ -17,11 +17,13 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::SetVelocity(Vector3 v) {
     velocity_ = v;
+    pending_.any = true;
     pending_.velocity = true;
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
     angularVelocity_ = w;
+    pending_.any = true;
     pending_.angularVelocity = true;
 }
 
@@ -31,16 +33,19 @@ Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
 void Rigidbody::SetRotation(Quaternion q) { transform()->SetRotation(q); }
 
 void Rigidbody::MovePosition(Vector3 p) {
+    pending_.any = true;
     pending_.movePosition = true;
     pending_.targetPosition = p;
 }
 
 void Rigidbody::MoveRotation(Quaternion q) {
+    pending_.any = true;
     pending_.moveRotation = true;
     pending_.targetRotation = q;
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    pending_.any = true;
     switch (mode) {
         case ForceMode::Force: pending_.force += force; break;
         case ForceMode::Acceleration: pending_.acceleration += force; break;
@@ -52,6 +57,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) { AddForce(rotation() * force, mode); }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+    pending_.any = true;
     switch (mode) {
         case ForceMode::Force: pending_.torque += torque; break;
         case ForceMode::Acceleration: pending_.angularAcceleration += torque; break;
@@ -77,11 +83,13 @@ void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPositio
 }
 
 void Rigidbody::Sleep() {
+    pending_.any = true;
     pending_.sleep = true;
     pending_.wake = false;
 }
 
 void Rigidbody::WakeUp() {
+    pending_.any = true;
     pending_.wake = true;
     pending_.sleep = false;
 }

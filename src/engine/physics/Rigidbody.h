@@ -95,8 +95,10 @@ public:
 
 private:
     friend struct detail::PhysicsAccess;
-    // Pending changes the next step applies.
+    // Pending changes the next step applies. `any` is set by every write, so a body nothing was
+    // asked of is passed over without reading the rest.
     struct Pending {
+        bool any = false;
         Vector3 force{}, acceleration{}, deltaV{};
         Vector3 torque{}, torqueImpulse{}, angularAcceleration{}, deltaW{};
         bool velocity = false, angularVelocity = false;

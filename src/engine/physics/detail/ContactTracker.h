@@ -64,20 +64,49 @@ private:
         Vector3 va{}, vb{};         // velocities at the start of the step
     };
 
+    // A broadphase pair of a trigger whose bounds overlap: it gets an exact test.
+    struct Candidate {
+        ColliderProxy* trigger = nullptr;
+        btCollisionObject* ghost = nullptr;
+        btCollisionObject* other = nullptr;
+    };
+    // A collider found inside a candidate's trigger by its exact test.
+    struct Hit {
+        uint32_t candidate = 0;
+        ColliderProxy* collider = nullptr;
+    };
+    // A pair to deliver, with where it sat in triggers_ when the list was made: callbacks rarely
+    // change the list, so the remembered place almost always still holds the pair.
+    struct Due {
+        Key key;
+        size_t index = 0;
+    };
+
     void GatherTriggers(const std::vector<ColliderProxy*>& triggers, BulletWorld& world);
+    void CollectCandidates(const std::vector<ColliderProxy*>& triggers);
+    void TestCandidates(BulletWorld& world);
     void GatherTouches(BulletWorld& world);
+    void MergeTriggers();
+    void FindImpacts();
     TriggerPair* FindTrigger(Key k);
+    TriggerPair* TriggerAt(const Due& at);
     Touch* FindTouch(Key k);
-    void DeliverEnter(Key k);
-    void DeliverStay(Key k);
+    void DeliverEnter(const Due& at);
+    void DeliverStay(const Due& at);
     void DeliverCollision(const Impact& impact);
     static Impact ImpactOf(const Touch& t);
     static Exit MakeExit(const TriggerPair& p);
 
     std::vector<TriggerPair> triggers_, foundTriggers_;
     std::vector<Touch> touches_, foundTouches_;
-    std::vector<ColliderProxy*> hits_;
     int candidates_ = 0;
+    // Scratch of each step, kept so a step allocates nothing once the sizes have settled.
+    std::vector<Candidate> candidateList_;
+    std::vector<Hit> hits_;
+    std::vector<TriggerPair> nextTriggers_;
+    std::vector<Exit> exits_;
+    std::vector<Due> enters_, stays_;
+    std::vector<Impact> impacts_;
 };
 
 }  // namespace engine::detail

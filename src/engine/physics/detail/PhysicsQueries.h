@@ -1,7 +1,9 @@
 #pragma once
 // Internal to the physics module: ray casts and overlap spheres against the Bullet world, with
-// our layer masks and trigger choice, mapped back to colliders.
+// our layer masks and trigger choice, mapped back to colliders. The raw results are gathered in
+// buffers kept between queries, as a ray is cast every frame.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/physics/Physics.h"
@@ -9,12 +11,31 @@
 
 namespace engine::detail {
 
-struct PhysicsQueries {
-    // Hits nearest first; with `all` false, at most the nearest one.
-    static std::vector<RaycastHit> Ray(BulletWorld& world, Vector3 origin, Vector3 direction, float maxDistance,
-                                       uint32_t layerMask, bool hitTriggers, bool all);
-    static std::vector<Collider*> Sphere(BulletWorld& world, Vector3 center, float radius, uint32_t layerMask,
-                                         bool hitTriggers);
+class PhysicsQueries {
+public:
+    // A collider crossed by a ray, at this fraction of its length.
+    struct RawHit {
+        ColliderProxy* collider;
+        float fraction;
+        Vector3 normal;
+    };
+
+    std::optional<RaycastHit> Nearest(BulletWorld& world, Vector3 origin, Vector3 direction, float maxDistance,
+                                      uint32_t layerMask, bool hitTriggers);
+    // Every collider hit, nearest first, each once.
+    std::vector<RaycastHit> All(BulletWorld& world, Vector3 origin, Vector3 direction, float maxDistance,
+                                uint32_t layerMask, bool hitTriggers);
+    std::vector<Collider*> Sphere(BulletWorld& world, Vector3 center, float radius, uint32_t layerMask,
+                                  bool hitTriggers);
+
+private:
+    // Casts the ray and leaves its hits in rawHits_, nearest first (ties by collider order),
+    // without the colliders it starts inside; false when there is no ray to cast.
+    bool Cast(BulletWorld& world, Vector3 origin, Vector3 dir, float length, uint32_t layerMask, bool hitTriggers);
+
+    std::vector<RawHit> rawHits_;
+    std::vector<const ColliderProxy*> seen_;
+    std::vector<ColliderProxy*> found_;
 };
 
 }  // namespace engine::detail

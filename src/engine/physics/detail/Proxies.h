@@ -65,6 +65,9 @@ struct ColliderProxy : ObjectProxy {
     uint32_t collidesWith = 0;  // the layers this collider's layer collides with
     ShapeKey key;
     Pose pose;  // the object's world pose (own object) or its pose relative to the body (child)
+    // For a child of a body on another object: the two world poses `pose` was computed from, so
+    // an unmoved pair needs no recomputation.
+    Pose ownSeen, bodySeen;
 
     bool ownsObject() const { return object != nullptr; }
 };
@@ -73,6 +76,7 @@ struct ColliderProxy : ObjectProxy {
 struct BodyProxy : ObjectProxy {
     Rigidbody* rb = nullptr;
     Transform* transform = nullptr;
+    GameObject* owner = nullptr;  // the body's object, which hears its colliders' callbacks too
     std::unique_ptr<btRigidBody> body;
     // The compound of its solids, or btEmptyShape with none; null when the body uses its one
     // centred collider's shape directly.

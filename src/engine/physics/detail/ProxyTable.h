@@ -47,7 +47,9 @@ private:
     void Unbuild(BodyProxy& b);
     bool NeedsResolve(const ColliderProxy& p) const;
     bool Changed(const ColliderProxy& p) const;
-    Pose RelativePose(const ColliderProxy& p) const;
+    // The collider's pose relative to its body, remembering the world poses it came from.
+    Pose RelativePose(ColliderProxy& p) const;
+    void SyncPlacement(ColliderProxy& p);
 
     BulletWorld& world_;
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;

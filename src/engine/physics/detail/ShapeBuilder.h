@@ -10,6 +10,8 @@ namespace engine::detail {
 struct ShapeBuilder {
     static ShapeKind KindOf(const Collider& c);
     static ShapeKey ReadKey(const Collider& c, ShapeKind kind, const Transform& t);
+    // Whether ReadKey would give this key now (compared in place, nothing built).
+    static bool KeyIs(const Collider& c, const ShapeKey& key, const Transform& t);
     static std::unique_ptr<btCollisionShape> Make(const ShapeKey& key);
     // The world pose of a transform (position and rotation, no scale).
     static Pose PoseOf(const Transform& t);
