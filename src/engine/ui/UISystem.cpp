@@ -181,20 +181,29 @@ void UISystem::Layout(bool includeHidden) {
     for (size_t i = 0; i < canvases_.size(); ++i) {
         Canvas* c = canvases_[i];
         if (!c->isRootCanvas()) continue;
-        // Each entry carries its parent's rectangle, worked out when the parent was laid out.
+        // Each entry points at its parent's rectangle, worked out when the parent was laid out
+        // (-1: the parent has none). Hidden interface is laid out when it shows again (reading a
+        // rectangle refreshes it), so hidden objects are not even queued.
         const RectTransform* top = c->GetComponent<RectTransform>();
         const RectTransform* above = top ? top->parentRect() : nullptr;
+        layoutRects_.clear();
         layoutStack_.clear();
-        layoutStack_.push_back({c->transform(), above ? std::optional<Rect>(above->rect()) : std::nullopt});
+        if (above) layoutRects_.push_back(above->rect());
+        if (includeHidden || c->gameObject()->activeInHierarchy())
+            layoutStack_.push_back({c->transform(), above ? 0 : -1});
         while (!layoutStack_.empty()) {
             const LayoutEntry e = layoutStack_.back();
             layoutStack_.pop_back();
-            // Hidden interface is laid out when it shows again (reading a rectangle refreshes it).
-            if (!includeHidden && !e.transform->gameObject()->activeInHierarchy()) continue;
-            std::optional<Rect> own;
-            if (auto* rt = e.transform->gameObject()->GetComponent<RectTransform>()) own = rt->LayOut(e.parentRect);
+            int own = -1;
+            if (auto* rt = e.transform->gameObject()->GetComponent<RectTransform>()) {
+                const std::optional<Rect> parent =
+                    e.parentRect < 0 ? std::nullopt : std::optional<Rect>(layoutRects_[static_cast<size_t>(e.parentRect)]);
+                layoutRects_.push_back(rt->LayOut(parent));
+                own = static_cast<int>(layoutRects_.size()) - 1;
+            }
             const auto& kids = e.transform->children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) layoutStack_.push_back({*it, own});
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                if (includeHidden || (*it)->gameObject()->activeInHierarchy()) layoutStack_.push_back({*it, own});
         }
     }
 }

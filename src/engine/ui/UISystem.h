@@ -66,9 +66,10 @@ private:
     // Scratch of the layout pass, kept to spare allocations every frame.
     struct LayoutEntry {
         Transform* transform;
-        std::optional<Rect> parentRect;
+        int parentRect;  // index into layoutRects_, -1 for none
     };
     std::vector<LayoutEntry> layoutStack_;
+    std::vector<Rect> layoutRects_;
     Ref<GameObject> press_;
     bool layoutAtEnd_ = false;
     int laidOutWidth_ = 0, laidOutHeight_ = 0;  // the screen of the last layout
