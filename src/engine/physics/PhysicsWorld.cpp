@@ -58,7 +58,7 @@ struct PhysicsWorld::Impl {
     bool aabbsDirty = false;
 
     void Sync(float dt) {
-        table.SyncColliders();
+        if (table.SyncColliders()) aabbsDirty = true;
         table.RebuildStaleBodies(dt);
         for (const auto& b : table.bodies())
             if (detail::BodyMotion::Push(*b, bullet, dt)) aabbsDirty = true;

@@ -185,35 +185,42 @@ void ProxyTable::Rebuild(ColliderProxy& p) {
     p.stale = false;
 }
 
-void ProxyTable::SyncColliders() {
+bool ProxyTable::SyncColliders() {
+    bool boundsMoved = false;
     for (auto& owned : colliders_) {
         ColliderProxy& p = *owned;
         if (NeedsResolve(p)) Resolve(p);
         if (!p.stale && Changed(p)) p.stale = true;
         if (p.stale) Rebuild(p);
-        else SyncPlacement(p);
+        else if (SyncPlacement(p)) boundsMoved = true;
     }
+    return boundsMoved;
 }
 
 // A collider with its own object follows its object; a child of a body's compound keeps its
-// place relative to the body (the body itself is placed by BodyMotion).
-void ProxyTable::SyncPlacement(ColliderProxy& p) {
+// place relative to the body (the body itself is placed by BodyMotion). A child that moves within
+// the compound changes the body's bounds even when the body stands still: returns true then.
+bool ProxyTable::SyncPlacement(ColliderProxy& p) {
     if (p.ownsObject()) {
         Pose now = ShapeBuilder::PoseOf(*p.transform);
-        if (now == p.pose) return;
+        if (now == p.pose) return false;
         p.pose = now;
         world_.Move(*p.object, ShapeBuilder::Place(now, p.key));
     } else if (p.body && p.transform != p.body->transform) {
         // The relative pose is a function of the two world poses: unmoved, it is what it was.
         if (ShapeBuilder::PoseOf(*p.transform) == p.ownSeen && ShapeBuilder::PoseOf(*p.body->transform) == p.bodySeen)
-            return;
+            return false;
         Pose rel = RelativePose(p);
-        if (rel == p.pose) return;
+        if (rel == p.pose) return false;
         p.pose = rel;
         btCollisionShape* shape = p.body->shape.get();
-        if (shape && shape->isCompound() && !p.body->stale)
+        if (shape && shape->isCompound() && !p.body->stale) {
             static_cast<btCompoundShape*>(shape)->updateChildTransform(p.childIndex, ShapeBuilder::Place(rel, p.key));
+            p.body->boundsDirty = true;
+            return true;
+        }
     }
+    return false;
 }
 
 void ProxyTable::RebuildStaleBodies(float dt) {

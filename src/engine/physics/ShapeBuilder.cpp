@@ -38,24 +38,6 @@ ShapeKey ShapeBuilder::ReadKey(const Collider& c, ShapeKind kind, const Transfor
     return k;
 }
 
-bool ShapeBuilder::KeyIs(const Collider& c, const ShapeKey& key, const Transform& t) {
-    if (!(c.center == key.center)) return false;
-    switch (key.kind) {
-        case ShapeKind::Box:
-            if (!(static_cast<const BoxCollider&>(c).size == key.dims)) return false;
-            break;
-        case ShapeKind::Sphere:
-            if (!(Vector3{static_cast<const SphereCollider&>(c).radius, 0.f, 0.f} == key.dims)) return false;
-            break;
-        case ShapeKind::Capsule: {
-            auto& cap = static_cast<const CapsuleCollider&>(c);
-            if (!(Vector3{cap.radius, cap.height, static_cast<float>(cap.direction)} == key.dims)) return false;
-            break;
-        }
-    }
-    return t.lossyScale() == key.scale;
-}
-
 std::unique_ptr<btCollisionShape> ShapeBuilder::Make(const ShapeKey& key) {
     switch (key.kind) {
         case ShapeKind::Box: {
@@ -76,8 +58,6 @@ std::unique_ptr<btCollisionShape> ShapeBuilder::Make(const ShapeKey& key) {
     }
     return nullptr;
 }
-
-Pose ShapeBuilder::PoseOf(const Transform& t) { return {t.position(), t.rotation()}; }
 
 btTransform ShapeBuilder::Place(const Pose& objectPose, const ShapeKey& key) {
     Vector3 offset = objectPose.rotation * Vector3::Scale(key.center, key.scale);

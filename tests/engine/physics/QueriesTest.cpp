@@ -68,6 +68,9 @@ TEST(Raycast, RangeStartInsideAndMisses) {
     auto deep = Physics::Raycast({0, -10, 0}, Vector3::down(), Physics::Infinity, LayerMask::GetMask("Ground"));
     ASSERT_TRUE(deep);
     EXPECT_NEAR(deep->point.y, -499.5f, 1e-2f);
+    // A miss after hits reports nothing of the rays before it.
+    EXPECT_FALSE(Physics::Raycast({30, 10, 0}, Vector3::down()));
+    EXPECT_TRUE(Physics::RaycastAll({30, 10, 0}, Vector3::down()).empty());
 }
 
 TEST(Raycast, AllHitsComeNearestFirst) {

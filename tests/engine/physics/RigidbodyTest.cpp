@@ -322,3 +322,37 @@ TEST(Rigidbody, AColliderParentedUnderABodyMovesWithIt) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->rigidbody, rb);
 }
+
+TEST(Rigidbody, ChildCollidersKeepTheirPlaceOnTheBody) {
+    // A kinematic cart of two child boxes. A child moved along the cart, and the cart moved under
+    // a child that keeps its place in the world, both move that child's part of the cart's shape.
+    TestEngine t;
+    GameObject* cart = t.Create("Cart");
+    Float(cart, true);
+    GameObject* left = MakeBox(t, "Left", {-1, 0, 0}, {1, 1, 1}, false, cart->transform());
+    GameObject* right = MakeBox(t, "Right", {1, 0, 0}, {1, 1, 1}, false, cart->transform());
+    auto hitAt = [](float x) -> GameObject* {
+        auto hit = Physics::Raycast({x, 5, 0}, Vector3::down());
+        return hit ? hit->collider->gameObject() : nullptr;
+    };
+    Steps(t, 1);
+    EXPECT_EQ(hitAt(-1), left);
+    EXPECT_EQ(hitAt(1), right);
+
+    right->transform()->SetLocalPosition({3, 0, 0});
+    EXPECT_EQ(hitAt(3), right);
+    EXPECT_EQ(hitAt(1), nullptr);
+    Steps(t, 1);
+    EXPECT_EQ(hitAt(3), right);
+
+    // The cart moves 2 along x while the right box moves back by as much: it stays at x = 3.
+    cart->transform()->SetPosition({2, 0, 0});
+    right->transform()->SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(hitAt(3), right);
+    EXPECT_EQ(hitAt(5), nullptr);
+    EXPECT_EQ(hitAt(1), left);
+    EXPECT_EQ(hitAt(-1), nullptr);
+    Steps(t, 2);
+    EXPECT_EQ(hitAt(3), right);
+    EXPECT_EQ(hitAt(5), nullptr);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "PhysicsFixture.h"
 
 using namespace engine;
@@ -301,4 +303,48 @@ TEST(TriggerEvents, ASleepingBodyStaysInside) {
     auto found = Physics::OverlapSphere({0, 0.5f, 0}, 0.1f, Physics::AllLayers, QueryTriggerInteraction::Ignore);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0]->gameObject(), crate);
+}
+
+TEST(TriggerEvents, AStayHandlerThatEndsAnotherPairLeavesTheRestInOrder) {
+    // Three balls stay in one zone: pairs Zone-A, Zone-B, Zone-C. While B hears its stay, it
+    // switches off the collider of A (a pair delivered before it) or of C (one still to come):
+    // the ended pair exits at once, and every other pair still hears its stay, in order.
+    struct SwitchOff : Component {
+        Collider* victim = nullptr;
+        void OnTriggerStay(Collider*) override {
+            if (victim) victim->SetEnabled(false);
+            victim = nullptr;
+        }
+    };
+    struct Case {
+        const char* victim;
+        Lines want;
+    };
+    const Case cases[] = {
+        {"A",
+         {"Zone stay A", "A stay Zone", "Zone stay B", "B stay Zone", "Zone exit A", "A exit Zone", "Zone stay C",
+          "C stay Zone"}},
+        {"C", {"Zone stay A", "A stay Zone", "Zone stay B", "B stay Zone", "Zone exit C", "C exit Zone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.victim);
+        TestEngine t;
+        Lines log;
+        Listen(MakeBox(t, "Zone", {0, 0, 0}, {4, 2, 2}, true), log);
+        std::map<std::string, GameObject*> balls;
+        for (const char* name : {"A", "B", "C"}) {
+            balls[name] = MakeBall(t, name, {static_cast<float>(balls.size()) - 1.f, 0, 0});
+            Float(balls[name], true);
+            Listen(balls[name], log);
+        }
+        auto* switchOff = balls["B"]->AddComponent<SwitchOff>();
+        Steps(t, 1);
+        EXPECT_EQ(Take(log), (Lines{"Zone enter A", "A enter Zone", "Zone enter B", "B enter Zone", "Zone enter C",
+                                    "C enter Zone"}));
+        switchOff->victim = balls[c.victim]->GetComponent<SphereCollider>();
+        Steps(t, 1);
+        EXPECT_EQ(Take(log), c.want);
+        Steps(t, 1);
+        EXPECT_EQ(Take(log).size(), 4u);  // two pairs left, both sides
+    }
 }

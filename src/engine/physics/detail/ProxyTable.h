@@ -26,8 +26,9 @@ public:
     void MarkAllStale();
 
     // Before a step or a query: attachments, shapes, layers, trigger flags and placements of the
-    // colliders, then the bodies whose colliders changed.
-    void SyncColliders();
+    // colliders, then the bodies whose colliders changed. True when a collider moved within its
+    // body's shape, so that body's bounds are marked for a refresh.
+    bool SyncColliders();
     void RebuildStaleBodies(float dt);
     // After a step: triggers that move with a body follow it.
     void PlaceBodyTriggers();
@@ -49,7 +50,7 @@ private:
     bool Changed(const ColliderProxy& p) const;
     // The collider's pose relative to its body, remembering the world poses it came from.
     Pose RelativePose(ColliderProxy& p) const;
-    void SyncPlacement(ColliderProxy& p);
+    bool SyncPlacement(ColliderProxy& p);
 
     BulletWorld& world_;
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;

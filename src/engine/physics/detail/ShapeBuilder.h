@@ -3,6 +3,7 @@
 // shape, in world scale (Bullet shapes are never scaled afterwards; a new scale makes a new shape).
 #include <memory>
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/detail/Proxies.h"
 
 namespace engine::detail {
@@ -10,13 +11,32 @@ namespace engine::detail {
 struct ShapeBuilder {
     static ShapeKind KindOf(const Collider& c);
     static ShapeKey ReadKey(const Collider& c, ShapeKind kind, const Transform& t);
-    // Whether ReadKey would give this key now (compared in place, nothing built).
+    // Whether ReadKey would give this key now (compared in place, nothing built). Inline, as
+    // are PoseOf's reads, because the per-step checks ask both of every collider.
     static bool KeyIs(const Collider& c, const ShapeKey& key, const Transform& t);
     static std::unique_ptr<btCollisionShape> Make(const ShapeKey& key);
     // The world pose of a transform (position and rotation, no scale).
-    static Pose PoseOf(const Transform& t);
+    static Pose PoseOf(const Transform& t) { return {t.position(), t.rotation()}; }
     // Where a shape with this key sits, given its object's pose.
     static btTransform Place(const Pose& objectPose, const ShapeKey& key);
 };
+
+inline bool ShapeBuilder::KeyIs(const Collider& c, const ShapeKey& key, const Transform& t) {
+    if (!(c.center == key.center)) return false;
+    switch (key.kind) {
+        case ShapeKind::Box:
+            if (!(static_cast<const BoxCollider&>(c).size == key.dims)) return false;
+            break;
+        case ShapeKind::Sphere:
+            if (!(Vector3{static_cast<const SphereCollider&>(c).radius, 0.f, 0.f} == key.dims)) return false;
+            break;
+        case ShapeKind::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(c);
+            if (!(Vector3{cap.radius, cap.height, static_cast<float>(cap.direction)} == key.dims)) return false;
+            break;
+        }
+    }
+    return t.lossyScale() == key.scale;
+}
 
 }  // namespace engine::detail
