@@ -217,6 +217,11 @@ void ContactTracker::MergeTriggers() {
     exits_.clear();
     enters_.clear();
     stays_.clear();
+    if (SameKeys(triggers_, foundTriggers_)) {
+        // The usual step: every pair stays, and keeps what it has been told.
+        for (size_t i = 0; i < triggers_.size(); ++i) stays_.push_back({triggers_[i].key, i});
+        return;
+    }
     nextTriggers_.clear();
     size_t i = 0, j = 0;
     while (i < triggers_.size() || j < foundTriggers_.size()) {
@@ -232,6 +237,13 @@ void ContactTracker::MergeTriggers() {
         }
     }
     triggers_.swap(nextTriggers_);
+}
+
+bool ContactTracker::SameKeys(const std::vector<TriggerPair>& x, const std::vector<TriggerPair>& y) {
+    if (x.size() != y.size()) return false;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (x[i].key != y[i].key) return false;
+    return true;
 }
 
 // Solid pairs touching now that did not touch in the previous step.

@@ -87,6 +87,7 @@ private:
     void TestCandidates(BulletWorld& world);
     void GatherTouches(BulletWorld& world);
     void MergeTriggers();
+    static bool SameKeys(const std::vector<TriggerPair>& x, const std::vector<TriggerPair>& y);
     void FindImpacts();
     TriggerPair* FindTrigger(Key k);
     TriggerPair* TriggerAt(const Due& at);
