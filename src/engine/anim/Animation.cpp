@@ -56,17 +56,32 @@ const std::string& Animation::playingClip() const {
 
 void Animation::Advance(float dt) {
     if (playing_ < 0 || !isActiveAndEnabled()) return;
-    const AnimationClip current = clips_[static_cast<size_t>(playing_)];
-    std::vector<const AnimationEvent*> crossed;
+    const AnimationClip& current = clips_[static_cast<size_t>(playing_)];
+    // What the end check needs is read now: a handler may replace or move the clips.
+    const bool loop = current.loop;
+    const float length = current.length;
+    std::vector<const AnimationEvent*> crossed = std::move(crossed_);
+    crossed.clear();
     time_.Advance(current, static_cast<double>(dt) * speed, &crossed);
     const uint64_t start = starts_;
-    for (const AnimationEvent* e : crossed) {
-        if (starts_ != start || playing_ < 0 || !isActiveAndEnabled()) return;
-        handlers_.Deliver(e->functionName);
-        eventRaised.Raise(e->functionName);
+    const bool delivered = crossed.empty() || DeliverCrossed(crossed, start);
+    crossed_ = std::move(crossed);
+    if (!delivered) return;
+    if (starts_ == start && playing_ >= 0 && !loop && time_.time() + ClipTime::kSlack >= length) playing_ = -1;
+}
+
+bool Animation::DeliverCrossed(const std::vector<const AnimationEvent*>& crossed, uint64_t start) {
+    // The names are copied before any handler runs, as a handler adding a clip may move the
+    // events they point into.
+    std::vector<std::string> names;
+    names.reserve(crossed.size());
+    for (const AnimationEvent* e : crossed) names.push_back(e->functionName);
+    for (const std::string& name : names) {
+        if (starts_ != start || playing_ < 0 || !isActiveAndEnabled()) return false;
+        handlers_.Deliver(name);
+        eventRaised.Raise(name);
     }
-    if (starts_ == start && playing_ >= 0 && !current.loop && time_.time() + ClipTime::kSlack >= current.length)
-        playing_ = -1;
+    return true;
 }
 
 void Animation::OnEnable() {

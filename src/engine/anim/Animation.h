@@ -49,7 +49,11 @@ public:
 
 private:
     int Find(const std::string& clipName) const;
+    // Delivers the events in order; false when a handler restarted, stopped or disabled playback.
+    bool DeliverCrossed(const std::vector<const AnimationEvent*>& crossed, uint64_t start);
     std::vector<AnimationClip> clips_;
+    // Reused for the events an advance crosses, so a frame allocates nothing.
+    std::vector<const AnimationEvent*> crossed_;
     int playing_ = -1;
     ClipTime time_;
     uint64_t starts_ = 0;

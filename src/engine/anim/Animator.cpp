@@ -31,16 +31,30 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 void Animator::Rebind() {
     params_.clear();
     state_ = -1;
-    if (!controller_) return;
+    changed_ = true;
+    if (!controller_) {
+        graph_.reset();
+        slotOf_.clear();
+        return;
+    }
     for (const auto& p : controller_->parameters()) {
         Value v;
         v.type = p.type;
         v.f = p.defaultFloat;
         v.i = p.defaultInt;
         v.b = p.type == Type::Trigger ? false : p.defaultBool;
-        params_[p.name] = v;
+        params_.push_back(Parameter{p.name, HashName(p.name), v});
     }
+    Resolve();
     if (controller_->defaultState() >= 0) Enter(controller_->defaultState(), 0.0);
+}
+
+void Animator::Resolve() {
+    changed_ = true;
+    graph_ = controller_->graph();
+    const auto& names = graph_->parameterNames();
+    slotOf_.resize(names.size());
+    for (size_t i = 0; i < names.size(); ++i) slotOf_[i] = IndexOf(names[i]);
 }
 
 void Animator::OnEnable() {
@@ -55,56 +69,77 @@ void Animator::OnDisable() {
 
 // ---- Parameters -----------------------------------------------------------------------------
 
-void Animator::Warn(const std::string& key, const std::string& line) const {
-    if (warned_.insert(key).second) Log::Warning("Animator on '" + name() + "': " + line);
+// The line is built only for the first warning of its kind.
+template <class Line>
+void Animator::Warn(const std::string& key, Line line) const {
+    if (warned_.insert(key).second) Log::Warning("Animator on '" + name() + "': " + line());
+}
+
+// FNV-1a: names are a few characters long, and most lookups only compare this number.
+uint32_t Animator::HashName(const std::string& p) {
+    uint32_t h = 2166136261u;
+    for (const char c : p) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+int Animator::IndexOf(const std::string& p) const {
+    const uint32_t h = HashName(p);
+    for (size_t i = 0; i < params_.size(); ++i)
+        if (params_[i].hash == h && params_[i].name == p) return static_cast<int>(i);
+    return -1;
 }
 
 Animator::Value* Animator::Slot(const std::string& p, Type type) {
-    auto it = params_.find(p);
-    if (it == params_.end()) {
-        if (controller_) Warn("missing " + p, "parameter '" + p + "' does not exist");
+    const int index = IndexOf(p);
+    if (index < 0) {
+        if (controller_) Warn("missing " + p, [&] { return "parameter '" + p + "' does not exist"; });
         Value v;
         v.type = type;
-        return &params_.emplace(p, v).first->second;
+        params_.push_back(Parameter{p, HashName(p), v});
+        changed_ = true;
+        // A condition may test this name: map the graph's parameters again.
+        if (graph_) Resolve();
+        return &params_.back().value;
     }
-    if (it->second.type != type && !(Boolish(type) && Boolish(it->second.type))) {
-        Warn("type " + p, std::string("parameter '") + p + "' is a " + TypeName(it->second.type) + ", not a " + TypeName(type));
+    Value& v = params_[static_cast<size_t>(index)].value;
+    if (v.type != type && !(Boolish(type) && Boolish(v.type))) {
+        Warn("type " + p, [&] { return std::string("parameter '") + p + "' is a " + TypeName(v.type) + ", not a " + TypeName(type); });
         return nullptr;
     }
-    return &it->second;
+    return &v;
 }
 
 const Animator::Value* Animator::Find(const std::string& p) const {
-    auto it = params_.find(p);
-    return it == params_.end() ? nullptr : &it->second;
+    const int index = IndexOf(p);
+    return index < 0 ? nullptr : &params_[static_cast<size_t>(index)].value;
 }
 
 void Animator::SetInteger(const std::string& p, int value) {
-    if (Value* v = Slot(p, Type::Int)) v->i = value;
+    if (Value* v = Slot(p, Type::Int)) Write(v->i, value);
 }
 int Animator::GetInteger(const std::string& p) const {
     const Value* v = Find(p);
     return v && v->type == Type::Int ? v->i : 0;
 }
 void Animator::SetFloat(const std::string& p, float value) {
-    if (Value* v = Slot(p, Type::Float)) v->f = value;
+    if (Value* v = Slot(p, Type::Float)) Write(v->f, value);
 }
 float Animator::GetFloat(const std::string& p) const {
     const Value* v = Find(p);
     return v && v->type == Type::Float ? v->f : 0.f;
 }
 void Animator::SetBool(const std::string& p, bool value) {
-    if (Value* v = Slot(p, Type::Bool)) v->b = value;
+    if (Value* v = Slot(p, Type::Bool)) Write(v->b, value);
 }
 bool Animator::GetBool(const std::string& p) const {
     const Value* v = Find(p);
     return v && Boolish(v->type) && v->b;
 }
 void Animator::SetTrigger(const std::string& p) {
-    if (Value* v = Slot(p, Type::Trigger)) v->b = true;
+    if (Value* v = Slot(p, Type::Trigger)) Write(v->b, true);
 }
 void Animator::ResetTrigger(const std::string& p) {
-    if (Value* v = Slot(p, Type::Trigger)) v->b = false;
+    if (Value* v = Slot(p, Type::Trigger)) Write(v->b, false);
 }
 
 // ---- States ---------------------------------------------------------------------------------
@@ -132,6 +167,16 @@ float Animator::StateSpeed() const {
     return s->speed * (s->speedParameter.empty() ? 1.f : GetFloat(s->speedParameter));
 }
 
+// StateSpeed through the graph's mapped slot instead of a lookup by name.
+float Animator::StepSpeed() {
+    const auto* s = current();
+    if (!s) return 0.f;
+    const int p = graph_->speedParameter(state_);
+    if (p < 0) return s->speed * 1.f;
+    const Value* v = GraphValue(p);
+    return s->speed * (v && v->type == Type::Float ? v->f : 0.f);
+}
+
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int /*layer*/) const {
     AnimatorStateInfo info;
     if (const auto* s = current()) {
@@ -146,6 +191,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int /*layer*/) const {
 
 void Animator::Enter(int state, double atSeconds) {
     state_ = state;
+    changed_ = true;
     clipTime_.Restart(atSeconds);
     ++entries_;
 }
@@ -153,7 +199,7 @@ void Animator::Enter(int state, double atSeconds) {
 bool Animator::Play(const std::string& stateName, float normalizedTime) {
     const int idx = controller_ ? controller_->FindState(stateName) : -1;
     if (idx < 0) {
-        Warn("play " + stateName, "state '" + stateName + "' could not be found");
+        Warn("play " + stateName, [&] { return "state '" + stateName + "' could not be found"; });
         return false;
     }
     if (normalizedTime < 0.f && idx == state_) return true;
@@ -164,9 +210,9 @@ bool Animator::Play(const std::string& stateName, float normalizedTime) {
 
 // ---- Transitions ----------------------------------------------------------------------------
 
-bool Animator::ConditionHolds(const AnimatorController::Condition& c) const {
+bool Animator::ConditionHolds(const AnimatorGraph::Condition& c) {
     using M = AnimatorController::ConditionMode;
-    const Value* v = Find(c.parameter);
+    const Value* v = GraphValue(c.parameter);
     if (!v) return false;
     const float number = v->type == Type::Float ? v->f : static_cast<float>(v->i);
     switch (c.mode) {
@@ -174,58 +220,76 @@ bool Animator::ConditionHolds(const AnimatorController::Condition& c) const {
         case M::IfNot: return Boolish(v->type) && !v->b;
         case M::Greater: return !Boolish(v->type) && number > c.threshold;
         case M::Less: return !Boolish(v->type) && number < c.threshold;
-        case M::Equals: return v->type == Type::Int && v->i == static_cast<int>(std::lround(c.threshold));
-        case M::NotEqual: return v->type == Type::Int && v->i != static_cast<int>(std::lround(c.threshold));
+        case M::Equals: return v->type == Type::Int && v->i == c.intThreshold;
+        case M::NotEqual: return v->type == Type::Int && v->i != c.intThreshold;
     }
     return false;
 }
 
-bool Animator::TryTransition(const AnimatorController::Transition& t) {
-    const int to = controller_->FindState(t.to);
-    if (to < 0 || (t.conditions.empty() && !t.hasExitTime)) return false;
-    if (t.fromAnyState() && to == state_ && !t.canTransitionToSelf) return false;
-    for (const auto& c : t.conditions)
-        if (!ConditionHolds(c)) return false;
-    if (t.hasExitTime) {
-        const auto* s = current();
-        if (!s) return false;
-        const AnimationClip& clip = s->clip;
-        // A looping clip offers an exit point below 1 once per loop, on the frame that crosses
-        // it; any other exit point stays open once reached.
-        bool reached;
-        if (clip.length <= 0.f) reached = t.exitTime <= 1.f;
-        else if (clip.loop && t.exitTime < 1.f) reached = clipTime_.LastAdvanceCrossedInLoop(clip, t.exitTime);
-        else reached = clipTime_.time() + ClipTime::kSlack >= static_cast<double>(t.exitTime) * clip.length;
-        if (!reached) return false;
-    }
-    for (const auto& c : t.conditions)
-        if (auto it = params_.find(c.parameter); it != params_.end() && it->second.type == Type::Trigger)
-            it->second.b = false;
-    Enter(to, 0.0);
+bool Animator::ExitTimeReached(const AnimatorGraph::Transition& t) const {
+    const auto* s = current();
+    if (!s) return false;
+    const AnimationClip& clip = s->clip;
+    // A looping clip offers an exit point below 1 once per loop, on the frame that crosses
+    // it; any other exit point stays open once reached.
+    if (clip.length <= 0.f) return t.exitTime <= 1.f;
+    if (clip.loop && t.exitTime < 1.f) return clipTime_.LastAdvanceCrossedInLoop(clip, t.exitTime);
+    return clipTime_.time() + ClipTime::kSlack >= static_cast<double>(t.exitTime) * clip.length;
+}
+
+// The graph holds only transitions that lead to a known state and have a condition or an exit
+// time; the others could never fire.
+bool Animator::TryTransition(const AnimatorGraph::Transition& t) {
+    if (t.fromAnyState && t.to == state_ && !t.canTransitionToSelf) return false;
+    const AnimatorGraph::Condition* conditions = graph_->conditions().data() + t.firstCondition;
+    for (uint32_t i = 0; i < t.conditionCount; ++i)
+        if (!ConditionHolds(conditions[i])) return false;
+    if (t.hasExitTime && !ExitTimeReached(t)) return false;
+    for (uint32_t i = 0; i < t.conditionCount; ++i)
+        if (Value* v = GraphValue(conditions[i].parameter); v && v->type == Type::Trigger) v->b = false;
+    Enter(t.to, 0.0);
     return true;
 }
 
-bool Animator::TryTransitions() {
-    for (const auto& t : controller_->transitions())
-        if (t.fromAnyState() && TryTransition(t)) return true;
-    const std::string& from = currentStateName();
-    if (from.empty()) return false;
-    for (const auto& t : controller_->transitions())
-        if (!t.fromAnyState() && t.from == from && TryTransition(t)) return true;
+bool Animator::TryTransitionsIn(AnimatorGraph::Range range) {
+    const auto& order = graph_->transitionOrder();
+    const auto& transitions = graph_->transitions();
+    for (uint32_t i = range.first; i < range.first + range.count; ++i)
+        if (TryTransition(transitions[order[i]])) return true;
     return false;
+}
+
+bool Animator::TryTransitions() {
+    // With parameters and state as they were at the last full try, which found nothing, the
+    // transitions without an exit time still say no: only the others need asking.
+    const bool timedOnly = !changed_;
+    changed_ = false;
+    if (TryTransitionsIn(graph_->anyState(timedOnly))) return true;
+    const auto* s = current();
+    if (!s || s->name.empty()) return false;
+    return TryTransitionsIn(graph_->from(state_, timedOnly));
 }
 
 // ---- Playback and events --------------------------------------------------------------------
 
 void Animator::Step(double dt) {
     if (!controller_ || !isActiveAndEnabled()) return;
-    // Handlers may replace the controller; the clip being read must outlive them.
-    const std::shared_ptr<const AnimatorController> keep = controller_;
+    if (controller_->graph() != graph_) Resolve();
     TryTransitions();
     const auto* s = current();
     if (!s) return;
-    std::vector<const AnimationEvent*> crossed;
-    clipTime_.Advance(s->clip, dt * speed * StateSpeed(), &crossed);
+    // The member buffer is borrowed for this advance; a step run from inside a handler finds it
+    // empty and uses one of its own.
+    std::vector<const AnimationEvent*> crossed = std::move(crossed_);
+    crossed.clear();
+    clipTime_.Advance(s->clip, dt * speed * StepSpeed(), &crossed);
+    if (!crossed.empty()) Deliver(crossed);
+    crossed_ = std::move(crossed);
+}
+
+void Animator::Deliver(const std::vector<const AnimationEvent*>& crossed) {
+    // Handlers may replace the controller; the clip being read must outlive them.
+    const std::shared_ptr<const AnimatorController> keep = controller_;
     const uint64_t entry = entries_;
     for (const AnimationEvent* e : crossed) {
         // A handler that switched states, disabled the animator or deactivated its object ends
@@ -236,7 +300,7 @@ void Animator::Step(double dt) {
 }
 
 void Animator::FireEvent(const std::string& event) {
-    if (handlers_.Deliver(event) == 0) Warn("event " + event, "AnimationEvent '" + event + "' has no receiver");
+    if (handlers_.Deliver(event) == 0) Warn("event " + event, [&] { return "AnimationEvent '" + event + "' has no receiver"; });
     eventRaised.Raise(event);
 }
 

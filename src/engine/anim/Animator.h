@@ -15,8 +15,13 @@
 // values, unless keepAnimatorStateOnDisable is set. Parameters the controller does not declare
 // are still stored (with one warning), so an animator without a controller can be driven and
 // read back in tests. Negative speeds hold the clip where it is.
+//
+// Each frame runs on the controller's graph (names resolved to indices): conditions read the
+// parameter slots they were mapped to when the controller was set, and the parameters
+// themselves sit in a small table searched by a hash of the name, so game code that sets
+// parameters by name every frame pays no map walk and no allocation.
+#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,6 +29,7 @@
 
 #include "engine/anim/AnimationEventHandlers.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorGraph.h"
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/anim/ClipTime.h"
 #include "engine/core/Core.h"
@@ -53,7 +59,7 @@ public:
     // A trigger stays set until a transition that tests it fires, or until it is reset.
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
-    bool HasParameter(const std::string& name) const { return params_.count(name) != 0; }
+    bool HasParameter(const std::string& name) const { return IndexOf(name) >= 0; }
 
     // Switches to the state now. A negative normalizedTime restarts a different state from its
     // start and leaves the current state playing on; 0..1 places the clip there.
@@ -90,19 +96,54 @@ private:
         int i = 0;
         bool b = false;
     };
+    struct Parameter {
+        std::string name;
+        uint32_t hash = 0;
+        Value value;
+    };
+    static uint32_t HashName(const std::string& name);
+    int IndexOf(const std::string& name) const;
     const AnimatorController::State* current() const;
     Value* Slot(const std::string& name, AnimatorControllerParameterType type);
+    template <class T>
+    void Write(T& field, T value) {
+        if (field != value) changed_ = true;
+        field = value;
+    }
     const Value* Find(const std::string& name) const;
-    void Warn(const std::string& key, const std::string& line) const;
-    bool ConditionHolds(const AnimatorController::Condition& c) const;
+    // The slot a parameter of the graph is mapped to, or null when the animator has none.
+    Value* GraphValue(int parameter) {
+        const int slot = slotOf_[static_cast<size_t>(parameter)];
+        return slot < 0 ? nullptr : &params_[static_cast<size_t>(slot)].value;
+    }
+    template <class Line>
+    void Warn(const std::string& key, Line line) const;
+    // Maps the graph's parameters to this animator's slots (after Rebind, a new slot, or a
+    // change to the controller).
+    void Resolve();
+    bool ConditionHolds(const AnimatorGraph::Condition& c);
     bool TryTransitions();
-    bool TryTransition(const AnimatorController::Transition& t);
+    bool TryTransitionsIn(AnimatorGraph::Range range);
+    bool TryTransition(const AnimatorGraph::Transition& t);
+    bool ExitTimeReached(const AnimatorGraph::Transition& t) const;
     void Enter(int state, double atSeconds);
     float StateSpeed() const;
+    float StepSpeed();
+    void Deliver(const std::vector<const AnimationEvent*>& crossed);
 
     std::shared_ptr<const AnimatorController> controller_;
-    std::map<std::string, Value> params_;
+    // The controller's graph the slots below were mapped for.
+    std::shared_ptr<const AnimatorGraph> graph_;
+    // Controller parameters first (in the controller's order), then any set without being declared.
+    std::vector<Parameter> params_;
+    // Per parameter of graph_: index into params_, or -1.
+    std::vector<int> slotOf_;
+    // Reused for the events an advance crosses, so a frame allocates nothing.
+    std::vector<const AnimationEvent*> crossed_;
     int state_ = -1;
+    // A parameter, the state or the mapping changed since the transitions were last tried in
+    // full; until then only those with an exit time can give a different answer.
+    bool changed_ = true;
     ClipTime clipTime_;
     // Counts state entries, so event delivery can notice a handler that switched states.
     uint64_t entries_ = 0;

@@ -1,8 +1,17 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/anim/AnimatorGraph.h"
+
 namespace engine {
 
+void AnimatorController::BuildGraph() const {
+    auto g = std::make_shared<AnimatorGraph>();
+    g->Build(*this);
+    graph_ = std::move(g);
+}
+
 AnimatorController& AnimatorController::AddParameter(Parameter p) {
+    graph_.reset();
     for (auto& existing : parameters_)
         if (existing.name == p.name) {
             existing = std::move(p);
@@ -36,6 +45,7 @@ AnimatorController& AnimatorController::AddTrigger(const std::string& p) {
 
 AnimatorController& AnimatorController::AddState(const std::string& stateName, AnimationClip clip, float speed,
                                                  const std::string& speedParameter) {
+    graph_.reset();
     if (clip.name.empty()) clip.name = stateName;
     states_.push_back(State{stateName, std::move(clip), speed, speedParameter});
     defaultState_ = FindState(defaultName_.empty() ? states_.front().name : defaultName_);
@@ -51,6 +61,7 @@ AnimatorController& AnimatorController::SetDefaultState(const std::string& state
 AnimatorController& AnimatorController::AddTransition(const std::string& from, const std::string& to,
                                                       std::vector<Condition> conditions, bool hasExitTime,
                                                       float exitTime) {
+    graph_.reset();
     Transition t;
     t.from = from;
     t.to = to;
@@ -68,6 +79,7 @@ AnimatorController& AnimatorController::AddExitTransition(const std::string& fro
 
 AnimatorController& AnimatorController::AddAnyStateTransition(const std::string& to, std::vector<Condition> conditions,
                                                               bool canTransitionToSelf) {
+    graph_.reset();
     Transition t;
     t.to = to;
     t.conditions = std::move(conditions);

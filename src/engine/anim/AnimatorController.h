@@ -13,6 +13,7 @@
 // state are tried before those of the current state, each list in the order added; the first
 // that fires wins, at most one per frame, and consumes the triggers its conditions test.
 // Transitions are instant: the new state's clip starts at 0 on that frame.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 namespace engine {
 
 enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
+class AnimatorGraph;
 
 class AnimatorController {
 public:
@@ -102,13 +104,22 @@ public:
     // neither a condition nor an exit time, events placed outside their clip.
     std::vector<std::string> Validate() const;
 
+    // The state machine with its names resolved to indices, built on first use after a change.
+    // Animators keep the pointer and compare it to notice that the controller was changed.
+    const std::shared_ptr<const AnimatorGraph>& graph() const {
+        if (!graph_) BuildGraph();
+        return graph_;
+    }
+
 private:
     AnimatorController& AddParameter(Parameter p);
+    void BuildGraph() const;
     std::vector<Parameter> parameters_;
     std::vector<State> states_;
     std::vector<Transition> transitions_;
     int defaultState_ = -1;
     std::string defaultName_;
+    mutable std::shared_ptr<const AnimatorGraph> graph_;
 };
 
 }  // namespace engine

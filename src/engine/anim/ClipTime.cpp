@@ -23,17 +23,30 @@ void ClipTime::Advance(const AnimationClip& clip, double delta, std::vector<cons
     fresh_ = false;
     if (!crossed || clip.events.empty()) return;
 
+    const auto earlier = [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; };
+    if (std::is_sorted(clip.events.begin(), clip.events.end(), earlier)) {
+        // Clips almost always list their events in time order: walk them where they are.
+        AppendCrossed(clip, clip.events.size(), [&](size_t i) { return &clip.events[i]; }, crossed);
+        return;
+    }
     std::vector<const AnimationEvent*> byTime;
     for (const AnimationEvent& e : clip.events) byTime.push_back(&e);
     std::stable_sort(byTime.begin(), byTime.end(), [](auto* a, auto* b) { return a->time < b->time; });
+    AppendCrossed(clip, byTime.size(), [&](size_t i) { return byTime[i]; }, crossed);
+}
 
+template <class EventAt>
+void ClipTime::AppendCrossed(const AnimationClip& clip, size_t count, EventAt eventAt,
+                             std::vector<const AnimationEvent*>* crossed) const {
     const double len = clip.length;
     const bool loops = clip.loop && len > 0.0;
     const long first = loops ? std::max(0L, static_cast<long>(std::floor(lo_ / len)) - 1) : 0;
     const long last = loops ? static_cast<long>(std::floor(hi_ / len)) : 0;
     for (long k = first; k <= last; ++k)
-        for (const AnimationEvent* e : byTime)
+        for (size_t i = 0; i < count; ++i) {
+            const AnimationEvent* e = eventAt(i);
             if (Crossed(static_cast<double>(k) * len + e->time)) crossed->push_back(e);
+        }
 }
 
 bool ClipTime::LastAdvanceCrossedInLoop(const AnimationClip& clip, double n) const {

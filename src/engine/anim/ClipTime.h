@@ -29,6 +29,9 @@ public:
     bool LastAdvanceCrossedInLoop(const AnimationClip& clip, double n) const;
 
 private:
+    // Appends the events crossed by the last advance, given in time order by eventAt(0..count).
+    template <class EventAt>
+    void AppendCrossed(const AnimationClip& clip, size_t count, EventAt eventAt, std::vector<const AnimationEvent*>* crossed) const;
     bool Crossed(double point) const { return point > lo_ && point <= hi_; }
     double time_ = 0.0;
     bool fresh_ = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -341,4 +342,126 @@ TEST_F(AnimatorFixture, EventsWithoutReceiverAndControllerProblemsAreLoggedOnce)
     animator->eventRaised.Subscribe(this, [&](const std::string& e) { seen.push_back(e); });
     animator->FireEvent("Win");
     EXPECT_EQ(seen, (std::vector<std::string>{"Win"}));
+}
+
+// Transitions are run from a graph resolved when the controller is set; a controller changed
+// afterwards, or a parameter the controller never declared, must still be seen.
+TEST_F(AnimatorFixture, ControllerChangedAfterItWasSetAndUndeclaredParametersAreHonoured) {
+    LogCapture log;
+    auto c = MonsterController();
+    c->AddTransition("Idle", "Bite", {Cond::Equals("Late", 1)});
+    Make(c, {"FinishBit"});
+    t.Frame(5);
+    animator->SetInteger("Late", 1);  // not declared: stored, and tested by the transition
+    t.Frame();
+    EXPECT_EQ(animator->currentStateName(), "Bite");
+    EXPECT_EQ(log.Count("parameter 'Late' does not exist"), 1);
+
+    // A state and a transition added to the running controller take effect on the next step.
+    c->AddState("Roar", AnimationClip("Roar", 0.5f).AddEvent(0.f, "Roared"));
+    c->AddTransition("Bite", "Roar", {Cond::Equals("Late", 2)});
+    animator->SetInteger("State", 2);  // holds Bite against the return to Idle
+    animator->SetInteger("Late", 2);
+    std::vector<std::string> seen;
+    animator->eventRaised.Subscribe(this, [&](const std::string& e) { seen.push_back(e); });
+    t.Frame();
+    EXPECT_EQ(animator->currentStateName(), "Roar");
+    EXPECT_EQ(seen, (std::vector<std::string>{"Roared"}));
+    EXPECT_TRUE(animator->HasState("Roar"));
+}
+
+// Transitions without an exit time are only asked again after something they read changed: a
+// parameter, the state, or the animator's binding. Each case must still see the change.
+TEST_F(AnimatorFixture, TransitionsFollowEveryKindOfChange) {
+    using Change = std::function<void(Animator&)>;
+    struct Case {
+        const char* what;
+        Change setup;
+        Change change;
+        const char* expected;
+    };
+    const Change none = [](Animator&) {};
+    const Change toRest = [](Animator& a) { a.SetInteger("State", 7); };
+    const std::vector<Case> cases = {
+        // Rest is left for Idle while State is 0, which it has been all along.
+        {"entering the state a transition starts at", none, [](Animator& a) { a.Play("Rest"); }, "Idle"},
+        // The transition from any state into Rest was held back only by Rest being the state.
+        {"leaving the state a transition from any state leads to", toRest, [](Animator& a) { a.Play("Idle"); }, "Rest"},
+        {"value changed", none, [](Animator& a) { a.SetInteger("State", 2); }, "Bite"},
+        {"value changed and back in one frame", none,
+         [](Animator& a) {
+             a.SetInteger("State", 2);
+             a.SetInteger("State", 0);
+         },
+         "Idle"},
+        {"same value written again", none, [](Animator& a) { a.SetInteger("State", 0); }, "Idle"},
+        {"trigger set", none, [](Animator& a) { a.SetTrigger("Hit"); }, "Bite"},
+        {"bool set", none, [](Animator& a) { a.SetBool("Angry", true); }, "Bite"},
+        {"float over the threshold", none, [](Animator& a) { a.SetFloat("Rage", 0.75f); }, "Bite"},
+        {"float under the threshold", none, [](Animator& a) { a.SetFloat("Rage", 0.25f); }, "Idle"},
+        {"rebound", toRest, [](Animator& a) { a.Rebind(); }, "Idle"},
+    };
+    auto c = std::make_shared<AnimatorController>("Moods");
+    c->AddInt("State").AddTrigger("Hit").AddBool("Angry").AddFloat("Rage");
+    c->AddState("Idle", AnimationClip("Idle", 1.f, true))
+        .AddState("Bite", AnimationClip("Bite", 0.6f, true))
+        .AddState("Rest", AnimationClip("Rest", 1.f, true))
+        .AddTransition("Idle", "Bite", {Cond::Equals("State", 2)})
+        .AddTransition("Idle", "Bite", {Cond::If("Hit")})
+        .AddTransition("Idle", "Bite", {Cond::If("Angry")})
+        .AddTransition("Idle", "Bite", {Cond::Greater("Rage", 0.5f)})
+        .AddTransition("Rest", "Idle", {Cond::Equals("State", 0)})
+        .AddAnyStateTransition("Rest", {Cond::Equals("State", 7)});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TestEngine local;
+        auto* a = local.Create("m")->AddComponent<Animator>();
+        a->SetController(c);
+        k.setup(*a);
+        local.Frame(20);  // settled: nothing has changed for many steps
+        k.change(*a);
+        local.Frame(2);
+        EXPECT_EQ(a->currentStateName(), k.expected);
+        EXPECT_FALSE(a->GetBool("Hit"));
+    }
+}
+
+TEST_F(AnimatorFixture, ParameterTableKeepsManyNamesApart) {
+    auto* a = t.Create("table")->AddComponent<Animator>();
+    // Prefixes of each other, the empty name, and enough names to fill any small table.
+    std::vector<std::string> names = {"", "a", "ab", "abc", "State", "state", "StateBody"};
+    for (int i = 0; i < 40; ++i) names.push_back("p" + std::to_string(i));
+    for (size_t i = 0; i < names.size(); ++i) a->SetInteger(names[i], static_cast<int>(i) * 3 + 1);
+    a->SetFloat("speed", 2.5f);
+    a->SetBool("Play", true);
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_TRUE(a->HasParameter(names[i]));
+        EXPECT_EQ(a->GetInteger(names[i]), static_cast<int>(i) * 3 + 1);
+        EXPECT_EQ(a->GetFloat(names[i]), 0.f);  // an integer reads as no float
+    }
+    EXPECT_EQ(a->GetFloat("speed"), 2.5f);
+    EXPECT_TRUE(a->GetBool("Play"));
+    EXPECT_FALSE(a->HasParameter("abcd"));
+    EXPECT_FALSE(a->HasParameter("p40"));
+    EXPECT_EQ(a->GetInteger("Speed"), 0);
+}
+
+// A handler that advances the animator itself gets its own list of crossed events; the outer
+// delivery goes on with the rest of its own.
+TEST_F(AnimatorFixture, HandlerThatAdvancesTheAnimatorDoesNotDisturbTheOuterDelivery) {
+    auto c = std::make_shared<AnimatorController>("Nested");
+    c->AddState("Hit", AnimationClip("Hit", 1.f).AddEvent(0.1f, "First").AddEvent(0.1f, "Second").AddEvent(0.5f, "Late"));
+    Make(c, {"First", "Second", "Late"});
+    std::vector<std::string> order;
+    bool advanced = false;
+    receiver->react = [&](const std::string& e) {
+        order.push_back(e);
+        if (e == "First" && !advanced) {
+            advanced = true;
+            animator->Advance(0.5f);
+        }
+    };
+    t.Frame(10);
+    EXPECT_EQ(order, (std::vector<std::string>{"First", "Late", "Second"}));
 }

@@ -65,3 +65,24 @@ TEST_F(LegacyAnimation, LoopingClipPlaysUntilStoppedAndUnknownClipsAreRefused) {
     go->SetActive(false);
     EXPECT_FALSE(a->isPlaying());
 }
+
+// The events of an advance are delivered even when a handler replaces the clip playing and
+// adds others (moving the clips in memory); the replacement plays from the next frame.
+TEST_F(LegacyAnimation, HandlerThatReplacesThePlayingClipDoesNotCutTheDeliveryShort) {
+    Animation* a = Make(false);
+    a->AddClip(AnimationClip("Hop", 0.5f, false, {{0.1f, "A"}, {0.1f, "B"}}));
+    std::vector<std::string> got;
+    a->On("A", nullptr, [&] {
+        got.push_back("A");
+        a->AddClip(AnimationClip("Hop", 2.f, true, {{0.05f, "C"}}));
+        for (int i = 0; i < 20; ++i) a->AddClip(AnimationClip("Extra" + std::to_string(i), 1.f));
+    });
+    a->On("B", nullptr, [&] { got.push_back("B"); });
+    a->On("C", nullptr, [&] { got.push_back("C"); });
+    ASSERT_TRUE(a->Play("Hop"));
+    t.Frame(6);  // 0.1 s
+    EXPECT_EQ(got, (std::vector<std::string>{"A", "B"}));
+    t.Frame(118);  // the replacement loops for 2 s: its event comes round again at 2.05 s
+    EXPECT_TRUE(a->IsPlaying("Hop"));
+    EXPECT_EQ(got, (std::vector<std::string>{"A", "B", "C"}));
+}
