@@ -2,6 +2,9 @@
 // of its own size, replays headless in the runner with the same result.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "e2e/ReplayRunFixture.h"
 
 using namespace replay_e2e;
@@ -10,11 +13,16 @@ TEST(ReplayWindow, WindowRecordingReplaysHeadlessWithTheSameResult) {
     if (!fs::exists(Window())) GTEST_SKIP() << "the desktop window is not built here (no SDL2, OpenGL or Dear ImGui)";
     const Scratch s("window");
     const std::string file = (s / "window.bbr").string();
-    // No display needed: SDL's offscreen driver still gives an OpenGL context.
+    // No display needed: SDL's offscreen driver still gives an OpenGL context. Under the
+    // sanitizers the window still stops on any memory error, but not on leaks: the GL driver keeps
+    // memory in a library it unloads before the leak check, so its allocations cannot even be
+    // named, let alone suppressed (the runner below keeps the leak check).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string(asan ? asan : "") + ":detect_leaks=0";
     const Ran window = RunProgram(Window(),
                                   {"--prefs", (s / "prefs.json").string(), "--bot", "--seconds", "12", "--size",
                                    "800x600", "--record", file},
-                                  s.dir(), "window", {{"SDL_VIDEODRIVER", "offscreen"}});
+                                  s.dir(), "window", {{"SDL_VIDEODRIVER", "offscreen"}, {"ASAN_OPTIONS", asanOptions}});
     ASSERT_EQ(window.exitCode, 0) << window.out << window.err;
     ASSERT_NE(window.out.find("recorded"), std::string::npos) << window.out;
     EXPECT_EQ(window.err.find("recording:"), std::string::npos) << window.err;
