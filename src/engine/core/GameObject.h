@@ -57,7 +57,7 @@ public:
             for (auto& c : components_)
                 if (!c->destroying_)
                     if ((found = dynamic_cast<T*>(c.get()))) break;
-            lookups_.push_back({key, found});
+            lookups_.push_back({key, static_cast<void*>(found)});
             return found;
         }
     }
@@ -136,7 +136,7 @@ private:
     std::vector<const void*> componentTypes_;
     struct Lookup {
         const void* type;
-        Component* found;  // null: no component of that class
+        void* found;  // the answer as that class's pointer (it may be an interface); null: none
     };
     mutable std::vector<Lookup> lookups_;
     bool activeSelf_ = true;
