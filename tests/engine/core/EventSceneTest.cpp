@@ -104,6 +104,36 @@ TEST(Transforms, ParentingKeepsOrResetsWorldPlacement) {
     EXPECT_NEAR(w.z, 0, 1e-4);
 }
 
+// World placement is kept between reads: every way a value above can change must reach the
+// grandchild read before the change.
+TEST(Transforms, WorldPlacementFollowsEveryChangeAbove) {
+    TestEngine t;
+    auto* root = t.Create("root");
+    auto* mid = t.Create("mid", root->transform());
+    auto* leaf = t.Create("leaf", mid->transform());
+    leaf->transform()->SetLocalPosition({0, 0, 1});
+    auto expectAt = [&](Vector3 want) {
+        const Vector3 p = leaf->transform()->position();
+        EXPECT_NEAR(p.x, want.x, 1e-4);
+        EXPECT_NEAR(p.y, want.y, 1e-4);
+        EXPECT_NEAR(p.z, want.z, 1e-4);
+    };
+    expectAt({0, 0, 1});
+    root->transform()->SetLocalPosition({5, 0, 0});
+    expectAt({5, 0, 1});
+    mid->transform()->SetLocalRotation(Quaternion::Euler(0, 90, 0));  // +z turns to +x
+    expectAt({6, 0, 0});
+    root->transform()->SetLocalScale({2, 2, 2});
+    expectAt({7, 0, 0});  // the root's own position is not scaled
+    EXPECT_NEAR(leaf->transform()->lossyScale().x, 2, 1e-5);
+    auto* other = t.Create("other");
+    other->transform()->SetPosition({0, 10, 0});
+    mid->transform()->SetParent(other->transform(), false);  // keeps local values under a new parent
+    expectAt({1, 10, 0});
+    other->transform()->Rotate({0, 90, 0});
+    expectAt({0, 10, -1});
+}
+
 TEST(Transforms, LookAtAndRotateTowardsFollowTheLeftHandedConvention) {
     TestEngine t;
     auto* go = t.Create("eye");
