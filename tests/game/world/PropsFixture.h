@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "GameWorldBase.h"
 #include "common/TestEngine.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Clock.h"
@@ -69,7 +70,7 @@ struct Made {
     int Count() const { return static_cast<int>(objects.size()); }
 };
 
-class Props {
+class Props : public world_fixture::GameWorldBase {
 public:
     // A stored text is the record of an earlier run: the level starts from it.
     explicit Props(const std::string& stored = {}) {
@@ -77,33 +78,17 @@ public:
         clock = c.get();
         t.engine().SetClock(std::move(c));
         t.engine().system<engine::Settings>().Set(AdsSettings::kEchoServer, server.Url("/ok"));
-        if (!stored.empty()) engine::PlayerPrefs::SetString("Data", stored);
-        Build([&] {
-            save = t.Create("SaveLoad")->AddComponent<SaveLoadSystem>();
-            app = t.Create("GameC")->AddComponent<GameC>();
-            app->SetEnabled(false);
+        Open(stored, [&] {
             BuildMenu();
             BuildLevel();
         });
-        app->GameScene = scene;
     }
 
-    testing_support::QuietLog quiet;
-    testing_support::LoopbackHttpServer server;
-    testing_support::TestEngine t;
     engine::SteppedClock* clock = nullptr;
 
-    SaveLoadSystem* save = nullptr;
-    GameC* app = nullptr;
-    MenuUI* menu = nullptr;
-    InformationMassage* massage = nullptr;
-    engine::Text* massageText = nullptr;
-    engine::Text* cd = nullptr;
     Kelvo::UI::LevelUI* levelUI = nullptr;
-    NextWaveForm* lostPanel = nullptr;
     engine::Text* lostCount = nullptr;
     engine::Image* lostFill = nullptr;
-    Stages* stages = nullptr;
     GatePanel* gatePanel = nullptr;
     engine::Text* gatePanelText = nullptr;
     ChestPanel* chestPanel = nullptr;
@@ -113,11 +98,6 @@ public:
     DeadPanel* deadPanel = nullptr;
     GameObject* deadNoThanks = nullptr;
 
-    GameObject* level = nullptr;
-    GameScene* scene = nullptr;
-    Player* player = nullptr;
-    PlayerBody* body = nullptr;
-    PlayerBodyMonster* monster = nullptr;
     engine::Collider* playerCollider = nullptr;
     engine::Collider* bodyCollider = nullptr;
     engine::Collider* monsterCollider = nullptr;
@@ -126,30 +106,10 @@ public:
     Door* fight = nullptr;
     AdsHelper* ads = nullptr;
 
-    GameData& Game() { return SLS::Data().Game; }
-    engine::AdsMediationService& AdService() { return t.engine().system<engine::AdsMediationService>(); }
     engine::AnalyticsService& Analytics() { return t.engine().system<engine::AnalyticsService>(); }
-    std::string Message() const { return massage->gameObject()->activeSelf() ? massageText->text : std::string(); }
-    // Writes the record and returns its stored text: what the next launch reads.
-    std::string Close() {
-        SLS::Save();
-        return engine::PlayerPrefs::GetString("Data");
-    }
+    // The message line's text while it is shown, empty while it is hidden.
+    std::string Message() const { return MessageShown() ? massageText->text : std::string(); }
 
-    template <class F>
-    void Build(F&& f) {
-        t.engine().BeginBuild();
-        f();
-        t.engine().EndBuild();
-    }
-    GameObject* Obj(const std::string& name, GameObject* parent = nullptr, bool active = true) {
-        GameObject* g = t.Create(name, (parent ? parent : level)->transform());
-        g->SetActive(active);
-        return g;
-    }
-    engine::Text* Label(const std::string& name, GameObject* parent = nullptr) {
-        return Obj(name, parent)->AddComponent<engine::Text>();
-    }
     engine::BoxCollider* Trigger(GameObject* g, Vector3 size = {2, 2, 2}) {
         auto* c = g->AddComponent<engine::BoxCollider>();
         c->size = size;
@@ -218,17 +178,9 @@ public:
 
 private:
     void BuildMenu() {
-        GameObject* ui = t.Create("MenuUI");
-        menu = ui->AddComponent<MenuUI>();
-        GameObject* m = Obj("InformationMassage", ui, false);
-        massageText = m->AddComponent<engine::Text>();
-        massage = m->AddComponent<InformationMassage>();
-        massage->text = massageText;
-        menu->InformationMassage = massage;
-        cd = Obj("CD", ui, false)->AddComponent<engine::Text>();
-        menu->CD = cd;
-        menu->Boss = Obj("Boss", ui);
-        menu->Resurses = Obj("Resurses", ui)->AddComponent<Resurses>();
+        GameObject* ui = BuildMenuRoot();
+        resurses = Obj("Resurses", ui)->AddComponent<Resurses>();
+        menu->Resurses = resurses;
         levelUI = Obj("LevelUI", ui, false)->AddComponent<Kelvo::UI::LevelUI>();
         menu->levelUI = levelUI;
 
@@ -278,31 +230,17 @@ private:
     }
 
     void BuildLevel() {
-        level = t.Create("Level");
-        level->tag = "GameScene";
-        scene = level->AddComponent<GameScene>();
+        BuildLevelRoot();
         GameObject* p = Obj("Player");
         auto* rb = p->AddComponent<engine::Rigidbody>();
         rb->isKinematic = true;
         rb->useGravity = false;
         playerCollider = p->AddComponent<engine::CapsuleCollider>();
-        player = p->AddComponent<Player>();
-        player->SetEnabled(false);
         GameObject* b = Obj("Body", p);
         bodyCollider = b->AddComponent<engine::BoxCollider>();
-        body = b->AddComponent<PlayerBody>();
-        body->SetEnabled(false);
         GameObject* mo = Obj("Monster", p, false);
         monsterCollider = mo->AddComponent<engine::BoxCollider>();
-        monster = mo->AddComponent<PlayerBodyMonster>();
-        monster->SetEnabled(false);
-        player->StartArenaPosition = Obj("ArenaStart")->transform();
-        player->Teleport = engine::Prefab{"Teleport", [](GameObject&) {}};
-        player->Model = body;
-        player->Body = body;
-        player->ModelMonster = monster;
-        body->player = player;
-        scene->Player = player;
+        AddPlayer(*p, *b, *mo);
         GameObject* fd = Obj("FarmDoor");
         farm = fd->AddComponent<Door>();
         farm->animator = Anim(fd);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GameWorldBase.h"
 #include "common/TestEngine.h"
 #include "engine/platform/LoopbackHttpServer.h"
 #include "engine/platform/Settings.h"
@@ -77,76 +78,27 @@ struct PointSpec {
     bool colbaActive = true;
 };
 
-class World {
+class World : public world_fixture::GameWorldBase {
 public:
     explicit World(const std::string& stored = {}) {
-        if (!stored.empty()) engine::PlayerPrefs::SetString("Data", stored);
-        Build([&] {
-            save = t.Create("SaveLoad")->AddComponent<SaveLoadSystem>();
-            app = t.Create("GameC")->AddComponent<GameC>();
-            app->SetEnabled(false);  // no start-up sequence, no level load
+        Open(stored, [&] {
             BuildMenu();
             BuildLevel();
         });
-        app->GameScene = scene;
     }
     // The level goes before the main scene, as when a level scene is unloaded.
     ~World() {
         engine::Destroy(level);
         t.Frame();
     }
-    World(const World&) = delete;
-    World& operator=(const World&) = delete;
 
-    testing_support::QuietLog quiet;
-    testing_support::LoopbackHttpServer server;  // the ads' connectivity check answers here
-    testing_support::TestEngine t;
-
-    SaveLoadSystem* save = nullptr;
-    GameC* app = nullptr;
-    MenuUI* menu = nullptr;
-    InformationMassage* massage = nullptr;
-    engine::Text* massageText = nullptr;
-    engine::Text* cd = nullptr;
-    GameObject* bossIcon = nullptr;
-    NextWaveForm* lostPanel = nullptr;
-    Stages* stages = nullptr;
-    Resurses* resurses = nullptr;
-
-    GameObject* level = nullptr;
-    GameScene* scene = nullptr;
-    Player* player = nullptr;
-    PlayerBody* body = nullptr;
-    PlayerBodyMonster* monster = nullptr;
     std::vector<GameObject*> lights;
     std::vector<GameObject*> tutorial;
 
-    GameData& Game() { return SLS::Data().Game; }
+    // The message line's last text, shown or not.
     std::string Message() const { return massageText->text; }
-    bool MessageShown() const { return massage->gameObject()->activeSelf(); }
-    // Writes the record and returns its stored text: what the next launch reads.
-    std::string Close() {
-        SLS::Save();
-        return engine::PlayerPrefs::GetString("Data");
-    }
 
-    template <class F>
-    void Build(F&& f) {
-        t.engine().BeginBuild();
-        f();
-        t.engine().EndBuild();
-    }
-    GameObject* Obj(const std::string& name, GameObject* parent = nullptr) {
-        return t.Create(name, (parent ? parent : level)->transform());
-    }
-    GameObject* Hidden(const std::string& name, GameObject* parent = nullptr) {
-        GameObject* g = Obj(name, parent);
-        g->SetActive(false);
-        return g;
-    }
-    engine::Text* Label(const std::string& name, GameObject* parent = nullptr) {
-        return Obj(name, parent)->AddComponent<engine::Text>();
-    }
+    GameObject* Hidden(const std::string& name, GameObject* parent = nullptr) { return Obj(name, parent, false); }
 
     // A reception point wired as in the level, registered in GameScene::points.
     PointParts MakePoint(const PointSpec& s) {
@@ -252,7 +204,6 @@ public:
         t.Seconds(service.behaviour.initDelay + 0.6);
         return ads;
     }
-    engine::AdsMediationService& AdService() { return t.engine().system<engine::AdsMediationService>(); }
 
     // Wave objects with their kill targets, all inactive, registered in the scene.
     std::vector<GameObject*> MakeWaves(const std::vector<int>& counts) {
@@ -272,31 +223,16 @@ public:
 
 private:
     void BuildMenu() {
-        GameObject* ui = t.Create("MenuUI");
-        menu = ui->AddComponent<MenuUI>();
-        GameObject* m = t.Create("InformationMassage", ui->transform());
-        massageText = m->AddComponent<engine::Text>();
-        massage = m->AddComponent<InformationMassage>();
-        massage->text = massageText;
-        m->SetActive(false);
-        menu->InformationMassage = massage;
-        GameObject* c = t.Create("CD", ui->transform());
-        cd = c->AddComponent<engine::Text>();
-        c->SetActive(false);
-        menu->CD = cd;
-        bossIcon = t.Create("Boss", ui->transform());
-        menu->Boss = bossIcon;
-        lostPanel = t.Create("LostMonsterPanel", ui->transform())->AddComponent<NextWaveForm>();
+        GameObject* ui = BuildMenuRoot();
+        lostPanel = Obj("LostMonsterPanel", ui)->AddComponent<NextWaveForm>();
         menu->LostMonsterPanel = lostPanel;
-        stages = t.Create("Stages", ui->transform())->AddComponent<Stages>();
+        stages = Obj("Stages", ui)->AddComponent<Stages>();
         menu->Stages = stages;
-        resurses = t.Create("Resurses", ui->transform())->AddComponent<Resurses>();
+        resurses = Obj("Resurses", ui)->AddComponent<Resurses>();
         menu->Resurses = resurses;
     }
     void BuildLevel() {
-        level = t.Create("Level");
-        level->tag = "GameScene";
-        scene = level->AddComponent<GameScene>();
+        BuildLevelRoot();
         for (int i = 0; i < 10; ++i) tutorial.push_back(Obj("Tutorial" + std::to_string(i)));
         for (GameObject* g : tutorial) scene->Tutorial.push_back(g->transform());
         for (int i = 0; i < 6; ++i) {
@@ -304,21 +240,13 @@ private:
             scene->Lighting.push_back(lights.back());
         }
         GameObject* p = Obj("Player");
-        player = p->AddComponent<Player>();
-        player->SetEnabled(false);
-        body = Obj("Body", p)->AddComponent<PlayerBody>();
-        body->SetEnabled(false);
-        for (int k = 1; k <= 4; ++k) body->colbas.push_back(Hidden("Carried" + std::to_string(k), body->gameObject()));
-        monster = Obj("Monster", p)->AddComponent<PlayerBodyMonster>();
-        monster->SetEnabled(false);
+        GameObject* b = Obj("Body", p);
+        std::vector<GameObject*> carried;
+        for (int k = 1; k <= 4; ++k) carried.push_back(Hidden("Carried" + std::to_string(k), b));
+        GameObject* mo = Obj("Monster", p);
+        AddPlayer(*p, *b, *mo);
+        for (GameObject* g : carried) body->colbas.push_back(g);
         monster->boosters = {{0, 0}, {1, 10}, {2, 20}, {3, 30}, {4, 40}};
-        player->StartArenaPosition = Obj("ArenaStart")->transform();
-        player->Teleport = engine::Prefab{"Teleport", [](GameObject&) {}};
-        player->Model = body;
-        player->Body = body;
-        player->ModelMonster = monster;
-        body->player = player;
-        scene->Player = player;
         scene->Farm = Obj("FarmDoor")->AddComponent<Door>();
         scene->Fight = Obj("FightDoor")->AddComponent<Door>();
         scene->Fight->id = 1;
