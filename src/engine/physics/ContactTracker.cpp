@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/LibraryTime.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -73,6 +73,7 @@ void SendToObject(GameObject* go, F&& call, bool quiet = false) {
     const auto& comps = go->components();
     const size_t n = comps.size();
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
+        FrameProfile::Hook timed(comps[i]->profiledAs());
         call(*comps[i]);
         if (!go->activeInHierarchy()) return;
     }
@@ -147,13 +148,14 @@ void ContactTracker::CollectCandidates(const std::vector<ColliderProxy*>& trigge
     candidates_ = static_cast<int>(candidateList_.size());
 }
 
-// The tests run back to back, in candidate order, so they are timed as one stretch of library work.
+// The tests run back to back, in candidate order, so they are timed as one stretch of the engine's
+// own work (the physics library's narrow phase runs them, but the engine asks for them).
 void ContactTracker::TestCandidates(BulletWorld& world) {
     hits_.clear();
     InsideCollector<Hit> collector;
     collector.out = &hits_;
     BulletWorld::ExactTests exact(world);
-    LibraryTime::Scope timed(Library::Physics);
+    FrameProfile::Scope timed(Work::Triggers);
     for (size_t i = 0; i < candidateList_.size(); ++i) {
         const Candidate& c = candidateList_[i];
         collector.self = c.ghost;
