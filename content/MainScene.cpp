@@ -1,5 +1,6 @@
 #include "content/MainScene.h"
 
+#include "content/DesignValues.h"
 #include "content/MainSceneHud.h"
 #include "content/Level1.h"
 #include "content/MenuPanels.h"
@@ -66,7 +67,8 @@ void BuildForms(Scene& s, MenuUI& menu, engine::Transform* canvas) {
 }  // namespace
 
 void MainScene::Build(Scene& s) {
-    s.CreateGameObject("SaveLoadSystem")->AddComponent<SaveLoadSystem>()->saveDelay = kSaveDelay;
+    const DesignValues& v = DesignValues::Current();
+    s.CreateGameObject("SaveLoadSystem")->AddComponent<SaveLoadSystem>()->saveDelay = v.saveDelay;
 
     GameObject* canvasObject = s.CreateGameObject("Canvas");
     canvasObject->AddComponent<engine::Canvas>();
@@ -86,10 +88,12 @@ void MainScene::Build(Scene& s) {
 #if __has_include("game/app/InputController.h")
     s.CreateGameObject("InputController")->AddComponent<InputController>();
 #endif
-    s.CreateGameObject("AdsHelper")->AddComponent<AdsHelper>();
+    auto* ads = s.CreateGameObject("AdsHelper")->AddComponent<AdsHelper>();
+    ads->interstitialInterval = v.interstitialInterval;
+    ads->rewardedInterval = v.rewardedInterval;
 
     auto* game = s.CreateGameObject("GameC")->AddComponent<GameC>();
-    game->Wave = kStartWave;
+    game->Wave = v.startWave;
     game->LevelCount = kLevelCount;
     game->LevelManager = levels;
     game->Joystick = joystick;

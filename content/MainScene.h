@@ -6,9 +6,8 @@
 class MainScene {
 public:
     static constexpr const char* kName = "MainScene";
-    // Designer values.
-    static constexpr float kSaveDelay = 1.f;
-    static constexpr int kStartWave = 0;     // > 0 overrides the saved wave at every launch
+    // Level rotation (the save delay, the start wave and the advertisement cooldowns come from
+    // DesignValues).
     static constexpr int kLevelCount = 0;
     static constexpr int kMaxLevels = 1;     // level scenes Level_1 .. Level_<kMaxLevels>
     static constexpr int kExcludeRepeatLevels = 0;
