@@ -131,7 +131,7 @@ const Binding* BindingOf(const std::string& name) {
 
 std::string Range(double v) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
+    std::snprintf(text, sizeof text, "%.10g", v);
     return text;
 }
 
