@@ -295,8 +295,9 @@ const std::vector<DesignValueTable::Entry>& DesignValueTable::Entries() {
 }
 
 const DesignValueTable::Entry* DesignValueTable::Find(const std::string& name) {
-    const Binding* b = BindingOf(name);
-    return b ? &b->entry : nullptr;
+    for (const Entry& e : Entries())
+        if (e.name == name) return &e;
+    return nullptr;
 }
 
 const char* DesignValueTable::KindName(Kind k) {

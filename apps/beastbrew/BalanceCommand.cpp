@@ -204,7 +204,8 @@ std::string SetName(const std::string& file, const std::string& other) {
 }  // namespace
 
 BalanceCommand::BalanceCommand(CLI::App& app, CLI::App& run, bool& coinLines) {
-    run.add_flag("--coin-lines", coinLines, "also print a line at every change of the coins held");
+    for (CLI::App* c : {&run, app.get_subcommand("replay")})
+        c->add_flag("--coin-lines", coinLines, "also print a line at every change of the coins held");
     command_ = app.add_subcommand("balance", "play many bot games and report what the values do to the game");
     command_->add_option("--seeds", seeds_, "games to play, one per seed (default 100)")->check(CLI::Range(1, 100000));
     command_->add_option("--first-seed", firstSeed_, "seed of the first game (default 1); the others follow");

@@ -18,7 +18,8 @@
 
 class BalanceCommand {
 public:
-    // Registers `balance`, and `--coin-lines` on `run` (the coin lines the figures are read from).
+    // Registers `balance`, and `--coin-lines` on `run` and `replay` (the coin lines the figures
+    // are read from).
     BalanceCommand(CLI::App& app, CLI::App& run, bool& coinLines);
     bool Chosen() const { return command_->parsed(); }
     int Execute() const;
