@@ -76,9 +76,11 @@ bool ReplayRunMode::CheckValues() const {
         std::fprintf(stderr, "beastbrew replay: playing with the given values instead of the recorded ones; the replay may differ\n");
         return true;
     }
+    const std::string text = ValuesText();
+    if (text.empty()) return true;  // the default game
     DesignValues scratch;
     std::vector<std::string> errors;
-    if (DesignValueTable::Apply(ValuesText(), scratch, errors)) return true;
+    if (DesignValueTable::Apply(text, scratch, errors)) return true;
     for (const std::string& e : errors) std::fprintf(stderr, "beastbrew replay: %s: recorded values: %s\n", options_.replay.c_str(), e.c_str());
     return false;
 }
