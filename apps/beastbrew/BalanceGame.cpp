@@ -187,10 +187,10 @@ bool BalanceGame::FromJson(const nlohmann::json& j, BalanceGame& g, std::string&
     g.revivals = Times(j, "revivals");
     g.potions = Times(j, "potions");
     g.transformations = Times(j, "transformations");
-    for (const char* key : {"adsShown", "adPlacements"})
+    for (auto [key, into] : {std::pair{"adsShown", &g.adsShown}, std::pair{"adPlacements", &g.adPlacements}})
         if (j.contains(key) && j[key].is_object())
             for (auto& [k, v] : j[key].items())
-                if (v.is_number_integer()) (key[2] == 's' ? g.adsShown : g.adPlacements)[k] = v.get<int>();
+                if (v.is_number_integer()) (*into)[k] = v.get<int>();
     if (j.contains("opened") && j["opened"].is_object())
         for (auto& [k, v] : j["opened"].items())
             if (v.is_number()) g.opened[k] = v.get<double>();

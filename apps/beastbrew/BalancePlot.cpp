@@ -7,7 +7,7 @@
 namespace balance_plot {
 
 namespace {
-constexpr double kLeft = 56, kRight = 14, kTop = 10, kBottom = 46;
+constexpr double kLeft = 56, kRight = 14, kTop = 10, kBottom = 46, kTiltedBottom = 110;
 
 std::string N(double v) {
     char text[32];
@@ -39,12 +39,21 @@ std::string Escape(const std::string& s) {
 }  // namespace
 
 Plot::Plot(double x0, double x1, double y0, double y1, int width, int height)
-    : x0_(x0), x1_(x1 > x0 ? x1 : x0 + 1), y0_(y0), y1_(y1 > y0 ? y1 : y0 + 1), width_(width), height_(height) {}
+    : x0_(x0), x1_(x1 > x0 ? x1 : x0 + 1), y0_(y0), y1_(y1 > y0 ? y1 : y0 + 1), width_(width), height_(height), bottom_(kBottom) {}
 
 double Plot::X(double x) const { return kLeft + (x - x0_) / (x1_ - x0_) * (width_ - kLeft - kRight); }
-double Plot::Y(double y) const { return height_ - kBottom - (y - y0_) / (y1_ - y0_) * (height_ - kTop - kBottom); }
+double Plot::Y(double y) const { return height_ - bottom_ - (y - y0_) / (y1_ - y0_) * (height_ - kTop - bottom_); }
 
 void Plot::Axes(const std::string& xLabel, const std::string& yLabel, const std::vector<std::string>& categories) {
+    // Labels wider than their slot (about 6 px a letter) are set at a slant, with room under the plot.
+    size_t longest = 0;
+    for (const std::string& c : categories) longest = std::max(longest, c.size());
+    const double slot = (width_ - kLeft - kRight) / std::max<double>(1, static_cast<double>(categories.size()));
+    const bool tilt = !categories.empty() && (categories.size() > 12 || static_cast<double>(longest) * 6.5 > slot);
+    if (tilt) {
+        bottom_ = kTiltedBottom;
+        height_ += static_cast<int>(kTiltedBottom - kBottom);
+    }
     const double step = Step(y1_ - y0_, 5);
     for (double y = std::ceil(y0_ / step) * step; y <= y1_ + 1e-9; y += step) {
         body_ += "<line x1='" + N(kLeft) + "' y1='" + N(Y(y)) + "' x2='" + N(width_ - kRight) + "' y2='" + N(Y(y)) +
@@ -54,11 +63,10 @@ void Plot::Axes(const std::string& xLabel, const std::string& yLabel, const std:
     if (categories.empty()) {
         const double xs = Step(x1_ - x0_, 8);
         for (double x = std::ceil(x0_ / xs) * xs; x <= x1_ + 1e-9; x += xs)
-            body_ += "<text x='" + N(X(x)) + "' y='" + N(height_ - kBottom + 15) + "' text-anchor='middle'>" + Label(x) + "</text>";
+            body_ += "<text x='" + N(X(x)) + "' y='" + N(height_ - bottom_ + 15) + "' text-anchor='middle'>" + Label(x) + "</text>";
     } else {
-        const bool tilt = categories.size() > 8;
         for (size_t i = 0; i < categories.size(); ++i) {
-            const double x = X(static_cast<double>(i)), y = height_ - kBottom + 14;
+            const double x = X(static_cast<double>(i)), y = height_ - bottom_ + 14;
             body_ += "<text x='" + N(x) + "' y='" + N(y) + "' text-anchor='" + (tilt ? "end" : "middle") + "'" +
                      (tilt ? " transform='rotate(-30 " + N(x) + " " + N(y) + ")'" : std::string()) + ">" + Escape(categories[i]) +
                      "</text>";
@@ -70,8 +78,8 @@ void Plot::Axes(const std::string& xLabel, const std::string& yLabel, const std:
     if (!xLabel.empty())
         body_ += "<text x='" + N((kLeft + width_ - kRight) / 2) + "' y='" + N(height_ - 6.0) + "' text-anchor='middle'>" +
                  Escape(xLabel) + "</text>";
-    body_ += "<text x='12' y='" + N((kTop + height_ - kBottom) / 2) + "' text-anchor='middle' transform='rotate(-90 12 " +
-             N((kTop + height_ - kBottom) / 2) + ")'>" + Escape(yLabel) + "</text>";
+    body_ += "<text x='12' y='" + N((kTop + height_ - bottom_) / 2) + "' text-anchor='middle' transform='rotate(-90 12 " +
+             N((kTop + height_ - bottom_) / 2) + ")'>" + Escape(yLabel) + "</text>";
 }
 
 void Plot::Line(const std::vector<double>& x, const std::vector<double>& y, const std::string& color, const std::string& dash,

@@ -25,6 +25,7 @@ private:
     double Y(double y) const;
     double x0_, x1_, y0_, y1_;
     int width_, height_;
+    double bottom_;  // room under the plot for the x labels
     std::string body_;
 };
 

@@ -176,6 +176,7 @@ std::string Bars(const std::vector<BalanceSet>& sets, const std::string& title, 
         }
         table += "</tr>";
     }
+    table += "</table>";
     std::string key;
     if (seriesNames.size() > 1) {
         key = "<p class=note>";
@@ -302,7 +303,7 @@ std::string BalanceReport::Html(const std::vector<BalanceSet>& sets, double wall
         "figcaption{font-weight:bold;margin-bottom:4px}"
         "table{border-collapse:collapse;margin:6px 0;font-size:12px}td,th{border:1px solid #ccc;padding:2px 6px;text-align:right}"
         "th{background:#f3f3f3}.legend span{margin-right:14px;font-size:12px;white-space:nowrap}.note{font-size:12px;color:#555}"
-        "code{font-size:11px;text-align:left}pre{background:#f6f6f6;padding:6px;font-size:11px;white-space:pre-wrap}"
+        "figure table{display:block;overflow-x:auto;max-width:660px}code{font-size:11px;white-space:nowrap}pre{background:#f6f6f6;padding:6px;font-size:11px;white-space:pre-wrap}"
         "svg text{font:11px sans-serif;fill:#333}"
         "</style></head><body><h1>beastbrew balance report</h1>";
     h += "<p>";
