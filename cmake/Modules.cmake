@@ -8,6 +8,7 @@
 # tests/game/<m>/*.cpp           -> test program test_game_<m>, linked to game
 # tests/e2e/*.cpp                -> test program test_e2e, linked to everything
 # bench/*.cpp                    -> benchmark program bench_<file>, linked to everything
+# cmake/CheckStructure.cmake     -> test source_layering: the layering rules, read from the sources
 
 set(BB_ALL_MODULES "" CACHE INTERNAL "")
 
@@ -89,6 +90,13 @@ function(bb_add_tests)
     bb_test_program(test_content ${content_tests})
     target_link_libraries(test_content PRIVATE bb_everything)
   endif()
+  # The layering of the sources (engine modules without cycles, engine internals and the physics
+  # and navigation libraries out of the public headers), and the check's own cases.
+  add_test(NAME source_layering
+           COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/CheckStructure.cmake)
+  add_test(NAME source_layering_check_cases
+           COMMAND ${CMAKE_COMMAND} -DCHECK=${CMAKE_SOURCE_DIR}/cmake/CheckStructure.cmake
+                   -DWORK=${CMAKE_BINARY_DIR}/source-layering-cases -P ${CMAKE_SOURCE_DIR}/tests/cmake/CheckStructureTest.cmake)
   file(GLOB e2e CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
   if(e2e)
     bb_test_program(test_e2e ${e2e})
