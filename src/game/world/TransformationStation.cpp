@@ -44,6 +44,9 @@ void TransformationStation::HideSlotArrows() {
 }
 
 void TransformationStation::StartTransformation() {
+    // Only a human body that is back from its monster form walks in again: whatever fed that
+    // transformation is used up, even when the body comes back inside the machine.
+    if (fed_) Restart();
     if (AdsHelper* ads = AdsHelper::Instance()) ads->LoadBaner();
     for (auto& p : PlayParticles)
         if (p) p->Play();
