@@ -51,6 +51,7 @@ void BuildHeader(Scene& s, MenuUI& menu, engine::Transform* canvas) {
                                                   if (Kelvo::UI::LevelUI* l = header.get()) l->Restart();
                                               });
     restart->GetComponent<engine::RectTransform>()->SetSizeDelta(MainScene::kHeaderButton);
+    restart->GetComponentInChildren<engine::Text>(true)->fontSize = MainScene::kHeaderButtonFont;
     menu.levelUI = level;
 }
 

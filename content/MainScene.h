@@ -15,8 +15,9 @@ public:
     // The wave header, in canvas units from the top centre: below the wave panel, clear of the
     // counters on both sides.
     static constexpr engine::Vector2 kHeaderAt{0.f, -320.f};
-    static constexpr engine::Vector2 kHeaderSize{460.f, 90.f};
-    static constexpr engine::Vector2 kHeaderButton{210.f, 76.f};
+    static constexpr engine::Vector2 kHeaderSize{540.f, 90.f};
+    static constexpr engine::Vector2 kHeaderButton{250.f, 76.f};
+    static constexpr int kHeaderButtonFont = 30;
 
     static void Build(engine::Scene& scene);
     // Registers the main scene and every level scene with the running engine.
