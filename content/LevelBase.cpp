@@ -25,6 +25,7 @@
 #include "game/world/GameScene.h"
 #include "game/world/OpenBotton.h"
 #include "game/world/PiggyBank.h"
+#include "game/world/ReceptionOffer.h"
 #include "game/world/ReceptionPoint.h"
 #include "game/world/ResoursesChest.h"
 #include "game/world/TransformationStation.h"
@@ -80,6 +81,8 @@ void LevelBase::Build(LevelBuild& b) {
     b.scene->Farm = LevelGeometry::BuildDoor(b, LevelNames::kFarmDoor, L::kFarmDoor, 0, true);
     b.scene->Fight = LevelGeometry::BuildDoor(b, LevelNames::kArenaDoor, L::kArenaDoor, Door::kArenaDoor, false);
     for (int id = 0; id < 4; ++id) b.scene->points.push_back(Point(b, id));
+    // Offers the brewing potion for an advertisement to the player standing at its point.
+    SceneKit::Obj(b.s, b.rootTransform(), "ReceptionOffer", {})->AddComponent<ReceptionOffer>();
     TransformationStation* station = Station(b);
     for (int id = 0; id < 4; ++id) {
         ColbaPlaceHolder* slot = Slot(b, station, id);
