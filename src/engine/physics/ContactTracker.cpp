@@ -3,6 +3,7 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/FrameProfile.h"
 #include "engine/physics/Collider.h"
@@ -71,7 +72,7 @@ GameObject* BodyObject(const ColliderProxy& p) { return p.body ? p.body->owner :
 // A component whose class has not got the callback is passed by: the base one does nothing.
 template <class F>
 void SendToObject(GameObject* go, Component::PhysicsHook hook, F&& call, bool quiet = false) {
-    if (!go || !go->activeInHierarchy() || (quiet && go->destroyRequested())) return;
+    if (!go || !go->hasPhysicsHook(hook) || !go->activeInHierarchy() || (quiet && go->destroyRequested())) return;
     const auto& comps = go->components();
     const size_t n = comps.size();
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
@@ -222,15 +223,17 @@ void ContactTracker::IndexAnswers() {
 }
 
 namespace {
-// The origin first: an object that moved has mostly moved, not only turned.
+// Bit for bit, the three rows of the basis and the origin (not the unused fourth lane of each):
+// a placement that differs only in the sign of a zero is merely tested again.
 bool SamePlace(const btTransform& x, const btTransform& y) {
-    if (x.getOrigin().x() != y.getOrigin().x() || x.getOrigin().y() != y.getOrigin().y() ||
-        x.getOrigin().z() != y.getOrigin().z())
-        return false;
-    for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 3; ++k)
-            if (x.getBasis()[r][k] != y.getBasis()[r][k]) return false;
-    return true;
+    auto row = [](const btVector3& a, const btVector3& b) {
+        uint32_t u[3], v[3];
+        std::memcpy(u, a.m_floats, sizeof u);
+        std::memcpy(v, b.m_floats, sizeof v);
+        return (u[0] ^ v[0]) | (u[1] ^ v[1]) | (u[2] ^ v[2]);
+    };
+    return (row(x.getOrigin(), y.getOrigin()) | row(x.getBasis()[0], y.getBasis()[0]) |
+            row(x.getBasis()[1], y.getBasis()[1]) | row(x.getBasis()[2], y.getBasis()[2])) == 0;
 }
 }  // namespace
 
