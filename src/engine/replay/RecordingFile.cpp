@@ -1,10 +1,8 @@
 #include "engine/replay/RecordingFile.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
-#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/SafeFile.h"
 #include "engine/replay/detail/ByteReader.h"
 #include "engine/replay/detail/ByteWriter.h"
 #include "engine/replay/detail/Fnv64.h"
@@ -332,11 +330,10 @@ bool RecordingFile::Save(const std::string& path, const Recording& recording, st
 }
 
 bool RecordingFile::Load(const std::string& path, Recording& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(error, "cannot open " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!Decode(text.str(), out, error)) {
+    const FileText file = ReadRegularFile(path, kMostFileBytes);
+    if (file.status == FileText::Status::Missing) return Fail(error, "cannot open " + path);
+    if (!file.ok()) return Fail(error, file.error);
+    if (!Decode(file.text, out, error)) {
         if (error) *error = path + ": " + *error;
         return false;
     }
