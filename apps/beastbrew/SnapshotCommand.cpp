@@ -1,5 +1,7 @@
 #include "SnapshotCommand.h"
 
+#include "CommandLine.h"
+
 #include <cstdio>
 
 #include "content/AutoPilot.h"
@@ -37,8 +39,8 @@ bool CopyIntoMemory(const std::string& path, engine::PreferenceStore& store) {
 SnapshotCommand::SnapshotCommand(CLI::App& app, const std::string& defaultPrefs) : prefs_(defaultPrefs) {
     command_ = app.add_subcommand("snapshot", "play headless and print the world at the end as JSON");
     command_->add_option("--prefs", prefs_, "preference file to start from (read, never written)");
-    command_->add_option("--seconds", seconds_, "game seconds to play first")->check(CLI::NonNegativeNumber);
-    command_->add_option("--seed", seed_, "random seed");
+    command_->add_option("--seconds", seconds_, "game seconds to play first")->check(command_line::Seconds(true));
+    command_->add_option("--seed", seed_, "random seed")->check(command_line::Seed());
 }
 
 int SnapshotCommand::Execute() const {

@@ -31,6 +31,7 @@
 #include <chrono>
 #include <unistd.h>
 
+#include "CommandLine.h"
 #include "ReplayCommands.h"
 #include "RunReport.h"
 #include "content/AutoPilot.h"
@@ -216,8 +217,8 @@ int main(int argc, char** argv) {
 
     auto* run = app.add_subcommand("run", "let the autoplay bot play headless");
     auto* runPrefs = run->add_option("--prefs", o.prefs, "preference file to continue (default: a fresh record in a new file)");
-    run->add_option("--seconds", o.seconds, "game seconds to play (default 1800)")->check(CLI::PositiveNumber);
-    run->add_option("--seed", o.seed, "random seed of the game and the bot");
+    run->add_option("--seconds", o.seconds, "game seconds to play (default 1800)")->check(command_line::Seconds(false));
+    run->add_option("--seed", o.seed, "random seed of the game and the bot")->check(command_line::Seed());
     run->add_option("--events", o.events, "append analytics and app events to this JSON Lines file");
     run->add_flag("--fresh", o.fresh, "with --prefs: start that file from a fresh record (the old file is backed up)");
     run->add_flag("--verbose", o.verbose, "also print the engine's log, state changes and scene loads");
