@@ -1,7 +1,8 @@
 // The runner on hostile paths and arguments, as a user would meet them: a preference path that
 // is a FIFO, a device or a folder is refused with a clear line and a non-zero exit by every
 // command, and nothing is renamed or written; `save show` only looks; numbers outside an
-// option's range are refused naming the range. Device nodes are made with mknod in the scratch
+// option's range are refused naming the range; recordings hold no settings value and one that
+// cannot be played is refused before it plays. Device nodes are made with mknod in the scratch
 // folder, never taken from /dev.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <set>
 
 #include "e2e/ReplayRunFixture.h"
+#include "engine/replay/RecordingFile.h"
 
 using namespace replay_e2e;
 
@@ -128,5 +130,64 @@ TEST(RunnerFiles, NumbersOutsideAnOptionsRangeAreRefusedNamingTheRange) {
         EXPECT_LT(r.err.size(), 300u) << line << ": a short message";
         EXPECT_TRUE(r.out.empty()) << line << ": nothing is played\n" << r.out;
         EXPECT_FALSE(fs::exists(s / "never.json")) << line;
+    }
+}
+
+// A recording is attached to bug reports: it holds no settings value (the echo server's address
+// with its token, the ad unit identifiers), and it replays on a machine with other settings.
+TEST(RunnerFiles, ARecordingHoldsNoSettingsValueAndReplaysElsewhere) {
+    const Scratch s("settings");
+    const std::vector<std::pair<std::string, std::string>> settings = {
+        {"BEASTBREW_ADS_ECHO_SERVER", "https://echo.secret-host.test/ping?token=TOPSECRET123"},
+        {"BEASTBREW_ADS_REWARDED_UNIT", "abcdef0123456789"},
+        {"BEASTBREW_ADS_INTERSTITIAL_UNIT", "0123456789abcdef"},
+        {"BEASTBREW_ADS_BANNER_UNIT", "fedcba9876543210"},
+    };
+    const std::string file = (s / "bug.bbr").string();
+    const Ran run = RunProgram(Runner(),
+                               {"run", "--prefs", (s / "prefs.json").string(), "--seconds", "240", "--seed", "3",
+                                "--offline", "--record", file},
+                               s.dir(), "run", settings);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    engine::Recording r;
+    std::string error;
+    ASSERT_TRUE(engine::RecordingFile::Load(file, r, &error)) << error;
+    size_t answers = 0, loads = 0;
+    for (const auto& f : r.frames) {
+        answers += f.webResponses.size();
+        loads += f.adOutcomes.size();
+    }
+    EXPECT_GT(answers, 0u) << "the run asked the echo server";
+    EXPECT_GT(loads, 0u) << "the run loaded ads";
+    const std::string bytes = ReadFile(file);
+    for (auto& [name, value] : settings) EXPECT_EQ(bytes.find(value), std::string::npos) << name;
+    for (const char* part : {"secret-host", "TOPSECRET123", "http"}) EXPECT_EQ(bytes.find(part), std::string::npos) << part;
+    const Ran replay = RunBeastbrew({"replay", file, "--check"}, s.dir(), "replay");
+    EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
+    EXPECT_NE(replay.out.find("check: passed"), std::string::npos) << replay.out;
+}
+
+// A crafted recording whose fixed step would make a frame loop for ever is refused before
+// anything is played.
+TEST(RunnerFiles, AnUnplayableRecordingIsRefusedBeforeItPlays) {
+    const Scratch s("unplayable");
+    const std::string good = (s / "good.bbr").string();
+    const Ran run = RunBeastbrew({"run", "--prefs", (s / "prefs.json").string(), "--seconds", "2", "--offline",
+                                  "--record", good},
+                                 s.dir(), "run");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    engine::Recording r;
+    std::string error;
+    ASSERT_TRUE(engine::RecordingFile::Load(good, r, &error)) << error;
+    for (double step : {0.0, -0.02, 1e-300}) {
+        engine::Recording crafted = r;
+        crafted.fixedDeltaTime = step;
+        const std::string file = (s / "crafted.bbr").string();
+        WriteFile(file, engine::RecordingFile::Encode(crafted));
+        const Ran replay = RunBeastbrew({"replay", file, "--check"}, s.dir(), "replay");
+        EXPECT_EQ(replay.exitCode, 2) << step;
+        EXPECT_TRUE(replay.events().empty()) << step;
+        EXPECT_NE(replay.err.find("the recording cannot be played: its fixed step of"), std::string::npos)
+            << replay.err;
     }
 }
