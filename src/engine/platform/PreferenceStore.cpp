@@ -11,6 +11,7 @@ PreferenceStore::PreferenceStore(std::string path, Access access) : path_(std::m
 }
 
 void PreferenceStore::Load() {
+    if (access_ == Access::ReadWrite) RemoveStaleTemporaries(path_);
     FileText file = ReadRegularFile(path_, kMostFileBytes, Links::Refuse);
     switch (file.status) {
         case FileText::Status::Missing: return;  // no file yet: an empty store

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -203,6 +204,24 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
     }
     SyncFolder(FolderOf(target));
     return true;
+}
+
+int RemoveStaleTemporaries(const std::string& path, double olderThanSeconds) {
+    const fs::path target(path);
+    const std::string prefix = "." + target.filename().string() + ".tmp-";
+    const auto now = fs::file_time_type::clock::now();
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code e;
+        if (!it->is_regular_file(e) || it->is_symlink(e)) continue;
+        const auto changed = fs::last_write_time(it->path(), e);
+        if (e || std::chrono::duration<double>(now - changed).count() < olderThanSeconds) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::string> MoveAside(const std::string& path, const std::string& tag, std::string* error) {

@@ -54,6 +54,11 @@ std::optional<std::string> MoveAside(const std::string& path, const std::string&
 std::optional<std::string> WriteAside(const std::string& base, const std::string& tag, const std::string& text,
                                       std::string* error);
 
+// Removes the temporary files a writer of path left when it was killed mid-write: regular files
+// of the writer's naming beside path, last changed more than olderThanSeconds ago (a live writer
+// renames its own within moments). Returns how many it removed.
+int RemoveStaleTemporaries(const std::string& path, double olderThanSeconds = 60);
+
 // Turns off the signal a file-size limit sends, so writes past it fail with EFBIG instead.
 void IgnoreFileSizeSignal();
 

@@ -325,6 +325,8 @@ bool RecordingFile::Decode(std::string_view bytes, Recording& out, std::string* 
 }
 
 bool RecordingFile::Save(const std::string& path, const Recording& recording, std::string* error) {
+    // A run killed while writing a checkpoint leaves its temporary file: the next write clears it.
+    RemoveStaleTemporaries(path);
     return WriteFileAtomically(path, Encode(recording), error);
 }
 

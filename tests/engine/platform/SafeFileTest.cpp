@@ -2,6 +2,7 @@
 // devices, FIFOs, sockets and folders where a file belongs, set-aside names that meet, folders
 // that cannot be written and file-size limits. Device nodes are made with mknod in a scratch
 // folder, never taken from /dev.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -323,4 +324,30 @@ TEST(SafeFile, AnInspectingStoreNeverMovesOrWrites) {
     const PreferenceStore good(file, PreferenceStore::Access::Inspect);
     EXPECT_EQ(good.GetString("Data"), "{}");
     EXPECT_EQ(good.GetInt("n"), 3);
+}
+
+// A writer killed mid-write leaves its temporary file; opening the store clears those left long
+// enough ago that no live writer can own them, and nothing else.
+TEST(SafeFile, TemporariesOfKilledWritersAreCleared) {
+    Scratch dir;
+    const std::string file = dir / "prefs.json";
+    Write(file, R"({"strings":{},"ints":{}})");
+    auto age = [](const std::string& p, int seconds) {
+        const timespec old[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+        ::utimensat(AT_FDCWD, p.c_str(), old, AT_SYMLINK_NOFOLLOW);
+    };
+    Write(dir / ".prefs.json.tmp-AbC123", "stale");
+    age(dir / ".prefs.json.tmp-AbC123", 120);
+    Write(dir / ".prefs.json.tmp-XyZ789", "a live writer's");
+    Write(dir / ".other.json.tmp-AbC123", "another file's");
+    age(dir / ".other.json.tmp-AbC123", 120);
+    Write(dir / ".prefs.json.tmp-longer-name", "not a temporary");
+    age(dir / ".prefs.json.tmp-longer-name", 120);
+    ASSERT_EQ(::symlink("prefs.json", (dir / ".prefs.json.tmp-Link00").c_str()), 0);
+    age(dir / ".prefs.json.tmp-Link00", 120);
+    PreferenceStore s(file);
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"prefs.json", ".prefs.json.tmp-XyZ789", ".other.json.tmp-AbC123",
+                                                  ".prefs.json.tmp-longer-name", ".prefs.json.tmp-Link00"}));
+    const PreferenceStore inspect(file, PreferenceStore::Access::Inspect);
+    EXPECT_EQ(dir.Names().size(), 5u);
 }
