@@ -107,7 +107,7 @@ struct Recording {
     // within what a device gives.
     static constexpr double kLeastFixedStep = 0.001, kMostFixedStep = 0.1;
     static constexpr double kMostMaximumDeltaTime = 1.0;
-    static constexpr double kLeastFrameTime = 1e-6, kMostFrameTime = 3600.0;
+    static constexpr double kLeastFrameTime = 0.0, kMostFrameTime = 3600.0;
     static constexpr double kLatestClockStart = 1e11;
     static constexpr uint64_t kMostFrames = 100000000;
     static constexpr int kMostScreenSide = 65536;
