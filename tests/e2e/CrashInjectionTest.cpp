@@ -66,6 +66,10 @@ TEST(CrashInjection, KilledRunsNeverLeaveATornFileOrLoseProgress) {
         ADD_FAILURE() << what;
     };
     for (int k = 0; k < kills; ++k) {
+        if (k > 0 && k % 100 == 0) {
+            std::printf("crash injection: %d of %d kills, %d faults\n", k, kills, faults);
+            std::fflush(stdout);
+        }
         Game& game = games[static_cast<size_t>(k % kGames)];
         const bool record = k % 2 == 1;
         const fs::path recording = game.prefs.parent_path() / "run.bbr";

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/platform/PreferenceStore.h"
+
 namespace engine {
 
 namespace {
@@ -59,6 +61,12 @@ std::string Recording::Unplayable() const {
         return Outside("frame time", frameTime, kLeastFrameTime, kMostFrameTime, " s");
     if (!Within(clockStart, 0, kLatestClockStart))
         return Outside("clock start", clockStart, 0, kLatestClockStart, " s");
+    // The starting preferences are read as a live start reads its preference file: no larger.
+    size_t start = 0;
+    for (auto& [k, v] : startStrings) start += k.size() + v.size();
+    if (start > PreferenceStore::kMostFileBytes)
+        return "its starting preferences of " + std::to_string(start) + " bytes are more than a preference file holds (" +
+               std::to_string(PreferenceStore::kMostFileBytes) + ")";
     if (frameCount > kMostFrames)
         return "its " + std::to_string(frameCount) + " frames are more than " + std::to_string(kMostFrames);
     for (const FrameInput& f : frames)

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/platform/PreferenceStore.h"
 #include "engine/replay/BuildId.h"
 #include "engine/replay/RecordingFile.h"
 #include "engine/replay/detail/Fnv64.h"
@@ -218,6 +219,9 @@ TEST(RecordingFile, AnUnplayableStartOrFrameIsRefused) {
              r.frameHashes.clear();
          },
          "its 1000000000000 frames are more than 100000000"},
+        {"starting preferences no store holds",
+         [](Recording& r) { r.startStrings["Data"] = std::string(PreferenceStore::kMostFileBytes + 1, ' '); },
+         "its starting preferences of 8388618 bytes are more than a preference file holds (8388608)"},
         {"a frame of its own time", [](Recording& r) { r.frames[1].dt = -1.0; },
          "its frame time of -1 s is outside 0 s to 3600 s (frame 2)"},
         {"a screen of nothing", [](Recording& r) { r.frames[1].screen = ScreenInput{0, 0, 96.f}; },
