@@ -57,21 +57,27 @@ TEST(RunnerFiles, APreferencePathThatIsNotARegularFileIsRefusedAndLeftAlone) {
         struct Command {
             std::vector<std::string> args;
             int exitCode;
+            bool plays = false;  // the node is an output of a run that plays
         };
+        const std::string prefs = (s / "prefs.json").string();
         const std::vector<Command> commands = {
             {{"run", "--prefs", p, "--seconds", "2", "--offline"}, 2},
             {{"run", "--prefs", p, "--seconds", "2", "--offline", "--fresh"}, 1},
             {{"save", "show", "--prefs", p}, 1},
             {{"save", "reset", "--prefs", p}, 1},
             {{"snapshot", "--prefs", p, "--seconds", "0"}, 2},
+            {{"run", "--prefs", prefs, "--seconds", "2", "--offline", "--record", p}, 1, true},
+            {{"run", "--prefs", prefs, "--seconds", "2", "--offline", "--dump-frame", "3", p}, 0, true},
         };
         for (const Command& c : commands) {
             const auto names = Names(home);
             const Ran r = RunBeastbrew(c.args, s.dir(), "cmd");
-            const std::string line = c.args[0] + " " + c.args[1] + " on " + n.kind;
+            const std::string line = c.args[0] + " " + c.args[1] + " " + c.args.back() + " on " + n.kind;
             EXPECT_EQ(r.exitCode, c.exitCode) << line << "\n" << r.out << r.err;
             EXPECT_NE((r.out + r.err).find(says), std::string::npos) << line << "\n" << r.out << r.err;
-            EXPECT_TRUE(r.events().empty()) << line << ": nothing is played";
+            if (!c.plays) {
+                EXPECT_TRUE(r.events().empty()) << line << ": nothing is played";
+            }
             EXPECT_EQ(Identity(node), before) << line;
             EXPECT_EQ(Names(home), names) << line;
         }
