@@ -128,7 +128,8 @@ TEST(RunnerFiles, NumbersOutsideAnOptionsRangeAreRefusedNamingTheRange) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
-        for (const char* a : {"--prefs", (s / "never.json").c_str()}) args.push_back(a);
+        args.push_back("--prefs");
+        args.push_back((s / "never.json").string());
         const Ran r = RunBeastbrew(args, s.dir(), "args");
         const std::string line = c.args[1] + " " + c.args[2];
         EXPECT_NE(r.exitCode, 0) << line;
