@@ -66,6 +66,7 @@ TEST(RunnerFiles, APreferencePathThatIsNotARegularFileIsRefusedAndLeftAlone) {
             {{"save", "show", "--prefs", p}, 1},
             {{"save", "reset", "--prefs", p}, 1},
             {{"snapshot", "--prefs", p, "--seconds", "0"}, 2},
+            {{"replay", p, "--check"}, 2},
             {{"run", "--prefs", prefs, "--seconds", "2", "--offline", "--record", p}, 1, true},
             {{"run", "--prefs", prefs, "--seconds", "2", "--offline", "--dump-frame", "3", p}, 0, true},
         };
