@@ -95,7 +95,8 @@ bool ResetRecord(const std::string& path) {
     }
     store.DeleteKey(SaveLoadSystem::DataKey);
     if (!store.Save()) return false;
-    std::printf("saved record cleared in %s (backup: %s)\n", path.c_str(), backup->c_str());
+    std::printf("saved record cleared in %s%s\n", path.c_str(),
+                backup->empty() ? "" : (" (backup: " + *backup + ")").c_str());
     return true;
 }
 
