@@ -69,7 +69,11 @@ private:
     bool Recover();
     // Monster steps.
     bool OpenChest();
+    // Walks to the wave's nearest enemy outside the arena while none is left in it.
+    bool HuntStray();
     void Fight();
+    // The point `distance` from `from` on the line from it through `pos`, inside the arena.
+    static engine::Vector3 AwayFrom(engine::Vector3 from, engine::Vector3 pos, float distance);
 
     // Movement.
     void GoTo(engine::Vector3 target, float arrive = 0.6f);
@@ -96,6 +100,7 @@ private:
     bool decidedWatch_ = false;
     // The chest touched last without an answer: step back and touch it again.
     double chestSince_ = -1;
+    bool chestBackOff_ = false;
     double nextExtras_ = 60.0;
     double pointerSince_ = -1;
     double onButtonSince_ = -1;
