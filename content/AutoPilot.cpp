@@ -25,6 +25,7 @@ constexpr double kChestBackOff = 5.0;  // longest step back before touching the 
 constexpr double kExtrasEvery = 45.0;  // seconds between looks at the base's optional offers
 constexpr double kPointerPatience = 25.0;
 constexpr double kButtonPatience = 1.5;  // seconds on the start button before pressing it again  // seconds the bot follows the pointer without reaching its goal
+constexpr float kHandleRange = 150.f;  // pixels of drag for full deflection, without a joystick to ask
 const Vector3 kWaitForPotions{5.5f, 0.f, -1.5f};
 const Vector3 kMachineEntry{4.5f, 0.f, 8.f};
 
@@ -478,9 +479,15 @@ void AutoPilot::GoTo(Vector3 target, float arrive) {
     const bool final = Flat(*next, target) < 0.01f;
     const Vector2 dir = route_.Toward(pos, *next, final ? arrive : 0.3f, Now());
     if (joystick_) joystick_->SetInput(dir.x, dir.y);
+    finger_.Steer(dir, joystick_ ? joystick_->handleRange : kHandleRange);
 }
 
 void AutoPilot::Halt() {
-    if (joystick_) joystick_->SetInput(0.f, 0.f);
+    Release();
     route_.Rest(eyes_.PlayerPosition(), Now());
+}
+
+void AutoPilot::Release() {
+    if (joystick_) joystick_->SetInput(0.f, 0.f);
+    finger_.Lift();
 }

@@ -16,6 +16,7 @@
 
 #include "content/BotEyes.h"
 #include "content/BotRoute.h"
+#include "content/SteeringTouch.h"
 #include "engine/core/Core.h"
 
 namespace engine {
@@ -41,6 +42,8 @@ public:
     AutoPilot(uint64_t seed, Options options);
 
     void Drive();
+    // Lets go of the controls: the stick at rest and the steering finger lifted.
+    void Release();
     // What the bot is doing now ("farm Ant", "install", "fight", ...).
     const std::string& activity() const { return activity_; }
     const BotEyes& eyes() const { return eyes_; }
@@ -91,6 +94,8 @@ private:
     BotRoute route_;
     std::mt19937_64 rng_;
     engine::Ref<engine::Joystick> joystick_;
+    // Steering holds a finger on the screen, as a player's thumb on the joystick does.
+    SteeringTouch finger_;
     std::string activity_ = "start";
     Trip trip_ = Trip::Gather;
     double tripStarted_ = -1;

@@ -1,7 +1,7 @@
 // Places in the arena where the autoplay bot must go on as a player would: the wave completes
 // while the monster body already stands inside the chest's reach behind the chest (the offer
-// comes only when the body walks in, so the bot has to step out and come again), and the last
-// enemy the wave needs stands outside the arena (the bot hunts it there).
+// comes only when the body walks in, so the bot has to step out and come again), and the last enemy
+// the wave needs stands outside the arena (the bot hunts it there).
 #include <gtest/gtest.h>
 
 #include <cmath>
