@@ -436,14 +436,13 @@ bool AutoPilot::HuntStray() {
     // into the arena shuts the door on it; from inside the closed door there is no way to it.
     int left = 0;
     if (!eyes_.WavePanel(&left) || left <= 0 || eyes_.Countdown()) return false;
-    if (L::ZoneOf(eyes_.PlayerPosition()) == L::Zone::Arena && !eyes_.DoorOpen(true)) return false;
-    std::vector<Vector3> strays;
-    for (Vector3 e : eyes_.Enemies()) {
+    const Vector3 pos = eyes_.PlayerPosition();
+    if (L::ZoneOf(pos) == L::Zone::Arena && !eyes_.DoorOpen(true)) return false;
+    const std::vector<Vector3> enemies = eyes_.Enemies();
+    for (Vector3 e : enemies)
         if (L::ZoneOf(e) == L::Zone::Arena) return false;
-        strays.push_back(e);
-    }
     Vector3 enemy;
-    if (!Nearest(strays, eyes_.PlayerPosition(), &enemy)) return false;
+    if (!Nearest(enemies, pos, &enemy)) return false;
     Set("hunt an enemy outside the arena");
     GoTo(enemy, kFightReach);
     return true;
