@@ -60,7 +60,8 @@ engine::Routine Rush::RushToPlayer() {
     while (Vector3::Distance(Position(), spot) > kDashArrival && !IsDestroy) {
         const Vector3 next = Vector3::MoveTowards(Position(), spot, kDashSpeed * engine::Time::deltaTime());
         const float step = Vector3::Distance(Position(), next);
-        const float room = RoomAhead((next - Position()).normalized(), step);
+        // (A paused game moves nothing and looks nowhere.)
+        const float room = step > 0.f ? RoomAhead((next - Position()).normalized(), step) : step;
         if (room < step) {
             // A wall or a closed door: the run ends against it.
             transform()->SetPosition(Vector3::MoveTowards(Position(), next, room));
