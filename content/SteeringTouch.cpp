@@ -29,6 +29,9 @@ void SteeringTouch::Steer(Vector2 deflection, float range) {
         Lift();
         return;
     }
+    // Someone else let go of the pointer (a person's click in the window the bot plays in): the
+    // finger presses anew.
+    if (held_ && !engine::Input::Peek().rawPressed) held_ = false;
     if (!held_) {
         const std::optional<Vector2> start = StartPoint();
         if (!start) return;
