@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "content/BotEyes.h"
 #include "content/BotRoute.h"
@@ -71,10 +73,13 @@ private:
     bool OpenChest();
     void Fight();
 
+    std::vector<ResType> wanted_;  // Farm's list, kept so a frame allocates nothing
     // Movement.
     void GoTo(engine::Vector3 target, float arrive = 0.6f);
     void Halt();
-    void Set(const std::string& what) { activity_ = what; }
+    void Set(std::string_view what) {
+        if (activity_ != what) activity_.assign(what);
+    }
     double Now() const;
     int OpenSlots() const;
     // A slot the carried potion can go into, or -1.
