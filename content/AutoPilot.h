@@ -18,6 +18,7 @@
 
 #include "content/BotEyes.h"
 #include "content/BotRoute.h"
+#include "content/SteeringTouch.h"
 #include "engine/core/Core.h"
 
 namespace engine {
@@ -43,6 +44,8 @@ public:
     AutoPilot(uint64_t seed, Options options);
 
     void Drive();
+    // Lets go of the controls: the stick at rest and the steering finger lifted.
+    void Release();
     // What the bot is doing now ("farm Ant", "install", "fight", ...).
     const std::string& activity() const { return activity_; }
     const BotEyes& eyes() const { return eyes_; }
@@ -71,7 +74,11 @@ private:
     bool Recover();
     // Monster steps.
     bool OpenChest();
+    // Walks to the wave's nearest enemy outside the arena while none is left in it.
+    bool HuntStray();
     void Fight();
+    // The point `distance` from `from` on the line from it through `pos`, inside the arena.
+    static engine::Vector3 AwayFrom(engine::Vector3 from, engine::Vector3 pos, float distance);
 
     std::vector<ResType> wanted_;  // Farm's list, kept so a frame allocates nothing
     // Movement.
@@ -92,6 +99,8 @@ private:
     BotRoute route_;
     std::mt19937_64 rng_;
     engine::Ref<engine::Joystick> joystick_;
+    // Steering holds a finger on the screen, as a player's thumb on the joystick does.
+    SteeringTouch finger_;
     std::string activity_ = "start";
     Trip trip_ = Trip::Gather;
     double tripStarted_ = -1;
@@ -101,6 +110,7 @@ private:
     bool decidedWatch_ = false;
     // The chest touched last without an answer: step back and touch it again.
     double chestSince_ = -1;
+    bool chestBackOff_ = false;
     double nextExtras_ = 60.0;
     double pointerSince_ = -1;
     double onButtonSince_ = -1;

@@ -3,8 +3,9 @@
 // "Data" when it is created, and writes it back. Boxed changes arrive as throttled requests
 // (Save): the first of an idle period writes at once and opens a window of saveDelay seconds;
 // requests inside the window are folded into one write when it closes. SaveData writes at once.
-// A stored text that cannot be read is kept under another key (UnreadableKey) and the game starts
-// from a fresh record, so neither the old progress nor the start-up is lost.
+// A stored text that cannot be read is kept in a file of its own beside the preference file
+// (named after UnreadableKey) and the game starts from a fresh record, so neither the old progress
+// nor the start-up is lost; only when no such file can be made does it stay in the store.
 #include <memory>
 #include <string>
 
@@ -14,7 +15,8 @@
 class SaveLoadSystem : public engine::Component {
 public:
     static constexpr const char* DataKey = "Data";
-    // Prefix of the keys that keep unreadable texts: "Data.unreadable", then ".2", ".3", ...
+    // Name of the files that keep unreadable texts ("<prefs>.Data.unreadable-<time>"), and prefix
+    // of the keys that keep them when no file can be made: "Data.unreadable", then ".2", ".3", ...
     static constexpr const char* UnreadableKey = "Data.unreadable";
 
     // The first save component created in the running engine, or nullptr.
@@ -44,7 +46,12 @@ public:
 private:
     engine::Routine SaveTimer();
     void Load();
+    // Keeps the text of a record that cannot be used as it is, with one log line saying why and
+    // where it went.
     void KeepUnreadable(const std::string& text, const std::string& reason);
+    // Keeps a text aside and says where ("in <file>", "in memory", or "under \"<key>\" (why)").
+    std::string KeepText(const std::string& text);
+    void MoveOldKeptTextsOut();
 
     std::unique_ptr<SaveLoadData> data_;
     float delay_ = 0.f;
