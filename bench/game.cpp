@@ -15,7 +15,8 @@
 //
 //   bench_game [--seconds S] [--seed N] [--sites K]
 // --sites K also prints the K call stacks that allocate most in steady frames (addresses; feed
-// them to addr2line -fCe bench_game).
+// them to addr2line -fCe with the library named).
+#include <dlfcn.h>
 #include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
@@ -183,7 +184,14 @@ void PrintSites(int count) {
     for (int i = 0; i < count && i < static_cast<int>(top.size()); ++i) {
         std::printf("%8lld ", top[static_cast<size_t>(i)].first);
         const alloc_count::Site& s = top[static_cast<size_t>(i)].second;
-        for (int d = 2; d < s.n; ++d) std::printf(" %p", s.pcs[d]);
+        for (int d = 2; d < s.n; ++d) {
+            Dl_info info{};
+            if (dladdr(s.pcs[d], &info) && info.dli_fname)
+                std::printf(" %s+%#lx", std::strrchr(info.dli_fname, '/') ? std::strrchr(info.dli_fname, '/') + 1 : info.dli_fname,
+                            static_cast<unsigned long>(static_cast<char*>(s.pcs[d]) - static_cast<char*>(info.dli_fbase)));
+            else
+                std::printf(" %p", s.pcs[d]);
+        }
         std::printf("\n");
     }
 }

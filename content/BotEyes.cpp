@@ -154,8 +154,9 @@ BotEyes::GateView BotEyes::Gate(int id) const {
     return v;
 }
 
-std::vector<Vector3> BotEyes::FarmMonsters(ResType kind) const {
-    std::vector<Vector3> alive;
+const std::vector<Vector3>& BotEyes::FarmMonsters(ResType kind) const {
+    std::vector<Vector3>& alive = farmSeen_;
+    alive.clear();
     const int k = static_cast<int>(kind);
     if (k < 1 || k > 4) return alive;
     for (const auto& m : farm_[k])
@@ -169,8 +170,9 @@ GameObject* BotEyes::ActiveWave() const {
     return nullptr;
 }
 
-std::vector<Vector3> BotEyes::Enemies() const {
-    std::vector<Vector3> alive;
+const std::vector<Vector3>& BotEyes::Enemies() const {
+    std::vector<Vector3>& alive = enemiesSeen_;
+    alive.clear();
     GameObject* wave = ActiveWave();
     if (!wave) return alive;
     for (Transform* point : wave->transform()->children())
@@ -196,8 +198,9 @@ bool BotEyes::WavePanel(int* left) const {
     return true;
 }
 
-std::vector<Vector3> BotEyes::Hearts() const {
-    std::vector<Vector3> hearts;
+const std::vector<Vector3>& BotEyes::Hearts() const {
+    std::vector<Vector3>& hearts = heartsSeen_;
+    hearts.clear();
     if (!levelRoot_) return hearts;
     // A released heart leaves its crate for the scene's top level.
     for (GameObject* go : levelRoot_->scene()->GetRootGameObjects())
