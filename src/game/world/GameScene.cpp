@@ -62,6 +62,13 @@ void GameScene::StartScene() {
     lostMonster = target - g.WaveCount.Value();
     SetWaveActive(i, true);
     FinishWave = g.FinishWave.Value();
+    // A record whose wave has all its kills but is not marked complete (written between the two
+    // by an older build) would field no enemy and keep its chest shut for good: the wave is
+    // complete, and its chest sends the player on.
+    if (!FinishWave && target > 0 && lostMonster <= 0) {
+        FinishWave = true;
+        g.FinishWave.SetValue(true);
+    }
     if (!g.Tutor.Value()) {
         CanShowAds = true;
         g.CanShowAds.SetValue(true);

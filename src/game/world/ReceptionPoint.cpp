@@ -228,18 +228,23 @@ Routine ReceptionPoint::Make() {
     }
     while (curMakeTime > 0.f && !MakeDone && curRes >= 0.f) {
         const float dt = Time::deltaTime();
+        const float p = totalTime / makeTime;
+        curMakeTime -= dt;
+        totalTime += dt;
         curStepTime += dt;
-        if (curStepTime >= timeStep - dt) {
-            curStepTime = 0.f;
+        // A part is used up when its whole interval has brewed, and the progress saved with it
+        // includes this frame: the stored parts then fund exactly the brewing still missing, so a
+        // potion funded before a restart finishes after it.
+        if (curStepTime >= timeStep - kBrewSlack) {
+            // What the frame brewed past the interval counts toward the next part, so the
+            // intervals do not drift apart from the brewing time over a long brew.
+            curStepTime = std::max(0.f, curStepTime - timeStep);
             if (curRes > 0.f) {
                 curRes -= 1.f;
                 SetText(resText, Whole(curRes));
                 SaveCount();
             }
         }
-        const float p = totalTime / makeTime;
-        curMakeTime -= dt;
-        totalTime += dt;
         SetFill(p);
         if (totalTime >= makeTime - kBrewSlack) CompletePotion();
         co_await NextFrame();
@@ -259,8 +264,10 @@ void ReceptionPoint::Rest() {
     MakeDone = false;
     SetShown(arrow, false);
     totalTime = 0.f;
-    // Saved at once: a restart right after taking the potion must not find it ready again.
+    // Saved at once, whatever the save window: a restart right after taking the potion must not
+    // find it ready again.
     SaveCount();
+    SLS::Save();
     if (!ProductionRunning()) make = StartRoutine(Make());
 }
 

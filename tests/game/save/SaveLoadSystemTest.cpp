@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
 
 #include "common/TestEngine.h"
+#include "engine/input/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/PreferenceStore.h"
 #include "game/save/SLS.h"
 #include "game/save/SaveLoadSystem.h"
 
@@ -37,6 +43,8 @@ TEST_F(SaveSystem, FirstLaunchUsesDefaultsAndWritesNothingUntilTheFirstSave) {
     t.Seconds(3);
     EXPECT_FALSE(PlayerPrefs::HasKey("Data"));
     Game().Coins.SetValue(4);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Data")) << "written at the end of the frame";
+    t.Frame();
     EXPECT_EQ(writes, 1);
     auto back = SaveLoadData::FromJson(Stored());
     ASSERT_TRUE(back);
@@ -67,12 +75,16 @@ TEST_F(SaveSystem, RequestsInsideAWindowFoldIntoOneTrailingWrite) {
     Game().Ant.SetValue(1);
     Game().Crab.SetValue(2);
     Game().Bron.SetValue(3);
-    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(sls->writeDue());
     EXPECT_TRUE(sls->needSave());
+    t.Frame();
+    EXPECT_EQ(writes, 1);
+    // The leading write holds the whole frame: all three changes.
     auto first = SaveLoadData::FromJson(Stored());
     EXPECT_EQ(first->Game.Ant.Value(), 1);
-    EXPECT_EQ(first->Game.Crab.Value(), 0);
-    t.Frame(58);  // the window of 1 s is still open
+    EXPECT_EQ(first->Game.Crab.Value(), 2);
+    EXPECT_EQ(first->Game.Bron.Value(), 3);
+    t.Frame(57);  // the window of 1 s is still open
     EXPECT_EQ(writes, 1);
     t.Frame(4);
     EXPECT_EQ(writes, 2);
@@ -90,6 +102,7 @@ TEST_F(SaveSystem, ImmediateSaveInsideAWindowClearsThePendingWrite) {
     Game().Crab.SetValue(2);
     EXPECT_TRUE(sls->needSave());
     SLS::Save();
+    t.Frame();
     EXPECT_EQ(writes, 2);
     EXPECT_FALSE(sls->needSave());
     EXPECT_EQ(SaveLoadData::FromJson(Stored())->Game.Crab.Value(), 2);
@@ -103,9 +116,11 @@ TEST_F(SaveSystem, ABoxChangeAfterTheImmediateSaveStillGetsItsTrailingWrite) {
     Game().Crab.SetValue(2);
     SLS::Save();
     Game().Bron.SetValue(5);
-    EXPECT_EQ(writes, 2);
+    t.Frame();
+    // Two requests for the same frame end make one write.
+    EXPECT_EQ(writes, 1);
     t.Seconds(2);
-    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(writes, 2);
     EXPECT_EQ(SaveLoadData::FromJson(Stored())->Game.Bron.Value(), 5);
 }
 
@@ -134,6 +149,7 @@ TEST_F(SaveSystem, AnUnreadableTextIsKeptAsideAndAFreshRecordStarts) {
     // The unreadable text itself stays where it was until the fresh record is first saved.
     EXPECT_EQ(Stored(), R"({"Game":{"Coins":{"Value":"lots"}}})");
     Game().Coins.SetValue(1);
+    t.Frame();
     EXPECT_EQ(SaveLoadData::FromJson(Stored())->Game.Coins.Value(), 1);
 }
 
@@ -147,9 +163,149 @@ TEST_F(SaveSystem, TheFirstSaveComponentStaysTheInstance) {
 TEST_F(SaveSystem, ClearStoresAFreshTextAndTheNextSaveRestoresTheRecord) {
     Boot();
     Game().Coins.SetValue(9);
+    t.Frame();
     SLS::Clear();
     EXPECT_EQ(Stored(), SaveLoadData().ToJson());
     EXPECT_EQ(Game().Coins.Value(), 9);
     SLS::Save();
+    t.Frame();
     EXPECT_EQ(SaveLoadData::FromJson(Stored())->Game.Coins.Value(), 9);
+}
+
+namespace {
+// Changes two boxes of the record in one frame, from Update or LateUpdate, as game code does with
+// a pair of related values (a kill counted, then its wave marked complete).
+class PairChanger : public engine::Component {
+public:
+    bool inUpdate = false, inLateUpdate = false;
+    void Update() override {
+        if (!inUpdate) return;
+        inUpdate = false;
+        Change();
+    }
+    void LateUpdate() override {
+        if (!inLateUpdate) return;
+        inLateUpdate = false;
+        Change();
+    }
+
+private:
+    void Change() {
+        GameData& g = SLS::Data().Game;
+        g.WaveCount.SetValue(g.WaveCount.Value() + 1);
+        g.FinishWave.SetValue(!g.FinishWave.Value());
+    }
+};
+}  // namespace
+
+TEST_F(SaveSystem, EveryWriteHoldsTheRecordAsItStandsAtTheEndOfAFrame) {
+    Boot();
+    PairChanger* changer = nullptr;
+    t.engine().BeginBuild();
+    changer = t.Create("Changer")->AddComponent<PairChanger>();
+    t.engine().EndBuild();
+    t.Frame();
+    // Each frame's stored text: the kill count is odd exactly when the wave is marked complete.
+    auto consistent = [&] {
+        auto stored = SaveLoadData::FromJson(Stored());
+        if (!stored) return !PlayerPrefs::HasKey("Data");
+        return (stored->Game.WaveCount.Value() % 2 == 1) == stored->Game.FinishWave.Value();
+    };
+    struct Case {
+        const char* when;
+        double idleBefore;  // seconds: 2 lets the window close, 0.5 leaves it open
+        bool late;
+    };
+    const Case cases[] = {{"leading write, Update", 2, false},
+                          {"folded into the window, Update", 0.5, false},
+                          {"leading write, LateUpdate", 2, true},
+                          {"folded into the window, LateUpdate", 0.5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        t.Seconds(c.idleBefore);
+        (c.late ? changer->inLateUpdate : changer->inUpdate) = true;
+        const int before = writes;
+        for (int frame = 0; frame < 90; ++frame) {
+            t.Frame();
+            EXPECT_TRUE(consistent()) << "frame " << frame;
+        }
+        EXPECT_GT(writes, before);
+    }
+    auto stored = SaveLoadData::FromJson(Stored());
+    EXPECT_EQ(stored->Game.WaveCount.Value(), 4);
+    EXPECT_FALSE(stored->Game.FinishWave.Value());
+}
+
+TEST_F(SaveSystem, TheThrottleKeepsOneLeadingAndAtMostOneTrailingWritePerWindow) {
+    Boot();
+    std::vector<uint64_t> writeFrames;
+    sls->OnSaved.Subscribe(&writeFrames, [&] { writeFrames.push_back(t.engine().frameCount()); });
+    const uint64_t start = t.engine().frameCount();
+    // A change every frame for 3 s: writes at the first frame's end, then once per window.
+    for (int frame = 0; frame < 180; ++frame) {
+        Game().Coins.SetValue(frame + 1);
+        t.Frame();
+    }
+    t.Seconds(3);
+    ASSERT_GE(writeFrames.size(), 3u);
+    EXPECT_EQ(writeFrames[0], start + 1);
+    for (size_t i = 1; i < writeFrames.size(); ++i) EXPECT_GE(writeFrames[i] - writeFrames[i - 1], 59u) << i;
+    EXPECT_LE(writeFrames.size(), 4u);
+    EXPECT_EQ(SaveLoadData::FromJson(Stored())->Game.Coins.Value(), 180);
+    sls->OnSaved.Unsubscribe(&writeFrames);
+}
+
+TEST_F(SaveSystem, APendingWriteIsFlushedWhenTheApplicationPausesOrQuits) {
+    const char* ways[] = {"pause", "quit"};
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        TestEngine other;
+        other.engine().BeginBuild();
+        SaveLoadSystem* s = other.Create("SaveLoad")->AddComponent<SaveLoadSystem>();
+        other.engine().EndBuild();
+        int count = 0;
+        s->OnSaved.Subscribe(&count, [&] { ++count; });
+        SLS::Data().Game.Ant.SetValue(1);
+        other.Frame();
+        SLS::Data().Game.Crab.SetValue(2);  // folded into the open window
+        ASSERT_TRUE(s->needSave());
+        if (std::string(way) == "pause") engine::Application::SetPaused(true);
+        else engine::Application::Quit();
+        EXPECT_EQ(count, 2);
+        EXPECT_FALSE(s->needSave());
+        EXPECT_EQ(SaveLoadData::FromJson(PlayerPrefs::GetString("Data"))->Game.Crab.Value(), 2);
+        if (std::string(way) == "quit") {
+            // Quit handlers that save after this are written at once: no frame end comes.
+            SLS::Data().Game.Bron.SetValue(3);
+            SLS::Data().Game.Level.SetValue(4);
+            EXPECT_EQ(SaveLoadData::FromJson(PlayerPrefs::GetString("Data"))->Game.Level.Value(), 4);
+        } else {
+            engine::Application::SetPaused(false);
+            other.Seconds(2);
+            EXPECT_EQ(count, 2) << "nothing was left for the window's end";
+        }
+        s->OnSaved.Unsubscribe(&count);
+    }
+}
+
+TEST_F(SaveSystem, EndingTheEngineFlushesThePendingWriteToTheFile) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("beastbrew-save-flush-" + std::to_string(::getpid()) + ".json"))
+                                 .string();
+    std::filesystem::remove(path);
+    {
+        TestEngine other;
+        other.engine().system<engine::Preferences>().Open(path);
+        other.engine().BeginBuild();
+        other.Create("SaveLoad")->AddComponent<SaveLoadSystem>();
+        other.engine().EndBuild();
+        SLS::Data().Game.Ant.SetValue(1);
+        other.Frame();
+        SLS::Data().Game.Coins.SetValue(77);  // folded into the open window
+    }
+    engine::PreferenceStore store(path);
+    auto stored = SaveLoadData::FromJson(store.GetString("Data"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Game.Coins.Value(), 77);
+    std::filesystem::remove(path);
 }

@@ -51,6 +51,7 @@ TEST_F(ResursesAdd, AddingNotifiesAndSavesWhileNullChangesNothing) {
     resurses->Add(ResType::Coin, 7);
     EXPECT_EQ(Game().Coins.Value(), 17);
     EXPECT_EQ(seen, std::vector<int>{17});
+    t.Frame();
     EXPECT_EQ(writes, 1);
     const std::string before = SLS::Data().ToJson();
     resurses->Add(ResType::Null, 5);
