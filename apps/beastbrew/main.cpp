@@ -28,6 +28,7 @@
 #include <string>
 
 #include <chrono>
+#include <csignal>
 #include <unistd.h>
 
 #include "ReplayCommands.h"
@@ -115,6 +116,20 @@ int ShowRecord(const std::string& path) {
 // Key of the runner's event subscriptions.
 const int kWatcher = 0;
 
+// SIGINT or SIGTERM received: the handler only notes it; the frame loop ends after the frame it
+// is in and the run quits as at its end, so the saved record and the recording are complete.
+volatile std::sig_atomic_t gStopSignal = 0;
+extern "C" void NoteStopSignal(int sig) { gStopSignal = sig; }
+
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = NoteStopSignal;
+    action.sa_flags = SA_RESETHAND;  // a second signal ends the process at once
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 struct RunOptions {
     std::string prefs;
     bool prefsGiven = false;
@@ -180,7 +195,8 @@ int Run(RunOptions o) {
     const double realLimit = o.seconds * kMostRealPerGameSecond + 600.0;
     std::string activity;
     double nextTrace = 0;
-    while (Time::timeAsDouble() < o.seconds && eng.unscaledTime() < realLimit) {
+    CatchStopSignals();
+    while (Time::timeAsDouble() < o.seconds && eng.unscaledTime() < realLimit && !gStopSignal) {
         if (!mode.replaying()) pilot.Drive();
         // A replay has no bot: its input comes from the recording.
         if (o.verbose && !mode.replaying() && (pilot.activity() != activity || Time::timeAsDouble() >= nextTrace)) {
@@ -194,11 +210,17 @@ int Run(RunOptions o) {
         report.Poll();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const int stopSignal = gStopSignal;
+    if (stopSignal)
+        std::printf("beastbrew: stopped by %s at %.2f s of game time; saving and ending the run\n",
+                    stopSignal == SIGINT ? "SIGINT" : "SIGTERM", Time::timeAsDouble());
+    // Quitting writes what the save window still holds.
     Application::Quit();
     report.Summary(wall);
     if (!mode.replaying()) std::printf("continue this game with: beastbrew run --prefs %s\n", o.prefs.c_str());
     Log::RemoveSink(sink);
-    return mode.Finish(eng);
+    const int code = mode.Finish(eng);
+    return stopSignal ? 128 + stopSignal : code;
 }
 }  // namespace
 
