@@ -15,6 +15,8 @@
 // app event to a JSON Lines file. The wall clock is a stepped clock started at the system time,
 // so a run is repeatable given its start. --record writes every input of the run to a file that
 // `replay` plays back headless (see ReplayCommands.h); `snapshot` prints the world as JSON.
+// SIGINT and SIGTERM end a run after the frame in progress, as its end of --seconds does: the
+// game quits and saves, the recording is finished, and the exit code is 128 + the signal.
 // `save` works on $XDG_DATA_HOME/beastbrew/prefs.json,
 // else ~/.local/share/beastbrew/prefs.json, unless --prefs names another file.
 #include <CLI/CLI.hpp>
