@@ -85,6 +85,9 @@ void RunReport::Record() {
     Parts("Scorpoion", seen_.scorpion, now.scorpion);
     Parts("Crab", seen_.crab, now.crab);
     Parts("Bron", seen_.bron, now.bron);
+    if (coinLines_ && now.coins != seen_.coins)
+        Line("coins " + std::string(now.coins > seen_.coins ? "+" : "") + std::to_string(now.coins - seen_.coins) +
+             " (holding " + std::to_string(now.coins) + ")");
     if (now.coins > seen_.coins) coinsEarned_ += now.coins - seen_.coins;
     if (now.coins < seen_.coins) coinsSpent_ += seen_.coins - now.coins;
     if (now.bottles > seen_.bottles) {

@@ -23,6 +23,9 @@ public:
 
     // Looks at the game after a frame and prints what changed.
     void Poll();
+    // Also a line at every change of the coins held ("coins +5 (holding 40)"), for tools that
+    // follow the economy.
+    void SetCoinLines(bool on) { coinLines_ = on; }
     // The summary lines.
     void Summary(double wallSeconds);
 
@@ -46,7 +49,7 @@ private:
     Seen seen_;
     size_t analyticsSeen_ = 0;
     std::string massage_;
-    bool monster_ = false, deadPanel_ = false, adShown_ = false;
+    bool monster_ = false, deadPanel_ = false, adShown_ = false, coinLines_ = false;
     // A death was accepted: the next return to human form is that death, not a won stage.
     bool deathPending_ = false;
     engine::Ref<GameScene> scene_;
