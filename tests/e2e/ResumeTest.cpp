@@ -15,7 +15,7 @@
 #include <string>
 
 #include "content/LevelArena.h"
-#include "content/LevelBase.h"
+#include "content/DesignValues.h"
 #include "e2e/E2eFiles.h"
 #include "e2e/GameSession.h"
 #include "game/monsters/DamagMonster.h"
@@ -247,8 +247,8 @@ TEST(Resume, AStoredWaveWithAllItsKillsButNotMarkedCompleteStartsComplete) {
 }
 
 TEST(Resume, APotionFundedBeforeARestartIsReadyAfterIt) {
-    const float makeTime = LevelBase::kPoints[0].makeTime;
-    const int parts = static_cast<int>(LevelBase::kPoints[0].maxRes);
+    const float makeTime = DesignValues::Defaults().points[0].makeTime;
+    const int parts = static_cast<int>(DesignValues::Defaults().points[0].maxRes);
     // Closed at several moments of the brew; each reopens to a brew that finishes.
     for (float closedAt : {0.5f, 10.f, 12.25f, 15.5f, 19.f}) {
         SCOPED_TRACE(closedAt);
@@ -278,7 +278,7 @@ TEST(Resume, APotionFundedBeforeARestartIsReadyAfterIt) {
 
 TEST(Resume, KilledRightAfterAPotionIsTakenItIsGoneFromTheRecord) {
     E2eFiles files("resume-take");
-    const float makeTime = LevelBase::kPoints[0].makeTime;
+    const float makeTime = DesignValues::Defaults().points[0].makeTime;
     char fill[64];
     std::snprintf(fill, sizeof fill, R"("AntStationFill":{"Value":%.1f},)", static_cast<double>(makeTime));
     files.Store(MidGameRecord(0, fill, 0));
