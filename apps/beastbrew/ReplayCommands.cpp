@@ -1,5 +1,7 @@
 #include "ReplayCommands.h"
 
+#include "CommandLine.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -7,7 +9,8 @@ ReplayCommands::ReplayCommands(CLI::App& app, CLI::App& run, const std::string& 
     : snapshot_(app, defaultPrefs) {
     run.add_option("--record", record_, "write every input of the run to this recording file");
     clockStartOption_ = run.add_option("--clock-start", clockStart_,
-                                       "start the stepped wall clock here (seconds since 1970) instead of now");
+                                       "start the stepped wall clock here (seconds since 1970) instead of now")
+                            ->check(command_line::ClockStart());
     run.add_flag("--offline", offline_, "send no web request: each fails at once, so runs repeat exactly");
     replay_ = app.add_subcommand("replay", "play a recording back headless, printing the run's event lines");
     replay_->add_option("file", file_, "recording file (from run --record)")->required();

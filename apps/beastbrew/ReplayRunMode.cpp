@@ -90,14 +90,14 @@ EngineConfig ReplayRunMode::Config(uint64_t seed) const {
     return EngineConfig{0.02, seed, 1.0 / 3.0};
 }
 
-void ReplayRunMode::Prepare(Engine& engine, const std::string& prefsPath) {
+bool ReplayRunMode::Prepare(Engine& engine, const std::string& prefsPath) {
     // Checked when loaded: installing cannot fail here.
     ValuesOption::Install(engine, ValuesText(), "values");
     // The game's state goes into every frame's hash, in the recording and in its replay alike.
     if (replaying() || !options_.record.empty()) ReplaySnapshot::RegisterAll();
     if (replaying()) {
         player_ = std::make_unique<ReplayPlayer>(engine, recording_);
-        return;
+        return true;
     }
     engine.SetClock(std::make_unique<SteppedClock>(options_.clockStart ? *options_.clockStart : SystemNow()));
     if (options_.offline)
@@ -105,12 +105,18 @@ void ReplayRunMode::Prepare(Engine& engine, const std::string& prefsPath) {
             if (auto* web = dynamic_cast<WebRequestSystem*>(&s)) web->offline = true;
         });
     engine.system<Preferences>().Open(prefsPath);
+    if (const auto& problem = engine.system<Preferences>().store().problem()) {
+        std::fprintf(stderr, "beastbrew: the preference file cannot be used: %s; nothing was played or written\n",
+                     problem->c_str());
+        return false;
+    }
     if (!options_.record.empty()) {
         recorder_ = std::make_unique<InputRecorder>(
             engine, InputRecorder::Options{SaveLoadSystem::DataKey, options_.label, BuildId::OfThisProgram(), kFrame,
                                            options_.record, kCheckpointFrames});
         if (!options_.values.empty()) recorder_->SetSection(kValuesSection, options_.values);
     }
+    return true;
 }
 
 // The world as the hash sees it, as JSON: a recording and its replay dumped at the same frame

@@ -7,7 +7,7 @@
 //   ReplayRunMode mode(options);
 //   if (!mode.Load()) return 2;
 //   Engine eng(mode.Config(seed));
-//   mode.Prepare(eng, prefsPath);            // the clock and the preference store
+//   if (!mode.Prepare(eng, prefsPath)) ...   // the clock and the preference store
 //   ... boot ...
 //   while (...) { if (!mode.replaying()) bot.Drive(); if (!mode.Frame(eng)) break; ...poll... }
 //   ... quit, summary ...
@@ -45,8 +45,9 @@ public:
     bool Load();
     engine::EngineConfig Config(uint64_t seed) const;
     // The stepped clock and the preferences: the file (run) or the recorded start (replay, kept
-    // in memory). The recorder or player starts here, before the first frame.
-    void Prepare(engine::Engine& engine, const std::string& prefsPath);
+    // in memory). The recorder or player starts here, before the first frame. False (with a line
+    // on standard error) when the preference file cannot be used.
+    bool Prepare(engine::Engine& engine, const std::string& prefsPath);
     // Plays one frame (recorded when recording), or the next recorded frame. False when a replay
     // has played its last frame.
     bool Frame(engine::Engine& engine);

@@ -1,9 +1,8 @@
 #include "SnapshotCommand.h"
 
-#include <unistd.h>
+#include "CommandLine.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "ValuesOption.h"
 #include "content/AutoPilot.h"
@@ -15,37 +14,34 @@
 #include "engine/replay/WorldState.h"
 
 namespace {
-namespace fs = std::filesystem;
 constexpr double kFrame = 1.0 / 60.0;
 // As `run`: paused game time (advertisements, the death panel) may take this much real time per
 // game second before the snapshot is taken anyway.
 constexpr double kMostRealPerGameSecond = 4.0;
 
-// Fills the in-memory store from the preference file without touching it: the store reads a
-// private copy, so even an unreadable file is not moved aside.
-void CopyIntoMemory(const std::string& path, engine::PreferenceStore& store) {
-    if (!fs::exists(path)) return;
-    const fs::path dir = fs::temp_directory_path() / ("beastbrew-snapshot-" + std::to_string(::getpid()));
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    const fs::path copy = dir / "prefs.json";
-    fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec);
-    if (!ec) {
-        const engine::PreferenceStore file(copy.string());
-        for (auto& [k, v] : file.strings()) store.SetString(k, v);
-        for (auto& [k, v] : file.ints()) store.SetInt(k, v);
-    } else {
-        std::fprintf(stderr, "beastbrew snapshot: cannot read %s: %s\n", path.c_str(), ec.message().c_str());
+// Fills the in-memory store from the preference file without touching it: the file is only
+// inspected, so even an unreadable file is not moved aside. False (with a line) when the file
+// cannot be used.
+bool CopyIntoMemory(const std::string& path, engine::PreferenceStore& store) {
+    const engine::PreferenceStore file(path, engine::PreferenceStore::Access::Inspect);
+    if (file.problem()) {
+        std::fprintf(stderr, "beastbrew snapshot: %s\n", file.problem()->c_str());
+        return false;
     }
-    fs::remove_all(dir, ec);
+    if (file.unreadable())
+        std::fprintf(stderr, "beastbrew snapshot: %s cannot be read (%s); starting from empty preferences\n",
+                     path.c_str(), file.unreadable()->c_str());
+    for (auto& [k, v] : file.strings()) store.SetString(k, v);
+    for (auto& [k, v] : file.ints()) store.SetInt(k, v);
+    return true;
 }
 }  // namespace
 
 SnapshotCommand::SnapshotCommand(CLI::App& app, const std::string& defaultPrefs) : prefs_(defaultPrefs) {
     command_ = app.add_subcommand("snapshot", "play headless and print the world at the end as JSON");
     command_->add_option("--prefs", prefs_, "preference file to start from (read, never written)");
-    command_->add_option("--seconds", seconds_, "game seconds to play first")->check(CLI::NonNegativeNumber);
-    command_->add_option("--seed", seed_, "random seed");
+    command_->add_option("--seconds", seconds_, "game seconds to play first")->check(command_line::Seconds(true));
+    command_->add_option("--seed", seed_, "random seed")->check(command_line::Seed());
 }
 
 int SnapshotCommand::Execute(const std::string& values) const {
@@ -53,7 +49,7 @@ int SnapshotCommand::Execute(const std::string& values) const {
     engine::Engine eng(engine::EngineConfig{0.02, seed_, 1.0 / 3.0});
     eng.SetClock(std::make_unique<engine::SteppedClock>(engine::SystemNow()));
     ValuesOption::Install(eng, values, "values");
-    CopyIntoMemory(prefs_, eng.system<engine::Preferences>().store());
+    if (!CopyIntoMemory(prefs_, eng.system<engine::Preferences>().store())) return 2;
     // Standard output carries the JSON alone.
     const bool console = engine::Log::Console();
     engine::Log::SetConsole(false);

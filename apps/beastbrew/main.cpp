@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -37,6 +38,7 @@
 #include <unistd.h>
 
 #include "BalanceCommand.h"
+#include "CommandLine.h"
 #include "ReplayCommands.h"
 #include "RunReport.h"
 #include "ValuesCommand.h"
@@ -48,6 +50,7 @@
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/AppEventsService.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SafeFile.h"
 #include "game/app/GameC.h"
 #include "game/app/State.h"
 #include "game/save/SaveLoadSystem.h"
@@ -76,43 +79,48 @@ void Event(const std::string& line) {
     std::fflush(stdout);
 }
 
-// Copies the preference file next to itself with the time in the name; returns the copy's path,
-// or an empty string when there was no file.
-std::string KeepBackup(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    std::string backup = path + ".backup-" + stamp;
-    for (int n = 2; fs::exists(backup); ++n) backup = path + ".backup-" + stamp + "-" + std::to_string(n);
-    std::string error;
-    if (!WriteFileAtomically(backup, text.str(), &error)) {
-        std::fprintf(stderr, "beastbrew: cannot keep a backup: %s\n", error.c_str());
-        return "!";
-    }
-    return backup;
+// Copies the preference file next to itself under a name of its own; returns the copy's path,
+// an empty string when there was nothing to copy, or nullopt (with a line) when it failed.
+std::optional<std::string> KeepBackup(const std::string& path) {
+    const FileText file = ReadRegularFile(path, PreferenceStore::kMostFileBytes, Links::Refuse);
+    // A file too large to read is moved aside whole when the store opens it.
+    if (file.status == FileText::Status::Missing || file.status == FileText::Status::TooLarge) return std::string();
+    std::string error = file.error;
+    if (file.ok())
+        if (auto backup = WriteAside(path, "backup", file.text, &error)) return backup;
+    std::fprintf(stderr, "beastbrew: cannot keep a backup: %s\n", error.c_str());
+    return std::nullopt;
 }
 
 // Removes the saved record after keeping a backup of the file. False when the backup failed.
 bool ResetRecord(const std::string& path) {
-    const std::string backup = KeepBackup(path);
-    if (backup == "!") return false;
+    const std::optional<std::string> backup = KeepBackup(path);
+    if (!backup) return false;
     PreferenceStore store(path);
+    if (store.problem()) return false;  // the store has said why
     if (!store.HasKey(SaveLoadSystem::DataKey)) {
         std::printf("no saved record in %s\n", path.c_str());
         return true;
     }
     store.DeleteKey(SaveLoadSystem::DataKey);
     if (!store.Save()) return false;
-    std::printf("saved record cleared in %s (backup: %s)\n", path.c_str(), backup.c_str());
+    std::printf("saved record cleared in %s%s\n", path.c_str(),
+                backup->empty() ? "" : (" (backup: " + *backup + ")").c_str());
     return true;
 }
 
+// Prints the stored record text. It only reads: an unreadable file is reported, never moved.
 int ShowRecord(const std::string& path) {
-    PreferenceStore store(path);
+    const PreferenceStore store(path, PreferenceStore::Access::Inspect);
+    if (store.problem()) {
+        std::fprintf(stderr, "beastbrew save show: %s\n", store.problem()->c_str());
+        return 1;
+    }
+    if (store.unreadable()) {
+        std::fprintf(stderr, "beastbrew save show: %s cannot be read (%s); it is left as it is\n", path.c_str(),
+                     store.unreadable()->c_str());
+        return 1;
+    }
     if (!store.HasKey(SaveLoadSystem::DataKey)) {
         std::fprintf(stderr, "no saved record in %s\n", path.c_str());
         return 0;
@@ -178,7 +186,7 @@ int Run(RunOptions o) {
     else if (!o.prefsGiven) o.prefs = FreshPrefsPath();
     else if (o.fresh && !ResetRecord(o.prefs)) return 1;
     Engine eng(mode.Config(o.seed));
-    mode.Prepare(eng, o.prefs);
+    if (!mode.Prepare(eng, o.prefs)) return 2;
     if (!o.events.empty()) {
         eng.system<AnalyticsService>().SetEventsFile(o.events);
         eng.system<AppEventsService>().SetEventsFile(o.events);
@@ -242,8 +250,8 @@ int main(int argc, char** argv) {
 
     auto* run = app.add_subcommand("run", "let the autoplay bot play headless");
     auto* runPrefs = run->add_option("--prefs", o.prefs, "preference file to continue (default: a fresh record in a new file)");
-    run->add_option("--seconds", o.seconds, "game seconds to play (default 1800)")->check(CLI::PositiveNumber);
-    run->add_option("--seed", o.seed, "random seed of the game and the bot");
+    run->add_option("--seconds", o.seconds, "game seconds to play (default 1800)")->check(command_line::Seconds(false));
+    run->add_option("--seed", o.seed, "random seed of the game and the bot")->check(command_line::Seed());
     run->add_option("--events", o.events, "append analytics and app events to this JSON Lines file");
     run->add_flag("--fresh", o.fresh, "with --prefs: start that file from a fresh record (the old file is backed up)");
     run->add_flag("--verbose", o.verbose, "also print the engine's log, state changes and scene loads");

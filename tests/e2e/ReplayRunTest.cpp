@@ -153,13 +153,15 @@ TEST(ReplayRun, AnotherFormatVersionIsRefusedClearly) {
     const Recorded a = Record(s, "a", "5");
     ASSERT_EQ(a.ran.exitCode, 0) << a.ran.err;
     const std::string bytes = ReadFile(a.file);
-    ASSERT_EQ(bytes.rfind("BEASTBREW-REPLAY " + std::to_string(engine::Recording::kVersion) + "\n", 0), 0u);
-    WriteFile(s / "older.bbr", "BEASTBREW-REPLAY 0\n" + bytes.substr(bytes.find('\n') + 1));
+    const std::string ours = std::to_string(engine::Recording::kVersion);
+    const std::string before = std::to_string(engine::Recording::kVersion - 1);
+    ASSERT_EQ(bytes.rfind("BEASTBREW-REPLAY " + ours + "\n", 0), 0u);
+    WriteFile(s / "older.bbr", "BEASTBREW-REPLAY " + before + "\n" + bytes.substr(bytes.find('\n') + 1));
     const Ran older = Replay(s, (s / "older.bbr").string(), "replay-older");
     EXPECT_EQ(older.exitCode, 2);
     EXPECT_TRUE(older.events().empty()) << "nothing was played";
-    EXPECT_NE(older.err.find("recording format version 0 is older than this build reads (version " +
-                             std::to_string(engine::Recording::kVersion) + ")"),
+    EXPECT_NE(older.err.find("recording format version " + before + " is older than this build reads (version " +
+                             ours + ")"),
               std::string::npos)
         << older.err;
 

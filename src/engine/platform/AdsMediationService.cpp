@@ -167,6 +167,28 @@ void AdsMediationService::FailNextDisplay(int errorCode) {
     failNextDisplay_ = errorCode;
 }
 
+uint32_t AdsMediationService::UnitNumber(const std::string& unit) const {
+    uint32_t n = 0;
+    const std::string* last = nullptr;
+    for (auto& [key, s] : slots_) {
+        if (!last || key.second != *last) ++n;
+        if (key.second == unit) return n;
+        last = &key.second;
+    }
+    return 0;
+}
+
+std::string AdsMediationService::UnitAt(uint32_t number) const {
+    uint32_t n = 0;
+    const std::string* last = nullptr;
+    for (auto& [key, s] : slots_) {
+        if (!last || key.second != *last) ++n;
+        if (n == number) return key.second;
+        last = &key.second;
+    }
+    return {};
+}
+
 void AdsMediationService::SetNextLoadOutcome(bool fills, const std::string& unit) {
     OnViewerInput.Raise(AdViewerInput{AdViewerInput::Kind::NextLoadOutcome, 0, fills, unit});
     forcedLoads_[unit].push_back(fills);

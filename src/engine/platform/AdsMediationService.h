@@ -108,6 +108,12 @@ public:
     // fill (false), in order, before the fill rate decides again.
     void SetNextLoadOutcome(bool fills, const std::string& unit = {});
     int loadRequests(AdFormat format, const std::string& unit) const;
+    // A unit named by its place among the units the service has loaded or shown (1 = the first,
+    // in the service's own order), so a session recording can name one without holding its
+    // identifier, a setting; 0 for a unit it has not seen. UnitAt gives the unit back (empty for
+    // a number it has no unit for).
+    uint32_t UnitNumber(const std::string& unit) const;
+    std::string UnitAt(uint32_t number) const;
 
     // For session recording and replay: every call of the viewer's side above, and the outcome of
     // every load the service decides (fill or no fill), as it happens.

@@ -1,75 +1,35 @@
 #include "engine/platform/PreferenceStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
 namespace engine {
-namespace fs = std::filesystem;
 
-namespace {
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-}  // namespace
-
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error) {
-    auto fail = [&](const std::string& what) {
-        if (error) *error = what + ": " + std::strerror(errno);
-        return false;
-    };
-    fs::path target(path);
-    std::error_code ec;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create " + tmp);
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        errno = saved;
-        return fail("cannot write " + tmp);
-    }
-    if (::close(fd) != 0) return fail("cannot close " + tmp);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace " + path);
-    const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
-}
-
-PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
+PreferenceStore::PreferenceStore(std::string path, Access access) : path_(std::move(path)), access_(access) {
     if (!path_.empty()) Load();
 }
 
 void PreferenceStore::Load() {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return;  // no file yet: an empty store
-    std::stringstream buf;
-    buf << in.rdbuf();
-    const std::string text = buf.str();
+    if (access_ == Access::ReadWrite) RemoveStaleTemporaries(path_);
+    FileText file = ReadRegularFile(path_, kMostFileBytes, Links::Refuse);
+    switch (file.status) {
+        case FileText::Status::Missing: return;  // no file yet: an empty store
+        case FileText::Status::NotRegular:
+        case FileText::Status::Failed:
+            problem_ = file.error;
+            keepOff_ = true;
+            if (access_ == Access::ReadWrite)
+                Log::Error("Preference file " + path_ + " cannot be used (" + file.error +
+                           "); nothing is read from it, moved or written");
+            return;
+        case FileText::Status::TooLarge: SetAsideUnreadable(file.error); return;
+        case FileText::Status::Read: break;
+    }
+    Parse(file.text);
+}
+
+void PreferenceStore::Parse(const std::string& text) {
     try {
         auto j = nlohmann::json::parse(text);
         if (!j.is_object()) throw std::runtime_error("not an object");
@@ -80,13 +40,40 @@ void PreferenceStore::Load() {
     } catch (const std::exception& e) {
         strings_.clear();
         ints_.clear();
-        const std::string aside = path_ + ".unreadable-" + std::to_string(static_cast<long long>(SystemNow()));
-        std::error_code ec;
-        fs::rename(path_, aside, ec);
-        setAside_ = aside;
-        Log::Error("Preference file " + path_ + " could not be read (" + e.what() + "); kept as " + aside +
-                   ", starting with empty preferences");
+        SetAsideUnreadable(e.what());
     }
+}
+
+void PreferenceStore::SetAsideUnreadable(const std::string& reason) {
+    unreadable_ = reason;
+    if (access_ == Access::Inspect) {
+        keepOff_ = true;
+        return;
+    }
+    std::string error;
+    if (auto moved = MoveAside(path_, "unreadable", &error)) {
+        setAside_ = moved;
+        Log::Error("Preference file " + path_ + " could not be read (" + reason + "); kept as " + *moved +
+                   ", starting with empty preferences");
+        return;
+    }
+    // Saving now would replace the player's file: it stays as it is until it can be moved.
+    keepOff_ = true;
+    Log::Error("Preference file " + path_ + " could not be read (" + reason + ") and " + error +
+               ": starting with empty preferences, and nothing is saved over it");
+}
+
+std::optional<std::string> PreferenceStore::KeepAside(const std::string& tag, const std::string& text,
+                                                      std::string* error) {
+    if (path_.empty()) {
+        keptInMemory_.emplace_back(tag, text);
+        return std::string("memory");
+    }
+    if (access_ == Access::Inspect || problem_) {
+        if (error) *error = "the preference file " + path_ + " is only read";
+        return std::nullopt;
+    }
+    return WriteAside(path_, tag, text, error);
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const { return strings_.count(key) || ints_.count(key); }
@@ -132,6 +119,14 @@ void PreferenceStore::DeleteAll() {
 }
 
 bool PreferenceStore::Save() {
+    if (keepOff_ || access_ == Access::Inspect) {
+        // One line, not one per save request.
+        if (dirty_ && !toldNotSaved_ && access_ == Access::ReadWrite)
+            Log::Error("Preferences not saved: " +
+                       (problem_ ? *problem_ : "the unreadable file " + path_ + " could not be moved aside"));
+        toldNotSaved_ = toldNotSaved_ || dirty_;
+        return false;
+    }
     if (!dirty_ || path_.empty()) {
         dirty_ = false;
         return true;

@@ -1,19 +1,33 @@
 #pragma once
 // A key/value store of strings and integers kept in one file. Save() replaces the file atomically
-// (temporary file, fsync, rename, fsync of the folder), so a crash at any moment leaves either the
-// previous or the new content. A file that cannot be read is moved aside with a suffix, reported in
-// the log, and the store starts empty.
+// (SafeFile: an exclusive temporary file, fsync, rename, fsync of the folder), so a crash at any
+// moment leaves either the previous or the new content. The file is read only when it is a
+// regular file of at most kMostFileBytes:
+//   - a file that is too large or not valid JSON is unreadable: it is moved aside under a name of
+//     its own (reported in the log) and the store starts empty; when it cannot be moved, the store
+//     starts empty and never saves over it;
+//   - a path that is not a regular file (a directory, device, FIFO, socket or link), or a file that
+//     cannot be read at all, is refused: problem() says why, and nothing is ever moved or written.
+// An inspecting store (Access::Inspect) reads the same way but never moves, renames or writes.
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/SafeFile.h"
 
 namespace engine {
 
 class PreferenceStore {
 public:
+    // Far above any real store (the saved record is a few kilobytes).
+    static constexpr size_t kMostFileBytes = 8u << 20;
+    enum class Access { ReadWrite, Inspect };
+
     // An empty path keeps the store in memory only.
-    explicit PreferenceStore(std::string path = {});
+    explicit PreferenceStore(std::string path = {}, Access access = Access::ReadWrite);
 
     const std::string& path() const { return path_; }
     bool HasKey(const std::string& key) const;
@@ -27,22 +41,38 @@ public:
     const std::map<std::string, std::string>& strings() const { return strings_; }
     const std::map<std::string, int>& ints() const { return ints_; }
 
-    // Writes the file if anything changed since the last write; false (and a log line) on failure.
+    // Writes the file if anything changed since the last write; false (and a log line) on
+    // failure, and always for a refused path, an inspecting store, or an unreadable file that
+    // could not be moved aside.
     bool Save();
     bool dirty() const { return dirty_; }
     // Path the unreadable file was moved to when the store was opened, if that happened.
     const std::optional<std::string>& setAside() const { return setAside_; }
+    // Why the file's content could not be used (too large, not JSON, wrong shape), if it could not.
+    const std::optional<std::string>& unreadable() const { return unreadable_; }
+    // Why the path cannot be used at all (not a regular file, not readable), if it cannot.
+    const std::optional<std::string>& problem() const { return problem_; }
+
+    // Keeps a text its owner could not use (an unreadable saved record) in a new file of its own
+    // beside the store, "<path>.<tag>-<time>", never inside the store that every save rewrites.
+    // A store without a file keeps it in memory (keptInMemory). Returns a description of where it
+    // went ("<file>" or "memory"), or nullopt with *error when it could not be kept.
+    std::optional<std::string> KeepAside(const std::string& tag, const std::string& text, std::string* error = nullptr);
+    const std::vector<std::pair<std::string, std::string>>& keptInMemory() const { return keptInMemory_; }
 
 private:
     void Load();
+    void Parse(const std::string& text);
+    void SetAsideUnreadable(const std::string& reason);
     std::string path_;
+    Access access_;
     std::map<std::string, std::string> strings_;
     std::map<std::string, int> ints_;
     bool dirty_ = false;
-    std::optional<std::string> setAside_;
+    bool keepOff_ = false;  // saving would replace a file that is still unread or refused
+    bool toldNotSaved_ = false;
+    std::optional<std::string> setAside_, unreadable_, problem_;
+    std::vector<std::pair<std::string, std::string>> keptInMemory_;
 };
-
-// Writes text to a file so that readers see either the old or the new content, never a mix.
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error = nullptr);
 
 }  // namespace engine

@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SafeFile.h"
 
 namespace engine {
 
@@ -52,15 +52,13 @@ std::map<std::string, std::string> Settings::Parse(const std::string& text, std:
 }
 
 bool Settings::Open(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Warning("Settings file " + path + " could not be read");
+    const FileText text = ReadRegularFile(path, kMostFileBytes);
+    if (!text.ok()) {
+        Log::Warning("Settings file " + path + " could not be read (" + text.error + "); the defaults apply");
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<int> bad;
-    file_ = Parse(text.str(), &bad);
+    file_ = Parse(text.text, &bad);
     for (int n : bad) Log::Warning("Settings file " + path + ": line " + std::to_string(n) + " is not `key = value`");
     return true;
 }

@@ -8,6 +8,8 @@
 //      creates this service, or the one given to Open.
 // The file holds one `key = value` per line; blank lines and lines starting with '#' are skipped,
 // spaces around key and value are trimmed, keys are lower-case letters, digits, '.' and '_'.
+// Only a regular file of at most kMostFileBytes is read: anything else (a directory, a FIFO, a
+// device, a larger file) is reported with one warning and the defaults apply.
 // Values are never written to the log: they may be secrets.
 #include <map>
 #include <optional>
@@ -20,11 +22,13 @@ namespace engine {
 class Settings final : public EngineSystem {
 public:
     static constexpr const char* kFileVariable = "BEASTBREW_SETTINGS";
+    static constexpr size_t kMostFileBytes = 1u << 20;
 
     explicit Settings(Engine&);
 
     // Reads a settings file, replacing the values of any file read before. False (and one log line
-    // naming the file) when it cannot be read; lines that do not parse are reported by number.
+    // naming the file) when it cannot be read, keeping the values read before; lines that do not
+    // parse are reported by number.
     bool Open(const std::string& path);
     void Set(const std::string& key, const std::string& value) { overrides_[key] = value; }
     void Unset(const std::string& key) { overrides_.erase(key); }

@@ -55,15 +55,14 @@ void InputRecorder::Attach(EngineSystem& system) {
     if (auto* ui = dynamic_cast<UISystem*>(&system))
         ui->buttonClicked.Subscribe(this, [this](Button& b) { OnClick(b); });
     if (auto* ads = dynamic_cast<AdsMediationService*>(&system)) {
-        ads->OnViewerInput.Subscribe(this, [this](const AdViewerInput& in) { OnViewerInput(in); });
+        ads->OnViewerInput.Subscribe(this, [this, ads](const AdViewerInput& in) { OnViewerInput(*ads, in); });
         ads->OnLoadOutcome.Subscribe(
-            this, [this](AdFormat f, const std::string& unit, bool fills) { OnLoadOutcome(f, unit, fills); });
+            this, [this](AdFormat f, const std::string&, bool fills) { OnLoadOutcome(f, fills); });
     }
     if (auto* web = dynamic_cast<WebRequestSystem*>(&system))
         web->OnDelivered.Subscribe(this, [this](const WebTransfer& t) {
             (current_ ? *current_ : next_)
-                .webResponses.push_back(
-                    WebResponseInput{t.id, t.url, t.method, t.connectionError, t.httpCode, t.errorText});
+                .webResponses.push_back(WebResponseInput{t.id, t.method, t.connectionError, t.httpCode, t.errorText});
         });
 }
 
@@ -89,17 +88,23 @@ void InputRecorder::OnClick(Button& button) {
     next_.clicks.push_back(InputNames::NameOf(button));
 }
 
-void InputRecorder::OnViewerInput(const AdViewerInput& input) {
+void InputRecorder::OnViewerInput(const AdsMediationService& ads, const AdViewerInput& input) {
     if (current_ && !warnedAds_) {
         warnedAds_ = true;
         Warn("an advertising viewer input came inside frame " + std::to_string(current_->frame) +
              "; it replays before the next frame");
     }
-    next_.adInputs.push_back(input);
+    // The unit's identifier is a setting: the recording names it by number.
+    const uint32_t unit = input.unit.empty() ? 0 : ads.UnitNumber(input.unit);
+    if (!input.unit.empty() && unit == 0 && !warnedUnit_) {
+        warnedUnit_ = true;
+        Warn("a load outcome was forced for a unit the advertising service has not loaded yet; it replays for any unit");
+    }
+    next_.adInputs.push_back(AdViewerRecord{input.kind, input.errorCode, input.fills, unit});
 }
 
-void InputRecorder::OnLoadOutcome(AdFormat format, const std::string& unit, bool fills) {
-    (current_ ? *current_ : next_).adOutcomes.push_back(AdLoadOutcome{format, unit, fills});
+void InputRecorder::OnLoadOutcome(AdFormat format, bool fills) {
+    (current_ ? *current_ : next_).adOutcomes.push_back(AdLoadOutcome{format, fills});
 }
 
 uint32_t InputRecorder::JoystickIndex(const std::string& name) {

@@ -7,6 +7,7 @@
 //   - button clicks made between frames (clicks by the pointer replay through the pointer);
 //   - the advertising service's viewer inputs and the outcome of every load it decides;
 //   - the answer to every web request, on the frame it reached the game.
+// Settings values are left out: ad units are named by number and format, web answers by request.
 // After each frame it hashes the world (WorldState), so a replay can name the first frame that
 // differs. Drivers (bots, front-ends, tests) must give their input between frames: input given
 // inside a frame reaches a replay one frame late, and the recorder warns about it.
@@ -21,6 +22,7 @@
 
 namespace engine {
 
+class AdsMediationService;
 class Button;
 class Engine;
 class EngineSystem;
@@ -65,8 +67,8 @@ private:
     void Attach(EngineSystem& system);
     void Detach();
     void OnClick(Button& button);
-    void OnViewerInput(const AdViewerInput& input);
-    void OnLoadOutcome(AdFormat format, const std::string& unit, bool fills);
+    void OnViewerInput(const AdsMediationService& ads, const AdViewerInput& input);
+    void OnLoadOutcome(AdFormat format, bool fills);
     void SampleJoysticks(FrameInput& frame);
     void CheckJoysticksAfter(uint64_t frame);
     void SamplePointer(FrameInput& frame);
@@ -88,7 +90,7 @@ private:
     ScreenInput screen_;  // as a fresh engine has it
     uint64_t lastHash_ = 0;
     std::vector<std::string> warnings_;
-    bool warnedJoystick_ = false, warnedAds_ = false;
+    bool warnedJoystick_ = false, warnedAds_ = false, warnedUnit_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // clock, the preferences it started from (the saved record among them), and per frame the
 // screen size, the joystick deflections, the pointer as the frame saw it, the buttons clicked from outside, the
 // advertising service's viewer inputs and load outcomes, and the answers to web requests.
+// Settings values (addresses, unit identifiers) are never part of it.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -41,11 +42,23 @@ struct ButtonClickInput {
     bool operator==(const ButtonClickInput&) const = default;
 };
 
+// A recording holds no settings value: ad units are named by number (the advertising service's
+// UnitNumber) or by their format, and web answers by request number, never by identifier or
+// address, so a recording can be attached to a bug report as it is.
 struct AdLoadOutcome {
     AdFormat format = AdFormat::Interstitial;
-    std::string unit;
     bool fills = false;
     bool operator==(const AdLoadOutcome&) const = default;
+};
+
+// What the viewer's side did to the advertising service (AdViewerInput), with a forced load
+// outcome's unit given by its number (0: any unit).
+struct AdViewerRecord {
+    AdViewerInput::Kind kind = AdViewerInput::Kind::Close;
+    int errorCode = 0;
+    bool fills = false;
+    uint32_t unit = 0;
+    bool operator==(const AdViewerRecord&) const = default;
 };
 
 // The screen the front-end draws to, when it changes (a window resized).
@@ -59,7 +72,6 @@ struct ScreenInput {
 // The answer to a web request, as the frame that handed it to the game saw it.
 struct WebResponseInput {
     uint64_t request = 0;  // the request's number in its run (WebTransfer::id)
-    std::string url;
     std::string method;
     bool connectionError = false;
     long httpCode = 0;
@@ -76,7 +88,7 @@ struct FrameInput {
     std::optional<PointerInput> pointer;  // when it differs from the frame before
     std::optional<ScreenInput> screen;    // when it differs from the frame before (or the default)
     std::vector<ButtonClickInput> clicks;
-    std::vector<AdViewerInput> adInputs;
+    std::vector<AdViewerRecord> adInputs;
     std::vector<AdLoadOutcome> adOutcomes;
     std::vector<WebResponseInput> webResponses;
 
@@ -88,7 +100,18 @@ struct FrameInput {
 
 struct Recording {
     // Version of the file layout this build writes and reads.
-    static constexpr uint32_t kVersion = 2;
+    static constexpr uint32_t kVersion = 3;
+
+    // What a replay can play, the same bounds a live start keeps to: every frame does bounded
+    // work (a fixed step far below the longest frame), times are finite, screens and inputs are
+    // within what a device gives.
+    static constexpr double kLeastFixedStep = 0.001, kMostFixedStep = 0.1;
+    static constexpr double kMostMaximumDeltaTime = 1.0;
+    static constexpr double kLeastFrameTime = 0.0, kMostFrameTime = 3600.0;
+    static constexpr double kLatestClockStart = 1e11;
+    static constexpr uint64_t kMostFrames = 100000000;
+    static constexpr int kMostScreenSide = 65536;
+    static constexpr float kMostDpi = 10000.f, kMostPointerCoordinate = 1e6f;
 
     // How the session started.
     uint64_t seed = 1;
@@ -125,6 +148,9 @@ struct Recording {
     }
     // The stored input of a frame, or null.
     const FrameInput* InputOf(uint64_t frame) const;
+    // Why a replay cannot play this recording (a step, time, screen or input out of bounds), or
+    // empty when it can.
+    std::string Unplayable() const;
 };
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #include "engine/replay/RecordingFile.h"
 
+#include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 
-#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/SafeFile.h"
 #include "engine/replay/detail/ByteReader.h"
 #include "engine/replay/detail/ByteWriter.h"
 #include "engine/replay/detail/Fnv64.h"
@@ -107,14 +107,13 @@ void WriteFrame(ByteWriter& w, const FrameInput& f, uint64_t previous) {
             w.U8(static_cast<uint8_t>(a.kind));
             w.SVarint(a.errorCode);
             w.U8(a.fills ? 1 : 0);
-            w.Str(a.unit);
+            w.Varint(a.unit);
         }
     }
     if (flags & kAdOutcomes) {
         w.Varint(f.adOutcomes.size());
         for (auto& o : f.adOutcomes) {
             w.U8(static_cast<uint8_t>(o.format));
-            w.Str(o.unit);
             w.U8(o.fills ? 1 : 0);
         }
     }
@@ -122,7 +121,6 @@ void WriteFrame(ByteWriter& w, const FrameInput& f, uint64_t previous) {
         w.Varint(f.webResponses.size());
         for (auto& r : f.webResponses) {
             w.Varint(r.request);
-            w.Str(r.url);
             w.Str(r.method);
             w.U8(r.connectionError ? 1 : 0);
             w.SVarint(r.httpCode);
@@ -217,32 +215,30 @@ bool ReadFrame(ByteReader& in, FrameInput& f, const Recording& r, std::string* e
         }
     if (flags & kAdInputs)
         for (uint64_t n = in.Count(4); n > 0 && in.ok(); --n) {
-            AdViewerInput a;
+            AdViewerRecord a;
             const uint8_t kind = in.U8();
             if (kind > static_cast<uint8_t>(AdViewerInput::Kind::NextLoadOutcome))
                 return Fail(error, "the recording is damaged (unknown advertising input)");
             a.kind = static_cast<AdViewerInput::Kind>(kind);
             a.errorCode = static_cast<int>(in.SVarint());
             a.fills = in.U8() != 0;
-            a.unit = in.Str();
+            a.unit = static_cast<uint32_t>(std::min<uint64_t>(in.Varint(), UINT32_MAX));
             f.adInputs.push_back(std::move(a));
         }
     if (flags & kAdOutcomes)
-        for (uint64_t n = in.Count(3); n > 0 && in.ok(); --n) {
+        for (uint64_t n = in.Count(2); n > 0 && in.ok(); --n) {
             AdLoadOutcome o;
             const uint8_t format = in.U8();
             if (format > static_cast<uint8_t>(AdFormat::Rewarded))
                 return Fail(error, "the recording is damaged (unknown advertising format)");
             o.format = static_cast<AdFormat>(format);
-            o.unit = in.Str();
             o.fills = in.U8() != 0;
             f.adOutcomes.push_back(std::move(o));
         }
     if (flags & kWeb)
-        for (uint64_t n = in.Count(6); n > 0 && in.ok(); --n) {
+        for (uint64_t n = in.Count(5); n > 0 && in.ok(); --n) {
             WebResponseInput r;
             r.request = in.Varint();
-            r.url = in.Str();
             r.method = in.Str();
             r.connectionError = in.U8() != 0;
             r.httpCode = static_cast<long>(in.SVarint());
@@ -341,20 +337,22 @@ bool RecordingFile::Decode(std::string_view bytes, Recording& out, std::string* 
     if (in.remaining() != 0) return Fail(error, "the recording is damaged (unexpected data at the end)");
     if (!r.frameHashes.empty() && r.frameHashes.size() != r.frameCount)
         return Fail(error, "the recording is damaged (frame hashes do not match the frame count)");
+    if (const std::string why = r.Unplayable(); !why.empty()) return Fail(error, "the recording cannot be played: " + why);
     out = std::move(r);
     return true;
 }
 
 bool RecordingFile::Save(const std::string& path, const Recording& recording, std::string* error) {
+    // A run killed while writing a checkpoint leaves its temporary file: the next write clears it.
+    RemoveStaleTemporaries(path);
     return WriteFileAtomically(path, Encode(recording), error);
 }
 
 bool RecordingFile::Load(const std::string& path, Recording& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(error, "cannot open " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!Decode(text.str(), out, error)) {
+    const FileText file = ReadRegularFile(path, kMostFileBytes);
+    if (file.status == FileText::Status::Missing) return Fail(error, "cannot open " + path);
+    if (!file.ok()) return Fail(error, file.error);
+    if (!Decode(file.text, out, error)) {
         if (error) *error = path + ": " + *error;
         return false;
     }

@@ -16,6 +16,8 @@ namespace engine {
 class RecordingFile {
 public:
     static constexpr std::string_view kMagic = "BEASTBREW-REPLAY";
+    // Largest file Load reads (days of play; a minute takes about 30 KB).
+    static constexpr size_t kMostFileBytes = 256u << 20;
 
     static std::string Encode(const Recording& recording);
     // False, with a message saying what is wrong, for a file that is not a recording, has a

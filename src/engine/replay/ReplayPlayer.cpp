@@ -59,17 +59,18 @@ void ReplayPlayer::Note(uint64_t frame, const std::string& line) {
 bool ReplayPlayer::ImposeOutcome(AdFormat format, const std::string& unit, bool decided) {
     // Loads asked for by a click come before the frame they belong to.
     const uint64_t frame = engine_.frameCount() + (stepping_ ? 0 : 1);
+    auto name = [](AdFormat f) { return f == AdFormat::Rewarded ? std::string("rewarded") : std::string("interstitial"); };
     if (nextOutcome_ >= outcomes_.size()) {
         Note(frame, "an advertising load of " + unit + " that the recording does not have");
         return decided;
     }
+    // Outcomes go in turn by format: unit identifiers are settings and not in the recording.
     const AdLoadOutcome& o = outcomes_[nextOutcome_++];
     if (o.format != format) {
-        Note(frame, "an advertising load of " + unit + " where the recording loaded " + o.unit);
+        Note(frame, "an advertising load of " + unit + " (" + name(format) + ") where the recording loaded an " +
+                        name(o.format) + " ad");
         return decided;
     }
-    // Unit identifiers are settings: another machine may name the same unit differently.
-    if (o.unit != unit) Note(frame, "the recording's advertising unit " + o.unit + " is " + unit + " here");
     return o.fills;
 }
 
@@ -116,18 +117,23 @@ void ReplayPlayer::Apply(const FrameInput& in) {
     if (!in.webResponses.empty()) ApplyWebResponses(frame, in.webResponses);
 }
 
-void ReplayPlayer::ApplyAdInputs(uint64_t frame, const std::vector<AdViewerInput>& inputs) {
+void ReplayPlayer::ApplyAdInputs(uint64_t frame, const std::vector<AdViewerRecord>& inputs) {
     auto* ads = engine_.findSystem<AdsMediationService>();
     if (!ads) {
         Note(frame, "advertising input without the advertising service");
         return;
     }
-    for (const AdViewerInput& a : inputs) {
+    for (const AdViewerRecord& a : inputs) {
         switch (a.kind) {
             case AdViewerInput::Kind::Close: ads->CloseAd(); break;
             case AdViewerInput::Kind::Click: ads->ClickAd(); break;
             case AdViewerInput::Kind::FailNextDisplay: ads->FailNextDisplay(a.errorCode); break;
-            case AdViewerInput::Kind::NextLoadOutcome: ads->SetNextLoadOutcome(a.fills, a.unit); break;
+            case AdViewerInput::Kind::NextLoadOutcome: {
+                const std::string unit = a.unit ? ads->UnitAt(a.unit) : std::string();
+                if (a.unit && unit.empty()) Note(frame, "no advertising unit number " + std::to_string(a.unit));
+                ads->SetNextLoadOutcome(a.fills, unit);
+                break;
+            }
         }
     }
 }
@@ -137,12 +143,13 @@ void ReplayPlayer::ApplyWebResponses(uint64_t frame, const std::vector<WebRespon
     for (const WebResponseInput& r : responses) {
         const auto waiting = web ? web->Waiting() : std::vector<std::shared_ptr<WebTransfer>>{};
         const auto it = std::find_if(waiting.begin(), waiting.end(), [&](auto& t) { return t->id == r.request; });
+        // Addresses are settings and not in the recording: the answer goes to the request of that
+        // number.
         if (it == waiting.end() || (*it)->method != r.method) {
-            Note(frame, "an answer from " + r.url + " to a request the replay did not make");
+            Note(frame, "an answer to request " + std::to_string(r.request) + " (" + r.method +
+                            ") that the replay did not make");
             continue;
         }
-        // Addresses are settings too: the answer goes to the request of that number.
-        if ((*it)->url != r.url) Note(frame, "the recording's request to " + r.url + " goes to " + (*it)->url + " here");
         web->Deliver(r.request, r.connectionError, r.httpCode, r.errorText);
     }
 }

@@ -59,7 +59,7 @@ private:
     void Attach(EngineSystem& system);
     void Apply(const FrameInput& input);
     void ApplyPointer(const PointerInput& p);
-    void ApplyAdInputs(uint64_t frame, const std::vector<AdViewerInput>& inputs);
+    void ApplyAdInputs(uint64_t frame, const std::vector<AdViewerRecord>& inputs);
     void ApplyWebResponses(uint64_t frame, const std::vector<WebResponseInput>& responses);
     bool ImposeOutcome(AdFormat format, const std::string& unit, bool decided);
     void Note(uint64_t frame, const std::string& line);

@@ -83,6 +83,7 @@ void SaveLoadSystem::OnPausing(bool paused) {
 }
 
 void SaveLoadSystem::Load() {
+    MoveOldKeptTextsOut();
     const std::string text = PlayerPrefs::GetString(DataKey, "");
     if (text.empty()) {
         data_ = std::make_unique<SaveLoadData>();  // first launch: nothing written until the first save
@@ -99,13 +100,32 @@ void SaveLoadSystem::Load() {
     data_ = std::move(loaded);
 }
 
-void SaveLoadSystem::KeepUnreadable(const std::string& text, const std::string& reason) {
+std::string SaveLoadSystem::KeepText(const std::string& text) {
+    std::string error;
+    if (auto where = PlayerPrefs::store().KeepAside(UnreadableKey, text, &error)) return "in " + *where;
+    // No file of its own could be made: the text stays in the store rather than being lost.
     std::string key = UnreadableKey;
     for (int n = 2; PlayerPrefs::HasKey(key); ++n) key = std::string(UnreadableKey) + "." + std::to_string(n);
     PlayerPrefs::SetString(key, text);
     PlayerPrefs::Save();
+    return "under \"" + key + "\" (" + error + ")";
+}
+
+void SaveLoadSystem::KeepUnreadable(const std::string& text, const std::string& reason) {
+    const std::string where = KeepText(text);
     Log::Error("SaveLoadSystem - the saved record under \"" + std::string(DataKey) + "\" cannot be read (" +
-               reason + "); its text is kept under \"" + key + "\" and the game starts from a fresh record");
+               reason + "); its text is kept " + where + " and the game starts from a fresh record");
+}
+
+// Texts kept inside the store by earlier builds move to files of their own, so that saves stop
+// rewriting them.
+void SaveLoadSystem::MoveOldKeptTextsOut() {
+    engine::PreferenceStore& store = PlayerPrefs::store();
+    std::vector<std::string> keys;
+    for (auto& [key, value] : store.strings())
+        if (key.rfind(UnreadableKey, 0) == 0) keys.push_back(key);
+    for (const std::string& key : keys)
+        if (store.KeepAside(UnreadableKey, store.GetString(key))) store.DeleteKey(key);
 }
 
 void SaveLoadSystem::Save() {

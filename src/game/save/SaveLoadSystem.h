@@ -12,8 +12,9 @@
 // frames belongs to the next frame. A write that is asked for or folded into the window is flushed
 // when the application pauses or quits, and when the engine or this component goes away.
 //
-// A stored text that cannot be read is kept under another key (UnreadableKey) and the game starts
-// from a fresh record, so neither the old progress nor the start-up is lost.
+// A stored text that cannot be read is kept in a file of its own beside the preference file
+// (named after UnreadableKey) and the game starts from a fresh record, so neither the old progress
+// nor the start-up is lost; only when no such file can be made does it stay in the store.
 #include <memory>
 #include <string>
 
@@ -23,7 +24,8 @@
 class SaveLoadSystem : public engine::Component {
 public:
     static constexpr const char* DataKey = "Data";
-    // Prefix of the keys that keep unreadable texts: "Data.unreadable", then ".2", ".3", ...
+    // Name of the files that keep unreadable texts ("<prefs>.Data.unreadable-<time>"), and prefix
+    // of the keys that keep them when no file can be made: "Data.unreadable", then ".2", ".3", ...
     static constexpr const char* UnreadableKey = "Data.unreadable";
 
     // The first save component created in the running engine, or nullptr.
@@ -66,7 +68,12 @@ private:
     void Write(bool announce);
     engine::Routine SaveTimer();
     void Load();
+    // Keeps the text of a record that cannot be used as it is, with one log line saying why and
+    // where it went.
     void KeepUnreadable(const std::string& text, const std::string& reason);
+    // Keeps a text aside and says where ("in <file>", "in memory", or "under \"<key>\" (why)").
+    std::string KeepText(const std::string& text);
+    void MoveOldKeptTextsOut();
     void OnQuitting();
     void OnPausing(bool paused);
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "common/TestEngine.h"
 #include "engine/platform/Settings.h"
@@ -80,4 +83,46 @@ TEST(Settings, FileNamedByTheEnvironmentIsReadAtStartAndValuesNeverReachTheLog) 
     EXPECT_FALSE(log.Contains("secret-value-123"));
     EXPECT_FALSE(t.engine().system<Settings>().Open("/nonexistent/settings.ini"));
     fs::remove(file);
+}
+
+// A settings file is a regular file below the cap: a FIFO (which would block), a device that
+// reads without end (a node made here like /dev/zero), a directory or a file above the cap gets
+// one warning and the defaults. The device row needs root for mknod and is skipped without it.
+TEST(Settings, OnlyARegularFileBelowTheCapIsRead) {
+    testing_support::QuietLog quiet;
+    const fs::path dir = fs::temp_directory_path() / ("bb-settings-nodes-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> make;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, "is a FIFO"},
+        {"zero", [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0; },
+         "is a character device"},
+        {"folder", [](const std::string& p) { return fs::create_directory(p); }, "is a directory"},
+        {"large",
+         [](const std::string& p) {
+             std::ofstream(p) << "ads.sdk_key = x\n" << std::string(Settings::kMostFileBytes, '#') << "\n";
+             return true;
+         },
+         "is larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (dir / c.name).string();
+        if (!c.make(path)) {
+            std::printf("(cannot make a %s here: that case is skipped)\n", c.name);
+            continue;
+        }
+        ScopedEnv env(Settings::kFileVariable, path);
+        LogCapture log;
+        testing_support::TestEngine t;
+        EXPECT_FALSE(t.engine().system<Settings>().Get("ads.sdk_key").has_value()) << c.name;
+        EXPECT_EQ(log.Count("Settings file " + path + " could not be read"), 1) << c.name;
+        EXPECT_TRUE(log.Contains(c.says)) << c.name;
+        EXPECT_TRUE(log.Contains("the defaults apply")) << c.name;
+    }
+    fs::remove_all(dir);
 }

@@ -115,7 +115,7 @@ TEST(RecordReplay, RecordedSessionReplaysFrameForFrame) {
     // The answers on the frames that handed them to the game (the first frame to start after the
     // network answered), by request number.
     ASSERT_NE(r.InputOf(150), nullptr);
-    EXPECT_EQ(r.InputOf(150)->webResponses.at(0), (WebResponseInput{2, "https://example.test/buy", "HEAD", false, 204, ""}));
+    EXPECT_EQ(r.InputOf(150)->webResponses.at(0), (WebResponseInput{2, "HEAD", false, 204, ""}));
     ASSERT_NE(r.InputOf(160), nullptr);
     EXPECT_EQ(r.InputOf(160)->webResponses.at(0).request, 1u);
     EXPECT_NE(rec.counters.trace.find("web 1 204;"), std::string::npos);
@@ -208,30 +208,35 @@ TEST(RecordReplay, LoadOutcomesComeFromTheRecording) {
     // service decides, and the replay says so.
     Recording other = rec.recording;
     for (FrameInput& f : other.frames)
-        for (AdLoadOutcome& o : f.adOutcomes) {
-            o.format = AdFormat::Interstitial;
-            o.unit = "inter-unit";
-        }
+        for (AdLoadOutcome& o : f.adOutcomes) o.format = AdFormat::Interstitial;
     const Replayed rep2 = Replay(other);
     ASSERT_FALSE(rep2.notes.empty());
-    EXPECT_NE(rep2.notes.front().find("frame 101: an advertising load of rewarded-unit where the recording loaded inter-unit"),
+    EXPECT_NE(rep2.notes.front().find(
+                  "frame 101: an advertising load of rewarded-unit (rewarded) where the recording loaded an interstitial ad"),
               std::string::npos)
         << rep2.notes.front();
+}
 
-    // Unit names and addresses are settings, which another machine may set otherwise: the replay
-    // still gives each outcome and answer in its turn, and says what it matched.
-    Recording renamed = rec.recording;
-    for (FrameInput& f : renamed.frames) {
-        for (AdLoadOutcome& o : f.adOutcomes) o.unit = "unit-elsewhere";
-        for (WebResponseInput& w : f.webResponses) w.url = "https://elsewhere.test/";
-    }
-    const Replayed rep3 = Replay(renamed);
-    EXPECT_TRUE(rep3.check.ok());
-    EXPECT_EQ(rep3.counters, rec.counters);
-    ASSERT_FALSE(rep3.notes.empty());
-    EXPECT_NE(rep3.notes.front().find("the recording's advertising unit unit-elsewhere is rewarded-unit here"),
-              std::string::npos)
-        << rep3.notes.front();
+// Unit identifiers and addresses are settings: the file holds neither, naming a forced outcome's
+// unit by number and each web answer by its request, and the replay still matches every frame.
+TEST(RecordReplay, ARecordingHoldsNoSettingsValue) {
+    const Recorded rec = Record(FullScript, kFrames);
+    const std::string bytes = RecordingFile::Encode(rec.recording);
+    for (const char* value : {kUnit, "example.test", "https://"})
+        EXPECT_EQ(bytes.find(value), std::string::npos) << value;
+    std::vector<AdViewerRecord> forced;
+    for (const FrameInput& f : rec.recording.frames)
+        for (const AdViewerRecord& a : f.adInputs)
+            if (a.kind == AdViewerInput::Kind::NextLoadOutcome) forced.push_back(a);
+    EXPECT_EQ(forced, (std::vector<AdViewerRecord>{{AdViewerInput::Kind::NextLoadOutcome, 0, false, 1},
+                                                   {AdViewerInput::Kind::NextLoadOutcome, 0, true, 1}}));
+    Recording decoded;
+    std::string error;
+    ASSERT_TRUE(RecordingFile::Decode(bytes, decoded, &error)) << error;
+    const Replayed rep = Replay(decoded);
+    EXPECT_TRUE(rep.check.ok());
+    EXPECT_TRUE(rep.notes.empty()) << rep.notes.front();
+    EXPECT_EQ(rep.counters, rec.counters);
 }
 
 TEST(RecordReplay, InputThatCannotBeGivenIsNoted) {

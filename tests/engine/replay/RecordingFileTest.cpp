@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
+#include "engine/platform/PreferenceStore.h"
 #include "engine/replay/BuildId.h"
 #include "engine/replay/RecordingFile.h"
 #include "engine/replay/detail/Fnv64.h"
@@ -36,15 +38,14 @@ Recording Sample() {
     b.pointer = PointerInput{{0.f, 0.f}, true, true, false};
     b.clicks = {{"ChestPanel", "Buttons/X3"}, {"", "MenuUI/Orphan"}};
     b.screen = ScreenInput{1920, 1080, 96.5f};
-    b.webResponses = {{7, "https://example.com/", "HEAD", false, 200, ""},
-                      {9, "https://example.com/x", "HEAD", true, 0, "Could not resolve host"}};
+    b.webResponses = {{7, "HEAD", false, 200, ""}, {9, "HEAD", true, 0, "Could not resolve host"}};
     FrameInput c;
     c.frame = 399;
-    c.adInputs = {{AdViewerInput::Kind::Close, 0, false, {}},
-                  {AdViewerInput::Kind::Click, 0, false, {}},
-                  {AdViewerInput::Kind::FailNextDisplay, -23, false, {}},
-                  {AdViewerInput::Kind::NextLoadOutcome, 0, true, "unit-id"}};
-    c.adOutcomes = {{AdFormat::Rewarded, "rewarded-unit", true}, {AdFormat::Interstitial, "inter", false}};
+    c.adInputs = {{AdViewerInput::Kind::Close, 0, false, 0},
+                  {AdViewerInput::Kind::Click, 0, false, 0},
+                  {AdViewerInput::Kind::FailNextDisplay, -23, false, 0},
+                  {AdViewerInput::Kind::NextLoadOutcome, 0, true, 3}};
+    c.adOutcomes = {{AdFormat::Rewarded, true}, {AdFormat::Interstitial, false}};
     r.frames = {a, b, c};
     r.finalRecord = "{\"Game\":{\"Level\":4}}";
     r.finalHash = 0x0123456789abcdefull;
@@ -77,13 +78,7 @@ void ExpectSame(const Recording& a, const Recording& b) {
             EXPECT_TRUE(*x.pointer == *y.pointer);
         }
         EXPECT_EQ(x.clicks, y.clicks);
-        ASSERT_EQ(x.adInputs.size(), y.adInputs.size());
-        for (size_t k = 0; k < x.adInputs.size(); ++k) {
-            EXPECT_EQ(x.adInputs[k].kind, y.adInputs[k].kind);
-            EXPECT_EQ(x.adInputs[k].errorCode, y.adInputs[k].errorCode);
-            EXPECT_EQ(x.adInputs[k].fills, y.adInputs[k].fills);
-            EXPECT_EQ(x.adInputs[k].unit, y.adInputs[k].unit);
-        }
+        EXPECT_EQ(x.adInputs, y.adInputs);
         EXPECT_EQ(x.adOutcomes, y.adOutcomes);
         EXPECT_EQ(x.screen, y.screen);
         EXPECT_EQ(x.webResponses, y.webResponses);
@@ -151,8 +146,11 @@ TEST(RecordingFile, OtherVersionsAndBrokenFilesAreRefusedClearly) {
         std::string bytes;
         std::string message;
     };
-    const std::string ours = std::to_string(Recording::kVersion), newer = std::to_string(Recording::kVersion + 1);
+    const std::string ours = std::to_string(Recording::kVersion), newer = std::to_string(Recording::kVersion + 1),
+                      before = std::to_string(Recording::kVersion - 1);
     const Case cases[] = {
+        {"the version before", WithChecksum("BEASTBREW-REPLAY " + before + "\n" + body.substr(0, body.size() - 8)),
+         "recording format version " + before + " is older than this build reads (version " + ours + ")"},
         {"an older version", WithChecksum("BEASTBREW-REPLAY 0\n" + body.substr(0, body.size() - 8)),
          "recording format version 0 is older than this build reads (version " + ours + ")"},
         {"a newer version", "BEASTBREW-REPLAY " + newer + "\n" + body,
@@ -196,6 +194,56 @@ TEST(RecordingFile, DamagedContentIsRefusedEvenWithAGoodChecksum) {
         c.damage(r);
         const std::string error = DecodeError(RecordingFile::Encode(r));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+// A crafted recording (its checksum made again) that a replay could not play in bounded work per
+// frame, or at all, is refused before anything is played.
+TEST(RecordingFile, AnUnplayableStartOrFrameIsRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(Recording&)> craft;
+        const char* message;
+    };
+    const double nan = std::nan(""), inf = INFINITY;
+    const Case cases[] = {
+        {"fixed step 0", [](Recording& r) { r.fixedDeltaTime = 0; }, "its fixed step of 0 s is outside 0.001 s to 0.1 s"},
+        {"negative fixed step", [](Recording& r) { r.fixedDeltaTime = -0.02; }, "its fixed step of -0.02 s is outside"},
+        {"tiny fixed step", [](Recording& r) { r.fixedDeltaTime = 1e-300; }, "its fixed step of 1e-300 s is outside"},
+        {"fixed step nan", [=](Recording& r) { r.fixedDeltaTime = nan; }, "its fixed step of nan s"},
+        {"longest frame below the step", [](Recording& r) { r.maximumDeltaTime = 0.01; },
+         "its longest frame step of 0.01 s is outside 0.02 s to 1 s"},
+        {"longest frame infinite", [=](Recording& r) { r.maximumDeltaTime = inf; }, "its longest frame step of inf s"},
+        {"negative frame time", [](Recording& r) { r.frameTime = -0.5; }, "its frame time of -0.5 s is outside 0 s to 3600 s"},
+        {"frame time nan", [=](Recording& r) { r.frameTime = nan; }, "its frame time of nan s"},
+        {"clock start nan", [=](Recording& r) { r.clockStart = nan; }, "its clock start of nan s"},
+        {"clock start before 1970", [](Recording& r) { r.clockStart = -1; }, "its clock start of -1 s"},
+        {"endless frames",
+         [](Recording& r) {
+             r.frameCount = 1000000000000ull;
+             r.frameHashes.clear();
+         },
+         "its 1000000000000 frames are more than 100000000"},
+        {"starting preferences no store holds",
+         [](Recording& r) { r.startStrings["Data"] = std::string(PreferenceStore::kMostFileBytes + 1, ' '); },
+         "its starting preferences of 8388618 bytes are more than a preference file holds (8388608)"},
+        {"a frame of its own time", [](Recording& r) { r.frames[1].dt = -1.0; },
+         "its frame time of -1 s is outside 0 s to 3600 s (frame 2)"},
+        {"a screen of nothing", [](Recording& r) { r.frames[1].screen = ScreenInput{0, 0, 96.f}; },
+         "a screen of 0 x 0 is outside 1 to 65536 pixels a side (frame 2)"},
+        {"a screen of no density", [=](Recording& r) { r.frames[1].screen->dpi = static_cast<float>(nan); },
+         "its screen density of nan dpi"},
+        {"a pointer at infinity", [=](Recording& r) { r.frames[0].pointer->position.x = static_cast<float>(inf); },
+         "a pointer position is outside -1000000 to 1000000 (frame 1)"},
+        {"a web status out of range", [](Recording& r) { r.frames[1].webResponses[0].httpCode = -5; },
+         "a web answer's status -5 is outside 0 to 999 (frame 2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recording r = Sample();
+        c.craft(r);
+        const std::string error = DecodeError(RecordingFile::Encode(r));
+        EXPECT_NE(error.find(std::string("the recording cannot be played: ") + c.message), std::string::npos) << error;
     }
 }
 

@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "common/TestEngine.h"
@@ -12,6 +14,7 @@
 #include "game/save/SaveLoadSystem.h"
 
 using engine::PlayerPrefs;
+namespace fs = std::filesystem;
 using testing_support::QuietLog;
 using testing_support::TestEngine;
 
@@ -139,18 +142,54 @@ TEST_F(SaveSystem, TheWindowCountsGameTimeAndWaitsOutAPause) {
 TEST_F(SaveSystem, AnUnreadableTextIsKeptAsideAndAFreshRecordStarts) {
     engine::LogCapture log;
     PlayerPrefs::SetString("Data", R"({"Game":{"Coins":{"Value":"lots"}}})");
+    // A text an earlier build kept inside the store leaves it too.
     PlayerPrefs::SetString("Data.unreadable", "older");
     Boot();
     EXPECT_EQ(Game().Coins.Value(), 0);
-    EXPECT_EQ(PlayerPrefs::GetString("Data.unreadable"), "older");
-    EXPECT_EQ(PlayerPrefs::GetString("Data.unreadable.2"), R"({"Game":{"Coins":{"Value":"lots"}}})");
+    EXPECT_FALSE(PlayerPrefs::HasKey("Data.unreadable"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("Data.unreadable.2"));
+    using Kept = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(PlayerPrefs::store().keptInMemory(),
+              (Kept{{"Data.unreadable", "older"}, {"Data.unreadable", R"({"Game":{"Coins":{"Value":"lots"}}})"}}));
     EXPECT_EQ(log.Count("cannot be read (Game.Coins.Value: expected an integer, found string)"), 1) ;
-    EXPECT_EQ(log.Count("kept under \"Data.unreadable.2\""), 1);
+    EXPECT_EQ(log.Count("its text is kept in memory"), 1);
     // The unreadable text itself stays where it was until the fresh record is first saved.
     EXPECT_EQ(Stored(), R"({"Game":{"Coins":{"Value":"lots"}}})");
     Game().Coins.SetValue(1);
     t.Frame();
     EXPECT_EQ(SaveLoadData::FromJson(Stored())->Game.Coins.Value(), 1);
+}
+
+// The unreadable text goes to a file of its own beside the preference file, so the saves that
+// follow rewrite only the fresh record.
+TEST_F(SaveSystem, AnUnreadableTextIsKeptInItsOwnFileBesideTheStore) {
+    const fs::path dir = fs::temp_directory_path() / ("bb-sls-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / "prefs.json").string();
+    const std::string unreadable = R"({"Game":{"Coins":{"Value":"lots"}},"pad":")" + std::string(50000, 'p') + "\"}";
+    {
+        engine::PreferenceStore s(file);
+        s.SetString("Data", unreadable);
+        ASSERT_TRUE(s.Save());
+    }
+    t.engine().system<engine::Preferences>().Open(file);
+    engine::LogCapture log;
+    Boot();
+    std::vector<fs::path> kept;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("prefs.json.Data.unreadable-", 0) == 0) kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0], std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), unreadable);
+    EXPECT_EQ(log.Count("its text is kept in " + kept[0].string()), 1);
+    Game().Coins.SetValue(3);
+    t.Seconds(2);
+    EXPECT_LT(fs::file_size(file), 5000u) << "the store holds only the fresh record";
+    EXPECT_FALSE(PlayerPrefs::HasKey("Data.unreadable"));
+    fs::remove_all(dir);
 }
 
 TEST_F(SaveSystem, TheFirstSaveComponentStaysTheInstance) {
