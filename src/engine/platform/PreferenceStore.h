@@ -30,6 +30,13 @@ public:
     // Writes the file if anything changed since the last write; false (and a log line) on failure.
     bool Save();
     bool dirty() const { return dirty_; }
+    // Reads the text of a preference file into the two maps; false with a description (and both
+    // maps empty) for a text that is not JSON, nests deeper than kMaxDepth, or holds an entry of
+    // the wrong type (a string that is not a string, an int that is not a whole number in int range).
+    static constexpr int kMaxDepth = 16;
+    static bool ParseText(const std::string& text, std::map<std::string, std::string>& strings,
+                          std::map<std::string, int>& ints, std::string* error = nullptr);
+
     // Path the unreadable file was moved to when the store was opened, if that happened.
     const std::optional<std::string>& setAside() const { return setAside_; }
 

@@ -36,23 +36,38 @@ void SaveLoadSystem::Load() {
         return;
     }
     std::string error;
+    SaveLoadData::ReadReport report;
     // The boxes' setters run while the text is read, but request no save: nothing is written
     // until the first real change.
-    auto loaded = SaveLoadData::FromJson(text, &error);
+    auto loaded = SaveLoadData::FromJson(text, &error, &report);
     if (!loaded) {
         KeepUnreadable(text, error);
         loaded = std::make_unique<SaveLoadData>();
+    } else if (report.clamped > 0) {
+        KeepClamped(text, report);
     }
     data_ = std::move(loaded);
 }
 
-void SaveLoadSystem::KeepUnreadable(const std::string& text, const std::string& reason) {
+std::string SaveLoadSystem::KeepAside(const std::string& text) {
     std::string key = UnreadableKey;
     for (int n = 2; PlayerPrefs::HasKey(key); ++n) key = std::string(UnreadableKey) + "." + std::to_string(n);
     PlayerPrefs::SetString(key, text);
     PlayerPrefs::Save();
+    return "under \"" + key + "\"";
+}
+
+void SaveLoadSystem::KeepUnreadable(const std::string& text, const std::string& reason) {
+    const std::string where = KeepAside(text);
     Log::Error("SaveLoadSystem - the saved record under \"" + std::string(DataKey) + "\" cannot be read (" +
-               reason + "); its text is kept under \"" + key + "\" and the game starts from a fresh record");
+               reason + "); its text is kept " + where + " and the game starts from a fresh record");
+}
+
+void SaveLoadSystem::KeepClamped(const std::string& text, const SaveLoadData::ReadReport& report) {
+    const std::string where = KeepAside(text);
+    Log::Warning("SaveLoadSystem - the saved record under \"" + std::string(DataKey) +
+                 "\" holds values the game cannot use, moved to the nearest usable ones (" + report.Summary() +
+                 "); the original text is kept " + where);
 }
 
 void SaveLoadSystem::Save() {

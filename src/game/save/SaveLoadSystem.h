@@ -4,7 +4,9 @@
 // (Save): the first of an idle period writes at once and opens a window of saveDelay seconds;
 // requests inside the window are folded into one write when it closes. SaveData writes at once.
 // A stored text that cannot be read is kept under another key (UnreadableKey) and the game starts
-// from a fresh record, so neither the old progress nor the start-up is lost.
+// from a fresh record, so neither the old progress nor the start-up is lost. A text holding values
+// outside the ranges the game can use loads with those values moved into range, and its original
+// is kept the same way.
 #include <memory>
 #include <string>
 
@@ -44,7 +46,10 @@ public:
 private:
     engine::Routine SaveTimer();
     void Load();
+    // Keeps a stored text the game does not use as it is; says where ("under \"Data.unreadable\"").
+    std::string KeepAside(const std::string& text);
     void KeepUnreadable(const std::string& text, const std::string& reason);
+    void KeepClamped(const std::string& text, const SaveLoadData::ReadReport& report);
 
     std::unique_ptr<SaveLoadData> data_;
     float delay_ = 0.f;
