@@ -157,6 +157,7 @@ private:
         }
         if (auto it = r.startStrings.find(r.recordKey); it != r.startStrings.end())
             it->second = m_.Json(it->second, seeds_.records);
+        if (r.finalRecord && m_.Chance(50)) r.finalRecord = m_.Json(*r.finalRecord, seeds_.records);
         if (m_.Chance(20)) r.frameCount = m_.Chance(50) ? ~0ull : r.frameCount + 1;
         return engine::RecordingFile::Encode(r);
     }

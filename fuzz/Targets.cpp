@@ -17,6 +17,7 @@
 #include "engine/platform/WebRequestSystem.h"
 #include "engine/platform/WebTransfer.h"
 #include "engine/replay/InputRecorder.h"
+#include "engine/replay/RecordDifference.h"
 #include "engine/replay/RecordingFile.h"
 #include "engine/replay/detail/ByteWriter.h"
 #include "engine/replay/detail/Fnv64.h"
@@ -169,7 +170,11 @@ void ReadRecording(const std::string& bytes) {
     std::string error;
     if (!engine::RecordingFile::Decode(bytes, r, &error)) return;
     if (auto start = r.startRecord()) ReadRecord(*start);
-    if (r.finalRecord) ReadRecord(*r.finalRecord);
+    if (r.finalRecord) {
+        ReadRecord(*r.finalRecord);
+        // A replay compares the recorded final record with its own.
+        engine::RecordDifference::Describe(r.finalRecord, SaveLoadData().ToJson());
+    }
 }
 
 void PlayGame(const std::string& record, int frames, uint64_t seed) {

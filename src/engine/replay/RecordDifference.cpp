@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonLimits.h"
+
 namespace engine {
 
 namespace {
@@ -23,6 +25,10 @@ std::string RecordDifference::Describe(const std::optional<std::string>& recorde
     if (recorded == replayed) return {};
     if (!recorded) return "the recording saved no record; the replay saved one";
     if (!replayed) return "the replay saved no record; the recording saved one";
+    // Comparing walks both trees recursively: a text nested deeper than any record is not walked.
+    constexpr int kMaxDepth = 64;
+    if (JsonNestingDepth(*recorded, kMaxDepth) > kMaxDepth || JsonNestingDepth(*replayed, kMaxDepth) > kMaxDepth)
+        return "the records differ (one of them nests too deep to compare)";
     const Json a = Json::parse(*recorded, nullptr, false);
     const Json b = Json::parse(*replayed, nullptr, false);
     if (a.is_discarded() || b.is_discarded()) return "the records differ (one of them is not JSON)";

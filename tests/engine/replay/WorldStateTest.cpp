@@ -135,6 +135,14 @@ TEST(WorldState, BrokenRecordTextStillShows) {
     EXPECT_EQ(j.at("preferences").at("strings").at("Data"), "{\"Level\":");
 }
 
+TEST(RecordDifference, ARecordNestedTooDeepIsNotWalked) {
+    const std::string deep = R"({"Game":{"X":)" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+    EXPECT_EQ(RecordDifference::Describe(deep, std::string(R"({"Game":{}})")),
+              "the records differ (one of them nests too deep to compare)");
+    EXPECT_EQ(RecordDifference::Describe(std::string(R"({"Game":{}})"), deep),
+              "the records differ (one of them nests too deep to compare)");
+}
+
 TEST(RecordDifference, NamesThePathsThatDiffer) {
     const std::string a = "{\"Game\":{\"Level\":3,\"Coins\":10},\"Tutorial\":{\"Step\":5}}";
     const std::string b = "{\"Game\":{\"Level\":4,\"Coins\":10},\"Tutorial\":{\"Step\":6}}";
