@@ -218,14 +218,22 @@ int RunOne(const std::string& kind, const std::string& path) {
 }
 
 // Sanitizer reports end a child with their own exit codes; later options override earlier ones.
-void TagSanitizerExits() {
-    auto add = [](const char* var, const std::string& extra) {
+// The sanitizers read their options when the process starts, so the program starts itself again
+// with them set (children are forked and keep them).
+void TagSanitizerExits(char** argv) {
+    if (std::getenv("BEASTBREW_FUZZ_TAGGED")) return;
+    auto add = [](const char* var, const std::string& first, const std::string& last) {
         const char* was = std::getenv(var);
-        const std::string v = (was && *was ? std::string(was) + ":" : std::string()) + extra;
+        const std::string v = first + (was && *was ? std::string(was) + ":" : std::string()) + last;
         ::setenv(var, v.c_str(), 1);
     };
-    add("ASAN_OPTIONS", "abort_on_error=0:exitcode=" + std::to_string(kAsanExit));
-    add("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1:exitcode=" + std::to_string(kUbsanExit));
+    // Short allocation stacks make the many small parses much cheaper (unless the caller asks
+    // for longer ones); `--input` on a kept input shows the whole stack again.
+    add("ASAN_OPTIONS", "malloc_context_size=4:", "abort_on_error=0:exitcode=" + std::to_string(kAsanExit));
+    add("UBSAN_OPTIONS", "", "halt_on_error=1:print_stacktrace=1:exitcode=" + std::to_string(kUbsanExit));
+    ::setenv("BEASTBREW_FUZZ_TAGGED", "1", 1);
+    ::execv("/proc/self/exe", argv);
+    std::perror("beastbrew-fuzz: cannot start again with the sanitizer options; going on without them");
 }
 
 struct Faults {
@@ -392,7 +400,7 @@ int main(int argc, char** argv) {
         }
     }
     engine::Log::SetConsole(false);
-    TagSanitizerExits();
+    TagSanitizerExits(argv);
     const Clock::time_point t = Clock::now();
     const fuzz::Seeds seeds = fuzz::MakeSeeds(o.seedSeconds, o.seed);
     std::printf("beastbrew-fuzz: %zu records, %zu preference files and %zu recordings from %.0f s of play (%.1f s); "

@@ -65,7 +65,7 @@ std::string Mutator::Replace(const std::string& text, const Span& s, const std::
 std::string Mutator::Deep() {
     // Deep texts are refused at once; the deepest are also the costliest to build, so they are rarer.
     static const std::vector<size_t> depths = {8, 14, 15, 16, 17, 28, 31, 32, 33, 64, 1000};
-    const size_t depth = Chance(3) ? 100000 : Pick(depths);
+    const size_t depth = Chance(1) ? 100000 : Pick(depths);
     if (Chance(50)) return std::string(depth, '[') + (Chance(50) ? "1" : "") + std::string(depth, ']');
     std::string out;
     out.reserve(depth * 7);
@@ -78,7 +78,7 @@ std::string Mutator::Deep() {
 std::string Mutator::HugeArray(size_t most) {
     // A huge array takes a reader far longer than any other input, so only a few are huge.
     static const std::vector<size_t> sizes = {0, 1, 3, 4, 5, 17, 18, 19, 100, 1000};
-    size_t n = Chance(2) ? 100000 : Pick(sizes);
+    size_t n = Below(1000) < 5 ? 100000 : Pick(sizes);
     if (n > most) n = most;
     static const std::vector<std::string> items = {"1", "0", "-1", "2147483647", "-2147483648", "true", "\"x\"",
                                                    "{}", "[]", "null", "1e308", "4"};
