@@ -1,16 +1,24 @@
 # Convention-driven targets, so adding a file or a module needs no edit here.
 #
-# src/<layer>/<m>/*.cpp           -> static library <layer>_<m>
-# src/<layer>/<m>/module.cmake    -> sets MODULE_DEPS (targets it links publicly)
-# content/*.cpp                   -> static library content (deps in content/module.cmake)
-# tests/<layer>/<m>/*.cpp         -> test program test_<layer>_<m>, linked to <layer>_<m>
-# tests/e2e/*.cpp                 -> test program test_e2e, linked to everything
-# bench/*.cpp                     -> benchmark program bench_<file>, linked to everything
+# src/engine/<m>/*.cpp           -> static library engine_<m>
+# src/engine/<m>/module.cmake    -> sets MODULE_DEPS (targets it links publicly)
+# src/game/*/*.cpp               -> one static library game (deps in src/game/module.cmake)
+# content/*.cpp                  -> static library content (deps in content/module.cmake)
+# tests/engine/<m>/*.cpp         -> test program test_engine_<m>, linked to engine_<m>
+# tests/game/<m>/*.cpp           -> test program test_game_<m>, linked to game
+# tests/e2e/*.cpp                -> test program test_e2e, linked to everything
+# bench/*.cpp                    -> benchmark program bench_<file>, linked to everything
+# cmake/CheckStructure.cmake     -> test source_layering: the layering rules, read from the sources
 
 set(BB_ALL_MODULES "" CACHE INTERNAL "")
 
+# bb_library(target dir [glob]): the sources are dir/<glob> (default *.cpp).
 function(bb_library target dir)
-  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(pattern *.cpp)
+  if(ARGC GREATER 2)
+    set(pattern ${ARGV2})
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/${pattern})
   set(MODULE_DEPS "")
   if(EXISTS ${dir}/module.cmake)
     include(${dir}/module.cmake)
@@ -33,18 +41,14 @@ function(bb_add_modules layer)
     if(IS_DIRECTORY ${d})
       get_filename_component(m ${d} NAME)
       bb_library(${layer}_${m} ${d})
-      # The game modules depend on one another in a ring of static libraries (the world knows the
-      # player, the player the world). A program that pulls in the ring from the content can need
-      # a fourth pass over it (an enemy's coin drop needs the world, whose drop needs the HUD), so
-      # link lines repeat it that often.
-      if(layer STREQUAL "game" AND TARGET ${layer}_${m})
-        get_target_property(kind ${layer}_${m} TYPE)
-        if(kind STREQUAL "STATIC_LIBRARY")
-          set_property(TARGET ${layer}_${m} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
-        endif()
-      endif()
     endif()
   endforeach()
+endfunction()
+
+# The game's folders are a reader's organisation, not link units: its classes reach one another
+# through the scene, so the whole of src/game is one library.
+function(bb_add_game)
+  bb_library(game ${CMAKE_SOURCE_DIR}/src/game */*.cpp)
 endfunction()
 
 function(bb_add_content)
@@ -70,7 +74,9 @@ function(bb_add_tests)
         file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${d}/*.cpp)
         if(srcs)
           bb_test_program(test_${layer}_${m} ${srcs})
-          if(TARGET ${layer}_${m})
+          if(layer STREQUAL "game")
+            target_link_libraries(test_${layer}_${m} PRIVATE game)
+          elseif(TARGET ${layer}_${m})
             target_link_libraries(test_${layer}_${m} PRIVATE ${layer}_${m})
           endif()
           # Test helpers may need other modules (the fixture driver needs the core).
@@ -84,6 +90,13 @@ function(bb_add_tests)
     bb_test_program(test_content ${content_tests})
     target_link_libraries(test_content PRIVATE bb_everything)
   endif()
+  # The layering of the sources (engine modules without cycles, engine internals and the physics
+  # and navigation libraries out of the public headers), and the check's own cases.
+  add_test(NAME source_layering
+           COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/CheckStructure.cmake)
+  add_test(NAME source_layering_check_cases
+           COMMAND ${CMAKE_COMMAND} -DCHECK=${CMAKE_SOURCE_DIR}/cmake/CheckStructure.cmake
+                   -DWORK=${CMAKE_BINARY_DIR}/source-layering-cases -P ${CMAKE_SOURCE_DIR}/tests/cmake/CheckStructureTest.cmake)
   file(GLOB e2e CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
   if(e2e)
     bb_test_program(test_e2e ${e2e})

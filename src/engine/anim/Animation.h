@@ -10,7 +10,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationEventHandlers.h"
-#include "engine/anim/ClipTime.h"
+#include "engine/anim/detail/ClipTime.h"
 #include "engine/core/Core.h"
 
 namespace engine {

@@ -29,9 +29,9 @@
 
 #include "engine/anim/AnimationEventHandlers.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/anim/AnimatorGraph.h"
 #include "engine/anim/AnimatorStateInfo.h"
-#include "engine/anim/ClipTime.h"
+#include "engine/anim/detail/AnimatorGraph.h"
+#include "engine/anim/detail/ClipTime.h"
 #include "engine/core/Core.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/anim/AnimatorController.h"
 
-#include "engine/anim/AnimatorGraph.h"
+#include "engine/anim/detail/AnimatorGraph.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/anim/AnimatorGraph.h"
+#include "engine/anim/detail/AnimatorGraph.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/anim/ClipTime.h"
+#include "engine/anim/detail/ClipTime.h"
 
 namespace engine {
 

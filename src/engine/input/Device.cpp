@@ -1,7 +1,7 @@
 #include "engine/input/Device.h"
 
 #include "engine/core/Log.h"
-#include "engine/input/SettingValue.h"
+#include "engine/input/detail/SettingValue.h"
 
 namespace engine {
 

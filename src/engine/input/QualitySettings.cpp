@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/input/SettingValue.h"
+#include "engine/input/detail/SettingValue.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/input/SettingValue.h"
+#include "engine/input/detail/SettingValue.h"
 
 #include <cctype>
 #include <charconv>

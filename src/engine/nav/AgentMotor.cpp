@@ -1,4 +1,4 @@
-#include "engine/nav/AgentMotor.h"
+#include "engine/nav/detail/AgentMotor.h"
 
 #include "engine/core/LibraryTime.h"
 

@@ -1,4 +1,4 @@
-#include "engine/nav/NavGeometry.h"
+#include "engine/nav/detail/NavGeometry.h"
 
 #include <cmath>
 

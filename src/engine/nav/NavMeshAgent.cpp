@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/nav/AgentMotor.h"
-#include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavigationWorld.h"
+#include "engine/nav/detail/AgentMotor.h"
+#include "engine/nav/detail/NavMeshData.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/nav/NavMeshData.h"
+#include "engine/nav/detail/NavMeshData.h"
 
 #include <DetourCommon.h>
 #include <DetourNode.h>

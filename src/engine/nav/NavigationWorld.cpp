@@ -16,10 +16,10 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/nav/NavMeshBuilder.h"
-#include "engine/nav/NavMeshData.h"
+#include "engine/nav/detail/NavGeometry.h"
+#include "engine/nav/detail/NavMeshBuilder.h"
+#include "engine/nav/detail/NavMeshData.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 // every active NavMeshAgent along its path in the PreUpdate phase of each frame.
 //
 // Game code includes engine/nav/Navigation.h (this header, NavMeshAgent.h, NavMesh.h, NavMeshPath.h
-// and NavMeshSurfaceSettings.h). The other headers of the folder are internal and carry Recast and
-// Detour types.
+// and NavMeshSurfaceSettings.h). The headers under detail/ are internal and carry Recast and Detour
+// types.
 #include <memory>
 #include <optional>
 #include <vector>

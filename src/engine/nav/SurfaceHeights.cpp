@@ -1,4 +1,4 @@
-#include "engine/nav/SurfaceHeights.h"
+#include "engine/nav/detail/SurfaceHeights.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/nav/NavMeshSurfaceSettings.h"
-#include "engine/nav/SurfaceHeights.h"
+#include "engine/nav/detail/SurfaceHeights.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 // the face under the point whose plane is nearest to the mesh height.
 #include <vector>
 
-#include "engine/nav/NavGeometry.h"
+#include "engine/nav/detail/NavGeometry.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "engine/nav/NavMeshData.h"
+#include "engine/nav/detail/NavMeshData.h"
 
 namespace engine {
 

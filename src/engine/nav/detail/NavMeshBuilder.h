@@ -2,9 +2,9 @@
 // Internal: the Recast bake, from gathered collider geometry to a Detour mesh.
 #include <memory>
 
-#include "engine/nav/NavGeometry.h"
-#include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavMeshSurfaceSettings.h"
+#include "engine/nav/detail/NavGeometry.h"
+#include "engine/nav/detail/NavMeshData.h"
 
 namespace engine {
 

@@ -1,1 +1,0 @@
-set(MODULE_DEPS game_ui game_util game_save game_services game_world engine_input engine_ui engine_platform)

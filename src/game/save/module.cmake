@@ -1,1 +1,0 @@
-set(MODULE_DEPS engine_core engine_platform nlohmann_json::nlohmann_json)

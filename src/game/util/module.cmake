@@ -1,1 +1,0 @@
-set(MODULE_DEPS engine_core engine_physics engine_anim engine_render engine_ui engine_input engine_platform game_save)
