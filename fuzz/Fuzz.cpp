@@ -407,5 +407,13 @@ int main(int argc, char** argv) {
                 "fuzzing for %.0f s with %d job%s, seed %llu\n",
                 seeds.records.size(), seeds.prefs.size(), seeds.recordings.size(), o.seedSeconds, Since(t), o.seconds,
                 o.jobs, o.jobs == 1 ? "" : "s", static_cast<unsigned long long>(o.seed));
+    for (const std::string& r : seeds.recordings) {
+        engine::Recording decoded;
+        std::string error;
+        if (!engine::RecordingFile::Decode(fuzz::WithChecksum(r), decoded, &error)) {
+            std::fprintf(stderr, "beastbrew-fuzz: a resealed recording does not read (%s)\n", error.c_str());
+            return 2;
+        }
+    }
     return Parent(o, seeds).Run();
 }

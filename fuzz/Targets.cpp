@@ -19,8 +19,6 @@
 #include "engine/replay/InputRecorder.h"
 #include "engine/replay/RecordDifference.h"
 #include "engine/replay/RecordingFile.h"
-#include "engine/replay/detail/ByteWriter.h"
-#include "engine/replay/detail/Fnv64.h"
 #include "game/save/SaveLoadData.h"
 #include "game/save/SaveLoadSystem.h"
 
@@ -193,13 +191,16 @@ void PlayGame(const std::string& record, int frames, uint64_t seed) {
 }
 
 std::string WithChecksum(std::string bytes) {
+    // The file ends in the 64-bit FNV-1a hash of everything before it, little-endian.
     if (bytes.size() < 8) return bytes;
     bytes.resize(bytes.size() - 8);
-    engine::replay_detail::Fnv64 h;
-    h.Bytes(bytes.data(), bytes.size());
-    engine::replay_detail::ByteWriter w;
-    w.U64(h.value());
-    return bytes + w.bytes();
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    for (int i = 0; i < 8; ++i) bytes += static_cast<char>(h >> (8 * i));
+    return bytes;
 }
 
 }  // namespace fuzz
