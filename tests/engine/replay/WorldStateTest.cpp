@@ -135,6 +135,18 @@ TEST(WorldState, BrokenRecordTextStillShows) {
     EXPECT_EQ(j.at("preferences").at("strings").at("Data"), "{\"Level\":");
 }
 
+TEST(WorldState, ARecordTextNestedTooDeepShowsAsTextAndIsHashed) {
+    Little w;
+    const std::string deep = R"({"Game":{"X":)" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+    PlayerPrefs::SetString("Data.unreadable", deep);
+    const std::string snapshot = WorldState::Snapshot(w.t.engine());
+    EXPECT_NE(snapshot.find("Data.unreadable"), std::string::npos);
+    EXPECT_EQ(snapshot.find(R"("X":[[)"), std::string::npos) << "the deep text is not turned into JSON";
+    const uint64_t before = WorldState::Hash(w.t.engine());
+    PlayerPrefs::SetString("Data.unreadable", deep + " ");
+    EXPECT_NE(WorldState::Hash(w.t.engine()), before);
+}
+
 TEST(RecordDifference, ARecordNestedTooDeepIsNotWalked) {
     const std::string deep = R"({"Game":{"X":)" + std::string(100000, '[') + std::string(100000, ']') + "}}";
     EXPECT_EQ(RecordDifference::Describe(deep, std::string(R"({"Game":{}})")),
