@@ -155,6 +155,16 @@ TEST(RecordDifference, ARecordNestedTooDeepIsNotWalked) {
               "the records differ (one of them nests too deep to compare)");
 }
 
+TEST(RecordDifference, AHugeRecordIsNotComparedItemByItem) {
+    // Listing the removal of 100000 array items one by one takes time in their square.
+    std::string items;
+    for (int i = 0; i < 100000; ++i) items += i ? ",1" : "1";
+    const std::string huge = R"({"Game":{"WaveCounts":[)" + items + "]}}";
+    const std::string d = RecordDifference::Describe(huge, std::string(R"({"Game":{"WaveCounts":[1]}})"));
+    EXPECT_NE(d.find("too large to compare item by item"), std::string::npos) << d;
+    EXPECT_NE(d.find(std::to_string(huge.size()) + " and 27 bytes"), std::string::npos) << d;
+}
+
 TEST(RecordDifference, NamesThePathsThatDiffer) {
     const std::string a = "{\"Game\":{\"Level\":3,\"Coins\":10},\"Tutorial\":{\"Step\":5}}";
     const std::string b = "{\"Game\":{\"Level\":4,\"Coins\":10},\"Tutorial\":{\"Step\":6}}";
