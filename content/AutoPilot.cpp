@@ -20,9 +20,12 @@ constexpr float kRecovered = 0.85f;
 constexpr float kDoorwayDepth = 4.f;   // the arena's strip behind its door, left before fighting
 constexpr double kStillBrewing = 1.5;  // a bar that moved this recently is still brewing
 constexpr double kChestRetouch = 2.0;  // seconds at a silent chest before stepping back
+constexpr float kChestLeave = 4.5f;    // out of the chest's reach (its trigger and the body's) from here
+constexpr double kChestBackOff = 5.0;  // longest step back before touching the chest again
 constexpr double kExtrasEvery = 45.0;  // seconds between looks at the base's optional offers
 constexpr double kPointerPatience = 25.0;
 constexpr double kButtonPatience = 1.5;  // seconds on the start button before pressing it again  // seconds the bot follows the pointer without reaching its goal
+constexpr float kHandleRange = 150.f;  // pixels of drag for full deflection, without a joystick to ask
 const Vector3 kWaitForPotions{5.5f, 0.f, -1.5f};
 const Vector3 kMachineEntry{4.5f, 0.f, 8.f};
 
@@ -358,6 +361,7 @@ void AutoPilot::PlayMonster() {
     trip_ = Trip::Gather;
     tripStarted_ = -1;
     const Vector3 pos = eyes_.PlayerPosition();
+    if (HuntStray()) return;
     // Into the arena before anything else: enemies cannot follow into the doorway.
     if (L::ZoneOf(pos) != L::Zone::Arena || (pos.z > L::kArena.z1 - kDoorwayDepth && std::fabs(pos.x) < L::kGapWidth)) {
         Set("go to the arena");
@@ -386,18 +390,61 @@ bool AutoPilot::OpenChest() {
     }
     Set("open the chest");
     const Vector3 pos = eyes_.PlayerPosition();
+    if (chestBackOff_) {
+        // Stepping out of the chest's reach, straight away from it (so never into its solid
+        // middle, whichever side the body stands on), then coming again: the offer comes when
+        // the body walks in, not while it stands inside.
+        if (Flat(pos, chest.at) < kChestLeave && Now() - chestSince_ < kChestBackOff) {
+            GoTo(AwayFrom(chest.at, pos, kChestLeave + 0.5f), 0.3f);
+            return true;
+        }
+        chestBackOff_ = false;
+        chestSince_ = -1;
+    }
     if (Flat(pos, chest.at) < 1.5f) {
-        // Touching it brought no offer (a closed offer, or no wave done yet): back off, come again.
+        // Touching it brought no offer (a closed offer, or the body was inside before the wave
+        // was done): back off, come again.
         if (chestSince_ < 0) chestSince_ = Now();
         if (Now() - chestSince_ > kChestRetouch) {
-            GoTo(chest.at + Vector3{0, 0, 4.f}, 0.5f);
-            if (Now() - chestSince_ > kChestRetouch + 1.5) chestSince_ = -1;
+            chestBackOff_ = true;
+            chestSince_ = Now();
+            GoTo(AwayFrom(chest.at, pos, kChestLeave + 0.5f), 0.3f);
             return true;
         }
         Halt();
         return true;
     }
     GoTo(chest.at, 0.4f);
+    return true;
+}
+
+Vector3 AutoPilot::AwayFrom(Vector3 from, Vector3 pos, float distance) {
+    Vector3 d{pos.x - from.x, 0.f, pos.z - from.z};
+    const float n = std::sqrt(d.x * d.x + d.z * d.z);
+    d = n > 0.01f ? d / n : Vector3{0, 0, 1};
+    Vector3 at = from + d * distance;
+    // Kept inside the arena's walls.
+    const L::Area& a = L::kArena;
+    at.x = std::clamp(at.x, a.x0 + 1.5f, a.x1 - 1.5f);
+    at.z = std::clamp(at.z, a.z0 + 1.5f, a.z1 - 1.5f);
+    return at;
+}
+
+bool AutoPilot::HuntStray() {
+    // The wave panel says enemies are left but none is in the arena: they stand elsewhere (they
+    // followed the body out through the open door). Hunt the nearest where it is, before walking
+    // into the arena shuts the door on it; from inside the closed door there is no way to it.
+    int left = 0;
+    if (!eyes_.WavePanel(&left) || left <= 0 || eyes_.Countdown()) return false;
+    const Vector3 pos = eyes_.PlayerPosition();
+    if (L::ZoneOf(pos) == L::Zone::Arena && !eyes_.DoorOpen(true)) return false;
+    const std::vector<Vector3> enemies = eyes_.Enemies();
+    for (Vector3 e : enemies)
+        if (L::ZoneOf(e) == L::Zone::Arena) return false;
+    Vector3 enemy;
+    if (!Nearest(enemies, pos, &enemy)) return false;
+    Set("hunt an enemy outside the arena");
+    GoTo(enemy, kFightReach);
     return true;
 }
 
@@ -431,9 +478,15 @@ void AutoPilot::GoTo(Vector3 target, float arrive) {
     const bool final = Flat(*next, target) < 0.01f;
     const Vector2 dir = route_.Toward(pos, *next, final ? arrive : 0.3f, Now());
     if (joystick_) joystick_->SetInput(dir.x, dir.y);
+    finger_.Steer(dir, joystick_ ? joystick_->handleRange : kHandleRange);
 }
 
 void AutoPilot::Halt() {
-    if (joystick_) joystick_->SetInput(0.f, 0.f);
+    Release();
     route_.Rest(eyes_.PlayerPosition(), Now());
+}
+
+void AutoPilot::Release() {
+    if (joystick_) joystick_->SetInput(0.f, 0.f);
+    finger_.Lift();
 }

@@ -16,6 +16,7 @@
 
 #include "content/BotEyes.h"
 #include "content/BotRoute.h"
+#include "content/SteeringTouch.h"
 #include "engine/core/Core.h"
 
 namespace engine {
@@ -41,6 +42,8 @@ public:
     AutoPilot(uint64_t seed, Options options);
 
     void Drive();
+    // Lets go of the controls: the stick at rest and the steering finger lifted.
+    void Release();
     // What the bot is doing now ("farm Ant", "install", "fight", ...).
     const std::string& activity() const { return activity_; }
     const BotEyes& eyes() const { return eyes_; }
@@ -69,7 +72,11 @@ private:
     bool Recover();
     // Monster steps.
     bool OpenChest();
+    // Walks to the wave's nearest enemy outside the arena while none is left in it.
+    bool HuntStray();
     void Fight();
+    // The point `distance` from `from` on the line from it through `pos`, inside the arena.
+    static engine::Vector3 AwayFrom(engine::Vector3 from, engine::Vector3 pos, float distance);
 
     // Movement.
     void GoTo(engine::Vector3 target, float arrive = 0.6f);
@@ -87,6 +94,8 @@ private:
     BotRoute route_;
     std::mt19937_64 rng_;
     engine::Ref<engine::Joystick> joystick_;
+    // Steering holds a finger on the screen, as a player's thumb on the joystick does.
+    SteeringTouch finger_;
     std::string activity_ = "start";
     Trip trip_ = Trip::Gather;
     double tripStarted_ = -1;
@@ -96,6 +105,7 @@ private:
     bool decidedWatch_ = false;
     // The chest touched last without an answer: step back and touch it again.
     double chestSince_ = -1;
+    bool chestBackOff_ = false;
     double nextExtras_ = 60.0;
     double pointerSince_ = -1;
     double onButtonSince_ = -1;

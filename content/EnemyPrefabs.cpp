@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/DesignValues.h"
 #include "content/LevelAnimators.h"
 #include "content/LevelPrefabs.h"
 #include "content/RagdollPose.h"
@@ -38,9 +39,12 @@ const Color kGunnerColor{0.25f, 0.3f, 0.55f, 1.f};
 const Color kChargerColor{0.6f, 0.15f, 0.15f, 1.f};
 const Color kBossColor{0.35f, 0.05f, 0.05f, 1.f};
 
+// The kind's numbers as the running game has them.
+const DesignValues::EnemyValues& Stats(DesignValues::Foe f) { return DesignValues::Current().Enemy(f); }
+
 // The parts every kind shares; returns the enemy component, already wired.
 template <class T>
-T* Common(GameObject& go, const EnemyPrefabs::Stats& st, LevelAnimators::Controller controller, float scale = 1.f) {
+T* Common(GameObject& go, const DesignValues::EnemyValues& st, LevelAnimators::Controller controller, float scale = 1.f) {
     SceneKit::KinematicBody(&go);
     auto* capsule = go.AddComponent<CapsuleCollider>();
     capsule->isTrigger = true;
@@ -118,7 +122,7 @@ void Ranged(GameObject& go, RangedMonster& m, int muzzles) {
     m.laser = laser;
     m.startShoot = SceneKit::Effect(SceneKit::Child(go, "StartShoot", {0, kMuzzleHeight, 0.5f}), 0.3f);
     m.target = SceneKit::Child(go, "Target", {0, 1.f, 3.f})->transform();
-    m.castTime = EnemyPrefabs::kCastTime;
+    m.castTime = DesignValues::Current().castTime;
     m.Bullet = LevelPrefabs::Bullet();
     for (int i = 0; i < muzzles; ++i) {
         const float x = muzzles == 1 ? 0.f : -0.25f + 0.5f * static_cast<float>(i) / static_cast<float>(muzzles - 1);
@@ -130,14 +134,14 @@ void Ranged(GameObject& go, RangedMonster& m, int muzzles) {
 
 Prefab EnemyPrefabs::Melle() {
     return Prefab{"Melle", [](GameObject& go) {
-                      auto* m = Common<::Melle>(go, kMelle, LevelAnimators::Melee());
+                      auto* m = Common<::Melle>(go, Stats(DesignValues::Foe::Melle), LevelAnimators::Melee());
                       m->rbs = Ragdoll(go, *m, kMelleColor);
                   }};
 }
 
 Prefab EnemyPrefabs::MelleNoRegdoll() {
     return Prefab{"MelleNoRegdoll", [](GameObject& go) {
-                      auto* m = Common<::MelleNoRegdoll>(go, kMelleNoRegdoll, LevelAnimators::MeleeNoRagdoll(), 1.15f);
+                      auto* m = Common<::MelleNoRegdoll>(go, Stats(DesignValues::Foe::Heavy), LevelAnimators::MeleeNoRagdoll(), 1.15f);
                       m->rb = go.GetComponent<Rigidbody>();
                       SolidModel(go, *m, kHeavyColor, 1.15f);
                   }};
@@ -145,7 +149,7 @@ Prefab EnemyPrefabs::MelleNoRegdoll() {
 
 Prefab EnemyPrefabs::ShootNoRegdoll() {
     return Prefab{"ShootNoRegdoll", [](GameObject& go) {
-                      auto* m = Common<::ShootNoRegdoll>(go, kShooter, LevelAnimators::Shooter());
+                      auto* m = Common<::ShootNoRegdoll>(go, Stats(DesignValues::Foe::Shooter), LevelAnimators::Shooter());
                       m->rb = go.GetComponent<Rigidbody>();
                       SolidModel(go, *m, kShooterColor);
                       Ranged(go, *m, 1);
@@ -154,7 +158,7 @@ Prefab EnemyPrefabs::ShootNoRegdoll() {
 
 Prefab EnemyPrefabs::SubmachineGunner() {
     return Prefab{"SubmachineGunner", [](GameObject& go) {
-                      auto* m = Common<::SubmachineGunner>(go, kGunner, LevelAnimators::Shooter());
+                      auto* m = Common<::SubmachineGunner>(go, Stats(DesignValues::Foe::Gunner), LevelAnimators::Shooter());
                       m->rbs = Ragdoll(go, *m, kGunnerColor);
                       Ranged(go, *m, kGunnerMuzzles);
                   }};
@@ -164,7 +168,9 @@ Prefab EnemyPrefabs::Rush(ChargerRole role) {
     const char* name = role == ChargerRole::Boss ? "RushBoss" : role == ChargerRole::Last ? "RushLast" : "Rush";
     return Prefab{name, [role](GameObject& go) {
                       const bool big = role != ChargerRole::Plain;
-                      const Stats& st = role == ChargerRole::Boss ? kBossCharger : role == ChargerRole::Last ? kLastCharger : kCharger;
+                      const DesignValues::EnemyValues& st = Stats(role == ChargerRole::Boss   ? DesignValues::Foe::BossCharger
+                                                                  : role == ChargerRole::Last ? DesignValues::Foe::LastCharger
+                                                                                              : DesignValues::Foe::Charger);
                       const float scale = big ? 1.4f : 1.f;
                       auto* m = Common<::Rush>(go, st, LevelAnimators::Charger(), scale);
                       m->rb = go.GetComponent<Rigidbody>();

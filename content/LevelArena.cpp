@@ -53,21 +53,7 @@ Prefab Template(LevelArena::Foe f) {
 
 }  // namespace
 
-const std::vector<LevelArena::WaveValues>& LevelArena::Waves() {
-    using F = Foe;
-    static const std::vector<WaveValues> waves = {
-        {4, 20, {F::Melle, F::Melle, F::Heavy}},
-        {5, 25, {F::Melle, F::Melle, F::Heavy, F::Shooter}},
-        {6, 30, {F::Melle, F::Heavy, F::Shooter, F::Gunner}},
-        {6, 35, {F::Melle, F::Melle, F::Heavy, F::Shooter, F::Gunner, F::Charger}},
-        {7, 40, {F::Melle, F::Heavy, F::Heavy, F::Shooter, F::Gunner, F::Charger}},
-        {8, 50, {F::Melle, F::Melle, F::Heavy, F::Shooter, F::Gunner, F::BossCharger}},
-        {8, 50, {F::Melle, F::Melle, F::Heavy, F::Heavy, F::Shooter, F::Gunner, F::Charger}},
-        {9, 55, {F::Melle, F::Melle, F::Heavy, F::Shooter, F::Shooter, F::Gunner, F::Charger, F::Charger}},
-        {10, 70, {F::Melle, F::Melle, F::Heavy, F::Heavy, F::Shooter, F::Gunner, F::Gunner, F::Charger, F::LastCharger}},
-    };
-    return waves;
-}
+const std::vector<LevelArena::WaveValues>& LevelArena::Waves() { return DesignValues::Current().waves; }
 
 void LevelArena::Build(LevelBuild& b) {
     GameScene& g = *b.scene;
@@ -123,7 +109,7 @@ void LevelArena::Crate(GameObject& wave, int n, Vector3 at) {
     GameObject* go = SceneKit::Child(wave, "Crate" + std::to_string(n), at);
     SceneKit::TriggerBox(go, {1.4f, 1.4f, 1.4f}, {0, 0.7f, 0});
     auto* prop = go->AddComponent<DestroyObject>();
-    prop->spawnPercent = kHeartChance;
+    prop->spawnPercent = DesignValues::Current().heartChance;
     // Four pieces that fly apart; they rest on the ground and never block anyone.
     for (int i = 0; i < 4; ++i) {
         const Vector3 offset{(i % 2 ? 0.35f : -0.35f), 0.35f + (i / 2) * 0.7f, 0};
@@ -145,6 +131,6 @@ void LevelArena::Crate(GameObject& wave, int n, Vector3 at) {
     SceneKit::Ball(heartObject, 0.3f, kHeart);
     SceneKit::TriggerBall(SceneKit::Child(*heartObject, "Reach"), 0.8f);
     auto* heart = heartObject->AddComponent<Heart>();
-    heart->healsPoint = kHeartHeal;
+    heart->healsPoint = DesignValues::Current().heartHeal;
     prop->heart = heart;
 }

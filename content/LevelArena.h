@@ -4,23 +4,19 @@
 // destructible crates that may hold a heart; the arena start and the point chests slide toward.
 // The waves grow from melee enemies to every kind at once; the last wave of stage 3 brings a boss
 // charger (its death unlocks the fourth potion slot) and the last wave of stage 4 the charger
-// flagged `last`. After the ninth wave object the waves come round again.
+// flagged `last`. After the ninth wave object the waves come round again. The wave lists and the
+// crates' numbers come from DesignValues.
 #include <vector>
 
+#include "content/DesignValues.h"
 #include "content/LevelBuild.h"
 
 class LevelArena {
 public:
-    enum class Foe { Melle, Heavy, Shooter, Gunner, Charger, BossCharger, LastCharger };
-    struct WaveValues {
-        int kills;      // kills needed to complete the wave
-        int chestCost;  // coins in its chest
-        std::vector<Foe> foes;  // one spawn point each
-    };
+    using Foe = DesignValues::Foe;
+    using WaveValues = DesignValues::WaveValues;
+    // The waves the level is built with (DesignValues::Current()).
     static const std::vector<WaveValues>& Waves();
-    // Health restored by a crate's heart, and the chance in percent that a crate holds one.
-    static constexpr int kHeartHeal = 30;
-    static constexpr int kHeartChance = 60;
 
     static void Build(LevelBuild& b);
 

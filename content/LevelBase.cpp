@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/AnimatedBarrier.h"
+#include "content/DesignValues.h"
 #include "content/LevelAnimators.h"
 #include "content/LevelGeometry.h"
 #include "content/LevelLayout.h"
@@ -24,6 +25,7 @@
 #include "game/world/GameScene.h"
 #include "game/world/OpenBotton.h"
 #include "game/world/PiggyBank.h"
+#include "game/world/ReceptionOffer.h"
 #include "game/world/ReceptionPoint.h"
 #include "game/world/ResoursesChest.h"
 #include "game/world/TransformationStation.h"
@@ -79,6 +81,8 @@ void LevelBase::Build(LevelBuild& b) {
     b.scene->Farm = LevelGeometry::BuildDoor(b, LevelNames::kFarmDoor, L::kFarmDoor, 0, true);
     b.scene->Fight = LevelGeometry::BuildDoor(b, LevelNames::kArenaDoor, L::kArenaDoor, Door::kArenaDoor, false);
     for (int id = 0; id < 4; ++id) b.scene->points.push_back(Point(b, id));
+    // Offers the brewing potion for an advertisement to the player standing at its point.
+    SceneKit::Obj(b.s, b.rootTransform(), "ReceptionOffer", {})->AddComponent<ReceptionOffer>();
     TransformationStation* station = Station(b);
     for (int id = 0; id < 4; ++id) {
         ColbaPlaceHolder* slot = Slot(b, station, id);
@@ -92,7 +96,7 @@ void LevelBase::Build(LevelBuild& b) {
 }
 
 ReceptionPoint* LevelBase::Point(LevelBuild& b, int id) {
-    const PointValues& v = kPoints[static_cast<size_t>(id)];
+    const DesignValues::ReceptionPointValues& v = DesignValues::Current().points[static_cast<size_t>(id)];
     const Color color = LevelPrefabs::KindColor(v.kind);
     GameObject* go = SceneKit::Obj(b.s, b.rootTransform(), LevelNames::ReceptionPoint(id), L::kReceptionPoints[static_cast<size_t>(id)]);
     SceneKit::TriggerBox(go, {L::kPointTrigger, 2.f, L::kPointTrigger}, {0, 1.f, 0});
@@ -191,7 +195,7 @@ ColbaPlaceHolder* LevelBase::Slot(LevelBuild& b, TransformationStation* station,
     slot->station = station;
     slot->animator = animator;
     slot->id = id;
-    slot->cost = kSlotCosts[static_cast<size_t>(id)];
+    slot->cost = DesignValues::Current().slotCosts[static_cast<size_t>(id)];
     for (int k = 1; k <= 4; ++k) {
         const auto kind = static_cast<ResType>(k);
         slot->colbas.push_back(Potion(*go, LevelNames::Potion(LevelPrefabs::KindName(kind)), kind, {0, 1.f, 0}, false));
@@ -222,6 +226,7 @@ void LevelBase::Button(LevelBuild& b, TransformationStation* station) {
 }
 
 void LevelBase::PiggyBankAndBoxes(LevelBuild& b) {
+    const DesignValues& v = DesignValues::Current();
     GameObject* bank = SceneKit::Obj(b.s, b.rootTransform(), LevelNames::kPiggyBank, L::kPiggyBank);
     SceneKit::TriggerBox(bank, {2.5f, 2.f, 2.5f}, {0, 1.f, 0});
     SceneKit::Ball(bank, 0.8f, {1.f, 0.6f, 0.7f, 1.f}, {0, 0.8f, 0});
@@ -230,14 +235,14 @@ void LevelBase::PiggyBankAndBoxes(LevelBuild& b) {
     auto* piggy = bank->AddComponent<PiggyBank>();
     piggy->coin = LevelPrefabs::ChestCoin();
     piggy->spawnPoint = SceneKit::Child(*bank, "SpawnPoint", {0, 1.8f, 0})->transform();
-    piggy->stepTime = kPiggyStepTime;
-    piggy->stepCost = kPiggyStepCost;
+    piggy->stepTime = v.piggyStepTime;
+    piggy->stepCost = v.piggyStepCost;
     piggy->animator = animator;
     piggy->text = SceneKit::Label(*SceneKit::WorldCanvas(*bank, "Info", {0, 2.4f, 0}, {1.6f, 0.5f}), "Text", "0", 28);
 
     GameObject* spawner = SceneKit::Obj(b.s, b.rootTransform(), "BoxSpawner", {});
     auto* boxes = spawner->AddComponent<BoxSpawner>();
-    boxes->spawnTime = kBoxSpawnTime;
+    boxes->spawnTime = v.boxSpawnTime;
     const ResType kinds[] = {ResType::Ant, ResType::Scorpoion};
     for (size_t i = 0; i < L::kResourceBoxes.size(); ++i) {
         GameObject* go = SceneKit::Obj(b.s, b.rootTransform(), LevelNames::ResourceBox(static_cast<int>(i)), L::kResourceBoxes[i], false);
@@ -251,7 +256,7 @@ void LevelBase::PiggyBankAndBoxes(LevelBuild& b) {
         for (int k = 1; k <= 4; ++k) box->parts[static_cast<size_t>(k)] = LevelPrefabs::Part(static_cast<ResType>(k));
         box->spawnPoint = SceneKit::Child(*go, "SpawnPoint", {0, 1.2f, 0})->transform();
         box->animator = boxAnimator;
-        box->dropParts = kBoxParts;
+        box->dropParts = v.boxParts;
         boxes->chests.push_back(box);
     }
 }

@@ -50,7 +50,7 @@ std::vector<Vector3> LevelFarm::Homes(ResType kind) {
 }
 
 void LevelFarm::Build(LevelBuild& b) {
-    for (const MonsterValues& v : kMonsters) {
+    for (const DesignValues::FarmMonsterValues& v : DesignValues::Current().farmMonsters) {
         int n = 0;
         for (Vector3 home : Homes(v.kind)) Monster(b, v, home, n++);
     }
@@ -59,7 +59,7 @@ void LevelFarm::Build(LevelBuild& b) {
     Hints(b);
 }
 
-Ant* LevelFarm::Monster(LevelBuild& b, const MonsterValues& v, Vector3 at, int n) {
+Ant* LevelFarm::Monster(LevelBuild& b, const DesignValues::FarmMonsterValues& v, Vector3 at, int n) {
     const Color color = LevelPrefabs::KindColor(v.kind);
     GameObject* go = SceneKit::Obj(b.s, b.rootTransform(), std::string(LevelPrefabs::KindName(v.kind)) + std::to_string(n), at);
     SceneKit::KinematicBody(go);
@@ -103,7 +103,7 @@ Gate* LevelFarm::BuildGate(LevelBuild& b, int id) {
     SceneKit::TriggerBox(go, alongX ? Vector3{L::kGapWidth, 3.f, 4.f} : Vector3{4.f, 3.f, L::kGapWidth}, {0, 1.5f, 0});
     auto* gate = go->AddComponent<Gate>();
     gate->id = id;
-    gate->cost = kGateCosts[static_cast<size_t>(id)];
+    gate->cost = DesignValues::Current().gateCosts[static_cast<size_t>(id)];
     gate->isActive = id == 0;
     gate->coin = LevelPrefabs::FlyingCoin();
     constexpr int kPieces = 3;
@@ -133,9 +133,11 @@ void LevelFarm::TutorialMarks(LevelBuild& b) {
     // The entrance of the spider zone, then four spiders in turn.
     const std::vector<Vector3> spiders = Homes(ResType::Ant);
     g.Tutorial[0] = SceneKit::Obj(b.s, b.rootTransform(), "Tutorial0", L::kFarmDoor + Vector3{0, 0, 4.f})->transform();
-    for (int i = 1; i <= 4; ++i)
-        g.Tutorial[static_cast<size_t>(i)] =
-            SceneKit::Obj(b.s, b.rootTransform(), "Tutorial" + std::to_string(i), spiders[static_cast<size_t>(i - 1)])->transform();
+    const std::array<int, 4>& order = DesignValues::Current().tutorialSpiders;
+    for (int i = 1; i <= 4; ++i) {
+        const Vector3 at = spiders[static_cast<size_t>(order[static_cast<size_t>(i - 1)]) % spiders.size()];
+        g.Tutorial[static_cast<size_t>(i)] = SceneKit::Obj(b.s, b.rootTransform(), "Tutorial" + std::to_string(i), at)->transform();
+    }
     // The first gate: where the camera tour ends, and where the pointer leads.
     const Vector3 gate0 = L::kGates[0];
     g.Tutorial[8] = SceneKit::Obj(b.s, b.rootTransform(), "Tutorial8", gate0)->transform();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/DesignValues.h"
 #include "content/LevelAnimators.h"
 #include "content/LevelLayout.h"
 #include "content/LevelNames.h"
@@ -66,8 +67,9 @@ Player* LevelPlayer::Build(LevelBuild& b) {
     SceneKit::Box(SceneKit::Child(*pointer, "Tip", {0, 0, 0.5f}), {0.25f, 0.25f, 0.9f}, kPointer);
 
     auto* player = root->AddComponent<Player>();
-    player->speed = kSpeed;
-    player->rotateSpeed = kRotateSpeed;
+    const DesignValues& v = DesignValues::Current();
+    player->speed = v.playerSpeed;
+    player->rotateSpeed = v.rotateSpeed;
     player->GroundPoint = ground->transform();
     player->arrowBig = pointer;
     player->Teleport = LevelPrefabs::TeleportEffect();
@@ -88,9 +90,10 @@ void LevelPlayer::HumanBody(LevelBuild&, GameObject& root, Player& player) {
     auto* animator = human->AddComponent<Animator>();
     animator->SetController(LevelAnimators::HumanBody());
     auto* body = human->AddComponent<PlayerBody>();
-    body->maxHp = kHumanHp;
-    body->damag = kHumanDamag;
-    body->regenerateInterval = kRegenerateInterval;
+    const DesignValues& v = DesignValues::Current();
+    body->maxHp = v.humanHp;
+    body->damag = v.humanDamag;
+    body->regenerateInterval = v.regenerateInterval;
     body->player = &player;
     body->animator = animator;
     HitPoints(*human, body->hpText, body->hpBar, 2.3f);
@@ -126,9 +129,10 @@ void LevelPlayer::MonsterBody(LevelBuild&, GameObject& root, Player& player) {
     auto* animator = monster->AddComponent<Animator>();
     animator->SetController(LevelAnimators::MonsterBody());
     auto* body = monster->AddComponent<PlayerBodyMonster>();
-    body->maxHp = kMonsterHp;
-    body->damag = kMonsterDamag;
-    body->regenerateInterval = kRegenerateInterval;
+    const DesignValues& v = DesignValues::Current();
+    body->maxHp = v.monsterHp;
+    body->damag = v.monsterDamag;
+    body->regenerateInterval = v.regenerateInterval;
     body->player = &player;
     body->animator = animator;
     HitPoints(*monster, body->hpText, body->hpBar, 3.f);
@@ -137,7 +141,7 @@ void LevelPlayer::MonsterBody(LevelBuild&, GameObject& root, Player& player) {
     SceneKit::Ball(model, 0.4f, kMonsterSkin * 0.8f, {0, 2.3f, 0.2f});
     Parts(*monster, body->partsStatic, 1.5f);
     body->Forward = SceneKit::Child(*monster, "Forward", {0, 1.f, 1.5f})->transform();
-    body->boosters.assign(kBoosters.begin(), kBoosters.end());
+    body->boosters.assign(v.boosters.begin(), v.boosters.end());
     body->hitParticle = LevelPrefabs::HitEffect();
     const char* effects[] = {"AttackAnt", "AttackScorpoion", "AttackCrab", "AttackBron"};
     Ref<ParticleSystem>* slots[] = {&body->particleAttakeOne, &body->particleAttakeTwo, &body->particleAttakeThree,
@@ -153,6 +157,6 @@ void LevelPlayer::Camera(LevelBuild& b, GameObject& root) {
     go->AddComponent<engine::Camera>();
     auto* mover = go->AddComponent<CameraMover>();
     mover->player = &root;
-    mover->speed = kCameraSpeed;
+    mover->speed = DesignValues::Current().cameraSpeed;
     b.scene->Camera = mover;
 }

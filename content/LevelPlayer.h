@@ -4,31 +4,19 @@
 // opponents, the ground ray origin, the world pointer), the human body (hit points, the axe and the
 // pickaxe, the weapon trail, the four carried potions, the monster parts shown while transforming)
 // and the monster body (hit points, attack sphere, the parts each potion shows, the boosters per
-// kind and the four attack effects); both bodies carry their own kinematic body and trigger.
-#include <array>
-
+// kind and the four attack effects); both bodies carry their own kinematic body and trigger. Speeds,
+// hit points, damage and boosters come from DesignValues.
 #include "content/LevelBuild.h"
-#include "game/player/PlayerBooster.h"
 
 class Player;
 
 class LevelPlayer {
 public:
-    static constexpr float kSpeed = 6.f;
-    static constexpr float kRotateSpeed = 720.f;
-    static constexpr float kHumanHp = 100.f;
-    static constexpr float kHumanDamag = 10.f;
-    static constexpr float kMonsterHp = 150.f;
-    static constexpr float kMonsterDamag = 20.f;
-    static constexpr float kRegenerateInterval = 4.f;
     static constexpr float kHumanReach = 1.5f;
     static constexpr float kMonsterReach = 2.f;
-    // Bonus of one potion of each kind, indexed by the kind's value (entry 0 is never read).
-    static constexpr std::array<PlayerBooster, 5> kBoosters{{{0, 0}, {5, 30}, {10, 50}, {10, 80}, {20, 100}}};
-    // The camera: offset from the player, pitch, and follow sharpness / tour speed.
+    // The camera: offset from the player and pitch.
     static constexpr engine::Vector3 kCameraOffset{0.f, 14.f, -10.f};
     static constexpr float kCameraPitch = 55.f;
-    static constexpr float kCameraSpeed = 6.f;
 
     static Player* Build(LevelBuild& b);
 

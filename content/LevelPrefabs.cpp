@@ -1,5 +1,6 @@
 #include "content/LevelPrefabs.h"
 
+#include "content/DesignValues.h"
 #include "content/GameLayers.h"
 #include "content/SceneKit.h"
 #include "engine/anim/ParticleSystem.h"
@@ -123,7 +124,7 @@ Prefab LevelPrefabs::Bullet() {
                       SceneKit::Ball(&go, 0.2f, {1.f, 0.9f, 0.3f, 1.f});
                       auto* bullet = go.AddComponent<EnemyBullet>();
                       bullet->rb = rb;
-                      bullet->speed = kBulletForce;
+                      bullet->speed = DesignValues::Current().bulletForce;
                       go.AddComponent<AutoDestroy>()->sec = kBulletLifetime;
                   }};
 }

@@ -13,9 +13,8 @@ public:
     static constexpr float kPickupMass = 1.f;
     static constexpr float kPartRadius = 0.22f;
     static constexpr float kCoinRadius = 0.18f;
-    // Bullets: launch force (about 20 units per second for a body of mass 1) and a removal after
-    // this long for a bullet that flew off without touching anything.
-    static constexpr float kBulletForce = 1000.f;
+    // Bullets (launched with DesignValues::bulletForce) are removed after this long when they
+    // flew off without touching anything.
     static constexpr float kBulletLifetime = 6.f;
     static constexpr float kEffectSeconds = 0.8f;
 

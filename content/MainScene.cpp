@@ -1,19 +1,21 @@
 #include "content/MainScene.h"
 
+#include "content/DesignValues.h"
 #include "content/MainSceneHud.h"
 #include "content/Level1.h"
 #include "content/MenuPanels.h"
+#include "content/UiKit.h"
 #include "engine/input/Joystick.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/GameC.h"
 #include "game/app/LevelManager.h"
 #include "game/app/MenuUI.h"
 #include "game/save/SaveLoadSystem.h"
 #include "game/services/AdsHelper.h"
-#include "game/ui/AboutUI.h"
 #include "game/ui/ActiveSplashUI.h"
 #include "game/ui/LevelUI.h"
 #include "game/ui/Resurses.h"
@@ -35,25 +37,33 @@ T* Form(Scene& s, engine::Transform* parent, const char* name, bool active = tru
     return go->AddComponent<T>();
 }
 
-void BuildForms(Scene& s, MenuUI& menu, engine::Transform* canvas) {
-    auto* level = Form<Kelvo::UI::LevelUI>(s, canvas, "LevelUI");
+// The wave header under the wave panel: "波次 <n>" on its left, the restart button on its right.
+void BuildHeader(Scene& s, MenuUI& menu, engine::Transform* canvas) {
+    engine::RectTransform* rt =
+        UiKit::Place(s, canvas, "LevelUI", {0.5f, 1.f}, {0.5f, 1.f}, MainScene::kHeaderAt, MainScene::kHeaderSize);
+    UiKit::Picture(rt->gameObject(), "panel");
+    auto* level = rt->gameObject()->AddComponent<Kelvo::UI::LevelUI>();
     level->AutoHideOnInit = true;
-    level->levelText = s.CreateGameObject("LevelText", level->transform())->AddComponent<engine::Text>();
+    level->levelText = UiKit::Label(s, rt->transform(), "LevelText", "", 44);
+    level->levelText->rectTransform()->SetAnchorMax({0.5f, 1.f});
+    engine::Ref<Kelvo::UI::LevelUI> header(level);
+    engine::Button* restart = UiKit::ButtonAt(s, rt->transform(), "Restart", "重来 / Restart", {MainScene::kHeaderSize.x * 0.25f, 0},
+                                              [header] {
+                                                  if (Kelvo::UI::LevelUI* l = header.get()) l->Restart();
+                                              });
+    restart->GetComponent<engine::RectTransform>()->SetSizeDelta(MainScene::kHeaderButton);
+    restart->GetComponentInChildren<engine::Text>(true)->fontSize = MainScene::kHeaderButtonFont;
     menu.levelUI = level;
+}
+
+void BuildForms(Scene& s, MenuUI& menu, engine::Transform* canvas) {
+    BuildHeader(s, menu, canvas);
 
     menu.splashUI = Form<Kelvo::UI::SplashUI>(s, canvas, "SplashUI", false);
 
     auto* splash = Form<Kelvo::UI::ActiveSplashUI>(s, canvas, "ActiveSplashUI");
     splash->Image = splash->gameObject()->AddComponent<engine::Image>();
     menu.activeSlashUI = splash;
-
-    auto* about = Form<Kelvo::UI::AboutUI>(s, canvas, "AboutUI");
-    about->AutoHideOnInit = true;
-    about->BlockGameInput = true;
-    about->CloseButton = s.CreateGameObject("Close", about->transform())->AddComponent<engine::Button>();
-    about->PPButton = s.CreateGameObject("PrivacyPolicy", about->transform())->AddComponent<engine::Button>();
-    about->TUButton = s.CreateGameObject("TermsOfUse", about->transform())->AddComponent<engine::Button>();
-    menu.aboutUI = about;
 
     auto* slow = Form<Kelvo::UI::SlowMotionUI>(s, canvas, "SlowMotionUI", false);
     slow->Frame = slow->gameObject()->AddComponent<engine::Image>();
@@ -66,7 +76,8 @@ void BuildForms(Scene& s, MenuUI& menu, engine::Transform* canvas) {
 }  // namespace
 
 void MainScene::Build(Scene& s) {
-    s.CreateGameObject("SaveLoadSystem")->AddComponent<SaveLoadSystem>()->saveDelay = kSaveDelay;
+    const DesignValues& v = DesignValues::Current();
+    s.CreateGameObject("SaveLoadSystem")->AddComponent<SaveLoadSystem>()->saveDelay = v.saveDelay;
 
     GameObject* canvasObject = s.CreateGameObject("Canvas");
     canvasObject->AddComponent<engine::Canvas>();
@@ -86,10 +97,12 @@ void MainScene::Build(Scene& s) {
 #if __has_include("game/app/InputController.h")
     s.CreateGameObject("InputController")->AddComponent<InputController>();
 #endif
-    s.CreateGameObject("AdsHelper")->AddComponent<AdsHelper>();
+    auto* ads = s.CreateGameObject("AdsHelper")->AddComponent<AdsHelper>();
+    ads->interstitialInterval = v.interstitialInterval;
+    ads->rewardedInterval = v.rewardedInterval;
 
     auto* game = s.CreateGameObject("GameC")->AddComponent<GameC>();
-    game->Wave = kStartWave;
+    game->Wave = v.startWave;
     game->LevelCount = kLevelCount;
     game->LevelManager = levels;
     game->Joystick = joystick;

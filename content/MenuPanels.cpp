@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/MenuUI.h"
+#include "game/ui/AboutUI.h"
 #include "game/ui/DeadPanel.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/NextWaveForm.h"
@@ -55,6 +56,7 @@ void MenuPanels::Build(Scene& s, MenuUI& menu, Transform* canvas) {
     DeathPanel(s, menu, canvas);
     StageTrack(s, menu, canvas);
     Results(s, menu, canvas);
+    About(s, menu, canvas);
     Text* countdown = UiKit::Label(s, canvas, "CD", "", 160);
     countdown->gameObject()->SetActive(false);
     menu.CD = countdown;
@@ -130,14 +132,16 @@ void MenuPanels::StageTrack(Scene& s, MenuUI& menu, Transform* canvas) {
                                            {120.f + 130.f * static_cast<float>(i), 0}, {110.f, 110.f}, false);
         UiKit::Picture(icon->gameObject(), "stage_icon");
         auto* stageIcon = icon->gameObject()->AddComponent<StageIcon>();
-        auto mark = [&](const char* name, const char* sprite) {
-            RectTransform* m = UiKit::Fill(s, icon->transform(), name, false);
+        auto mark = [&](const char* name, const char* sprite, bool shown) {
+            RectTransform* m = UiKit::Fill(s, icon->transform(), name, shown);
             UiKit::Picture(m->gameObject(), sprite);
             return m->gameObject();
         };
-        stageIcon->Curent = mark("Curent", "stage_current");
-        stageIcon->Next = mark("Next", "stage_done");
-        stageIcon->Boss = mark("Boss", "stage_boss");
+        stageIcon->Curent = mark("Curent", "stage_current", false);
+        stageIcon->Next = mark("Next", "stage_done", false);
+        // The boss fights in the third wave of a stage: that slot's mark is on as built (it shows
+        // whenever a stage has three waves); a four-wave stage moves it to the fourth slot.
+        stageIcon->Boss = mark("Boss", "stage_boss", i == kBossSlot);
         stages->icons.push_back(stageIcon);
     }
     for (int i = 0; i < kBossPictures; ++i) stages->bosss.push_back("boss_" + std::to_string(i));
@@ -195,4 +199,21 @@ void MenuPanels::Results(Scene& s, MenuUI& menu, Transform* canvas) {
     }
     lose->StarsUI = stars;
     menu.loseUI = lose;
+}
+
+void MenuPanels::About(Scene& s, MenuUI& menu, Transform* canvas) {
+    // Built after the HUD, so it covers the settings panel it is opened from.
+    auto* about = Panel<Kelvo::UI::AboutUI>(s, canvas, "AboutUI");
+    about->AutoHideOnInit = true;
+    about->BlockGameInput = true;
+    UiKit::Label(s, about->transform(), "Title", "关于 / About", 56)->rectTransform()->SetAnchoredPosition({0, 250.f});
+    auto aboutButton = [&](const char* name, const char* caption, float y) {
+        Button* b = UiKit::ButtonAt(s, about->transform(), name, caption, {0, y}, nullptr);
+        b->GetComponent<RectTransform>()->SetSizeDelta(kAboutButton);
+        return b;
+    };
+    about->PPButton = aboutButton("PrivacyPolicy", "隐私政策 / Privacy policy", 90.f);
+    about->TUButton = aboutButton("TermsOfUse", "使用条款 / Terms of use", -60.f);
+    about->CloseButton = aboutButton("Close", "关闭 / Close", -240.f);
+    menu.aboutUI = about;
 }

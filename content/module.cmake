@@ -1,1 +1,1 @@
-set(MODULE_DEPS engine_replay game)
+set(MODULE_DEPS engine_replay game nlohmann_json::nlohmann_json)

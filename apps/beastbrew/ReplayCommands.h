@@ -24,7 +24,7 @@ public:
     ReplayRunMode::Options RunMode(const std::string& label) const;
     // replay --verbose: also the engine's log, state changes and scene loads.
     bool verbose() const { return verbose_; }
-    int Snapshot() const { return snapshot_.Execute(); }
+    int Snapshot(const std::string& values = {}) const { return snapshot_.Execute(values); }
 
 private:
     CLI::App* replay_ = nullptr;

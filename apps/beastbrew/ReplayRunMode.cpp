@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ValuesOption.h"
+#include "content/DesignValueTable.h"
 #include "content/ReplaySnapshot.h"
 #include "engine/core/Core.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -19,6 +21,8 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 // A run that crashes or is killed leaves its recording up to the last of these (30 s of frames).
 constexpr uint64_t kCheckpointFrames = 1800;
+// The recording's section that holds the designer values' overrides.
+constexpr const char* kValuesSection = "values";
 
 unsigned long long U(uint64_t v) { return static_cast<unsigned long long>(v); }
 
@@ -54,9 +58,30 @@ bool ReplayRunMode::Load() {
                          "beastbrew replay: %s was recorded by another build of beastbrew; the replay may differ "
                          "from the run from the first frame the two builds treat differently\n",
                          options_.replay.c_str());
-        return true;
+        return CheckValues();
     }
     std::fprintf(stderr, "beastbrew replay: %s\n", error.c_str());
+    return false;
+}
+
+// The designer values the game is built with: a replay's own --values, else the recorded ones.
+std::string ReplayRunMode::ValuesText() const {
+    if (!replaying() || options_.valuesGiven) return options_.values;
+    auto it = recording_.sections.find(kValuesSection);
+    return it == recording_.sections.end() ? std::string() : it->second;
+}
+
+bool ReplayRunMode::CheckValues() const {
+    if (options_.valuesGiven) {
+        std::fprintf(stderr, "beastbrew replay: playing with the given values instead of the recorded ones; the replay may differ\n");
+        return true;
+    }
+    const std::string text = ValuesText();
+    if (text.empty()) return true;  // the default game
+    DesignValues scratch;
+    std::vector<std::string> errors;
+    if (DesignValueTable::Apply(text, scratch, errors)) return true;
+    for (const std::string& e : errors) std::fprintf(stderr, "beastbrew replay: %s: recorded values: %s\n", options_.replay.c_str(), e.c_str());
     return false;
 }
 
@@ -66,6 +91,8 @@ EngineConfig ReplayRunMode::Config(uint64_t seed) const {
 }
 
 void ReplayRunMode::Prepare(Engine& engine, const std::string& prefsPath) {
+    // Checked when loaded: installing cannot fail here.
+    ValuesOption::Install(engine, ValuesText(), "values");
     // The game's state goes into every frame's hash, in the recording and in its replay alike.
     if (replaying() || !options_.record.empty()) ReplaySnapshot::RegisterAll();
     if (replaying()) {
@@ -78,10 +105,12 @@ void ReplayRunMode::Prepare(Engine& engine, const std::string& prefsPath) {
             if (auto* web = dynamic_cast<WebRequestSystem*>(&s)) web->offline = true;
         });
     engine.system<Preferences>().Open(prefsPath);
-    if (!options_.record.empty())
+    if (!options_.record.empty()) {
         recorder_ = std::make_unique<InputRecorder>(
             engine, InputRecorder::Options{SaveLoadSystem::DataKey, options_.label, BuildId::OfThisProgram(), kFrame,
                                            options_.record, kCheckpointFrames});
+        if (!options_.values.empty()) recorder_->SetSection(kValuesSection, options_.values);
+    }
 }
 
 // The world as the hash sees it, as JSON: a recording and its replay dumped at the same frame

@@ -33,6 +33,8 @@ public:
         bool offline = false;               // run --offline: web requests fail at once, unsent
         uint64_t dumpFrame = 0;             // --dump-frame: write the hashed state after this frame
         std::string dumpPath;               //   to this file
+        std::string values;                 // --values: the designer values' overrides (canonical JSON)
+        bool valuesGiven = false;           //   given on the command line (a replay then uses them)
     };
 
     explicit ReplayRunMode(Options options);
@@ -59,6 +61,8 @@ private:
     void AnswerOffline(engine::Engine& engine) const;
     int Report(engine::Engine& engine);
     void DumpIfDue(engine::Engine& engine) const;
+    std::string ValuesText() const;
+    bool CheckValues() const;
     Options options_;
     engine::Recording recording_;
     std::unique_ptr<engine::InputRecorder> recorder_;

@@ -85,6 +85,9 @@ void RunReport::Record() {
     Parts("Scorpoion", seen_.scorpion, now.scorpion);
     Parts("Crab", seen_.crab, now.crab);
     Parts("Bron", seen_.bron, now.bron);
+    if (coinLines_ && now.coins != seen_.coins)
+        Line("coins " + std::string(now.coins > seen_.coins ? "+" : "") + std::to_string(now.coins - seen_.coins) +
+             " (holding " + std::to_string(now.coins) + ")");
     if (now.coins > seen_.coins) coinsEarned_ += now.coins - seen_.coins;
     if (now.coins < seen_.coins) coinsSpent_ += seen_.coins - now.coins;
     if (now.bottles > seen_.bottles) {
@@ -124,6 +127,7 @@ void RunReport::Analytics() {
     const auto& sent = analytics->sent();
     for (; analyticsSeen_ < sent.size(); ++analyticsSeen_) {
         const EventRecord& r = sent[analyticsSeen_];
+        CountInterstitial(r);
         if (r.name != "stage_start" && r.name != "stage_finish" && r.name != "level_start" && r.name != "level_finish") continue;
         std::string text = r.name;
         for (const auto& entry : r.parameters.entries()) text += " " + entry.key + "=" + ValueText(entry.value);
@@ -134,6 +138,17 @@ void RunReport::Analytics() {
         if (result == "win") ++wavesWon_;
         else ++stagesLost_;
     }
+}
+
+void RunReport::CountInterstitial(const EventRecord& r) {
+    // The facade reports an interstitial it asked for past its cooldown; "success" means one was
+    // ready, so it went on screen.
+    if (r.name != "video_ads_available") return;
+    const EventValue* type = r.parameters.Find("ad_type");
+    const EventValue* result = r.parameters.Find("result");
+    if (!type || !result || ValueText(*type) != "interstitial" || ValueText(*result) != "success") return;
+    const EventValue* place = r.parameters.Find("placement");
+    ++interstitials_[place ? ValueText(*place) : std::string()];
 }
 
 void RunReport::Scene() {
@@ -234,6 +249,14 @@ void RunReport::Summary(double wallSeconds) {
     std::fprintf(out_, "farm kills %d, arena kills %d, potions %d, transformations %d, chests %d, gates opened %d\n",
                  farmKills_, arenaKills_, potions_, transformations_, chests_, gatesOpened_);
     std::fprintf(out_, "coins earned %ld, spent %ld, advertisements %d\n", coinsEarned_, coinsSpent_, ads_);
+    int interstitials = 0;
+    std::string places;
+    for (const auto& [place, n] : interstitials_) {
+        interstitials += n;
+        places += (places.empty() ? "" : ", ") + place + " " + std::to_string(n);
+    }
+    std::fprintf(out_, "interstitials shown %d%s%s%s\n", interstitials, places.empty() ? "" : " (", places.c_str(),
+                 places.empty() ? "" : ")");
     std::fprintf(out_, "time to each tutorial step:");
     for (const auto& [step, t] : stepTimes_) std::fprintf(out_, " %d@%.0fs", step, t - started_);
     std::fprintf(out_, "\n");

@@ -3,7 +3,8 @@
 // watches the running game from outside, once a frame: the saved record (parts, coins, potions,
 // tutorial steps, waves, gates, reception points, slots), the analytics reports (stage starts and
 // results), the message line, the player's form, the death panel and its decision, the chests,
-// the farm monsters' deaths and the advertisements on screen.
+// the farm monsters' deaths and the advertisements on screen (the interstitials counted by the
+// placement that asked for them, so the summary shows how many a walking player sees).
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -13,6 +14,9 @@
 #include "engine/core/Core.h"
 
 class GameScene;
+namespace engine {
+struct EventRecord;
+}  // namespace engine
 
 class RunReport {
 public:
@@ -23,6 +27,9 @@ public:
 
     // Looks at the game after a frame and prints what changed.
     void Poll();
+    // Also a line at every change of the coins held ("coins +5 (holding 40)"), for tools that
+    // follow the economy.
+    void SetCoinLines(bool on) { coinLines_ = on; }
     // The summary lines.
     void Summary(double wallSeconds);
 
@@ -39,6 +46,7 @@ private:
     void Record();
     void Parts(const char* kind, int before, int now);
     void Analytics();
+    void CountInterstitial(const engine::EventRecord& r);
     void Scene();
     void Screen();
 
@@ -46,7 +54,7 @@ private:
     Seen seen_;
     size_t analyticsSeen_ = 0;
     std::string massage_;
-    bool monster_ = false, deadPanel_ = false, adShown_ = false;
+    bool monster_ = false, deadPanel_ = false, adShown_ = false, coinLines_ = false;
     // A death was accepted: the next return to human form is that death, not a won stage.
     bool deathPending_ = false;
     engine::Ref<GameScene> scene_;
@@ -60,5 +68,7 @@ private:
     int potions_ = 0, transformations_ = 0, chests_ = 0, gatesOpened_ = 0, ads_ = 0;
     long coinsEarned_ = 0, coinsSpent_ = 0;
     std::map<int, double> stepTimes_;
+    // Interstitials that went on screen, by the placement that asked for them.
+    std::map<std::string, int> interstitials_;
     double started_ = 0;
 };

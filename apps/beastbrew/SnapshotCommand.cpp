@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "ValuesOption.h"
 #include "content/AutoPilot.h"
 #include "content/MainScene.h"
 #include "content/ReplaySnapshot.h"
@@ -47,10 +48,11 @@ SnapshotCommand::SnapshotCommand(CLI::App& app, const std::string& defaultPrefs)
     command_->add_option("--seed", seed_, "random seed");
 }
 
-int SnapshotCommand::Execute() const {
+int SnapshotCommand::Execute(const std::string& values) const {
     ReplaySnapshot::RegisterAll();
     engine::Engine eng(engine::EngineConfig{0.02, seed_, 1.0 / 3.0});
     eng.SetClock(std::make_unique<engine::SteppedClock>(engine::SystemNow()));
+    ValuesOption::Install(eng, values, "values");
     CopyIntoMemory(prefs_, eng.system<engine::Preferences>().store());
     // Standard output carries the JSON alone.
     const bool console = engine::Log::Console();

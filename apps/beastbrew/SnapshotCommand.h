@@ -13,7 +13,8 @@ class SnapshotCommand {
 public:
     SnapshotCommand(CLI::App& app, const std::string& defaultPrefs);
     bool Chosen() const { return command_->parsed(); }
-    int Execute() const;
+    // `values`: the designer values' overrides to build the game with (ValuesOption).
+    int Execute(const std::string& values = {}) const;
 
 private:
     CLI::App* command_ = nullptr;

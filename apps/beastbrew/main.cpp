@@ -4,6 +4,9 @@
 //                 [--record FILE] [--clock-start T] [--offline] [--dump-frame N PATH]
 //   beastbrew replay FILE [--check] [--trace] [--verbose] [--dump-frame N PATH]
 //   beastbrew snapshot [--prefs PATH] [--seconds S] [--seed N]
+//   (run, replay and snapshot: [--values FILE], designer values to play with; see ValuesOption.h)
+//   beastbrew values [--json]
+//   beastbrew balance [--seeds N] [--minutes T] [--jobs J] [--values FILE] [--out DIR] (BalanceCommand.h)
 //   beastbrew save show [--prefs PATH]
 //   beastbrew save reset [--prefs PATH]
 //
@@ -30,8 +33,11 @@
 #include <chrono>
 #include <unistd.h>
 
+#include "BalanceCommand.h"
 #include "ReplayCommands.h"
 #include "RunReport.h"
+#include "ValuesCommand.h"
+#include "ValuesOption.h"
 #include "content/AutoPilot.h"
 #include "content/MainScene.h"
 #include "engine/core/Core.h"
@@ -122,6 +128,7 @@ struct RunOptions {
     uint64_t seed = 1;
     bool fresh = false;
     bool verbose = false;
+    bool coinLines = false;
     std::string events;
     ReplayRunMode::Options mode;  // recording the run, or replaying a recording
 };
@@ -176,6 +183,7 @@ int Run(RunOptions o) {
     eng.LoadSceneAsync(MainScene::kName, LoadSceneMode::Single);
     AutoPilot pilot(o.seed);
     RunReport report;
+    report.SetCoinLines(o.coinLines);
     const auto wallStart = std::chrono::steady_clock::now();
     const double realLimit = o.seconds * kMostRealPerGameSecond + 600.0;
     std::string activity;
@@ -224,18 +232,27 @@ int main(int argc, char** argv) {
     reset->add_option("--prefs", prefs, "preference file");
 
     ReplayCommands replayCommands(app, *run, prefs);
+    ValuesOption valuesOption;
+    valuesOption.AddTo(app, {"run", "replay", "snapshot"});
+    ValuesCommand valuesCommand(app);
+    BalanceCommand balance(app, *run, o.coinLines);
 
     CLI11_PARSE(app, argc, argv);
+    if (!valuesOption.Load()) return 2;
     if (*run || replayCommands.replayChosen()) {
         o.prefsGiven = runPrefs->count() > 0;
         char label[96];
         std::snprintf(label, sizeof label, "beastbrew run --seconds %g --seed %llu", o.seconds,
                       static_cast<unsigned long long>(o.seed));
         o.mode = replayCommands.RunMode(label);
+        o.mode.values = valuesOption.text();
+        o.mode.valuesGiven = valuesOption.given();
         if (replayCommands.replayChosen()) o.verbose = replayCommands.verbose();
         return Run(o);
     }
-    if (replayCommands.snapshotChosen()) return replayCommands.Snapshot();
+    if (replayCommands.snapshotChosen()) return replayCommands.Snapshot(valuesOption.text());
+    if (valuesCommand.Chosen()) return valuesCommand.Execute();
+    if (balance.Chosen()) return balance.Execute();
     if (*show) return ShowRecord(prefs);
     if (*reset) return ResetRecord(prefs) ? 0 : 1;
     return 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/TestEngine.h"
+#include "content/DesignValues.h"
 #include "content/EnemyPrefabs.h"
 #include "content/GameLayers.h"
 #include "content/LevelArena.h"
@@ -78,7 +79,7 @@ TEST_F(DefaultLevel, TheRegistryHoldsWhatTheLevelsComponentsReach) {
         ReceptionPoint& p = *g.points[static_cast<size_t>(id)];
         EXPECT_EQ(p.id, id);
         EXPECT_EQ(p.curentType, static_cast<ResType>(id + 1));
-        EXPECT_EQ(p.cost, LevelBase::kPoints[static_cast<size_t>(id)].cost);
+        EXPECT_EQ(p.cost, DesignValues::Defaults().points[static_cast<size_t>(id)].cost);
         EXPECT_EQ(p.IsOpen, id == 0);
     }
     EXPECT_TRUE(g.points[0]->isActive);
@@ -91,7 +92,7 @@ TEST_F(DefaultLevel, TheRegistryHoldsWhatTheLevelsComponentsReach) {
     ASSERT_EQ(g.gates.size(), 3u);
     for (int id = 0; id < 3; ++id) {
         EXPECT_EQ(g.gates[static_cast<size_t>(id)]->id, id);
-        EXPECT_EQ(g.gates[static_cast<size_t>(id)]->cost, LevelFarm::kGateCosts[static_cast<size_t>(id)]);
+        EXPECT_EQ(g.gates[static_cast<size_t>(id)]->cost, DesignValues::Defaults().gateCosts[static_cast<size_t>(id)]);
         EXPECT_EQ(g.gates[static_cast<size_t>(id)]->isActive, id == 0);
     }
     ASSERT_EQ(g.Wave.size(), LevelArena::Waves().size());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/DesignValues.h"
 #include "content/LevelArena.h"
 #include "content/LevelFarm.h"
 #include "content/LevelLayout.h"
@@ -82,7 +83,7 @@ TEST(Arena, FromAFreshSaveThroughTheTutorialToTheEndOfStageTwo) {
     ASSERT_TRUE(stored);
     const GameData& g = stored->Game;
     EXPECT_TRUE(g.Gates[0]);
-    EXPECT_EQ(g.GateCoin[0], LevelFarm::kGateCosts[0]);
+    EXPECT_EQ(g.GateCoin[0], DesignValues::Defaults().gateCosts[0]);
     EXPECT_TRUE(g.OpenRes[1]);
     EXPECT_TRUE(g.ReceptionPoints[1] && g.StationPoints[1]) << "the camera tour after stage 1 opened point and slot 1";
     EXPECT_FALSE(g.Tutor.Value()) << "a scorpion potion ends the tutorial";

@@ -5,6 +5,7 @@
 // then the game is opened again on the same file and finds the same progress.
 #include <gtest/gtest.h>
 
+#include "content/DesignValues.h"
 #include "content/LevelBase.h"
 #include "content/LevelPlayer.h"
 #include "e2e/E2eFiles.h"
@@ -70,7 +71,7 @@ TEST(BaseLoop, FromAFreshSaveToTheMonsterFormAndTheSameProgressAfterReopening) {
         // Brewed: the first potion of the game, step 10, and farm monsters come back again.
         const int deadBefore = DeadFarmMonsters();
         ASSERT_TRUE(s.PlayUntil([] { return GameSession::Game().MakeBottels.Value() == 1; },
-                                LevelBase::kPoints[0].makeTime + 10.f));
+                                DesignValues::Defaults().points[0].makeTime + 10.f));
         EXPECT_TRUE(s.Seen("获取药水"));
         EXPECT_EQ(Step(), 10);
         EXPECT_TRUE(GameSession::Scene()->CanSpawn);
@@ -87,8 +88,8 @@ TEST(BaseLoop, FromAFreshSaveToTheMonsterFormAndTheSameProgressAfterReopening) {
         // Walking in: the monster form, built from the one spider potion; the arena door opens.
         ASSERT_TRUE(s.PlayUntil([&] { return eyes.InMonsterForm(); }, 20));
         PlayerBodyMonster* monster = GameSession::PlayerController()->ModelMonster.get();
-        EXPECT_FLOAT_EQ(monster->maxHp, LevelPlayer::kMonsterHp + LevelPlayer::kBoosters[1].Hp);
-        EXPECT_FLOAT_EQ(monster->damag, LevelPlayer::kMonsterDamag + LevelPlayer::kBoosters[1].Dmg);
+        EXPECT_FLOAT_EQ(monster->maxHp, DesignValues::Defaults().monsterHp + DesignValues::Defaults().boosters[1].Hp);
+        EXPECT_FLOAT_EQ(monster->damag, DesignValues::Defaults().monsterDamag + DesignValues::Defaults().boosters[1].Dmg);
         EXPECT_TRUE(s.PlayUntil([&] { return eyes.DoorOpen(true); }, 2));
         EXPECT_EQ(s.engine().system<engine::AnalyticsService>().SentNamed("stage_start").size(), 1u);
         // The potion drains from its slot: the record no longer holds it.

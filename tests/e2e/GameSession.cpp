@@ -64,6 +64,8 @@ bool GameSession::PlayUntil(const std::function<bool()>& done, double seconds) {
 }
 
 void GameSession::Idle(double seconds) {
+    // Hands off the controls: the stick at rest, no finger on the screen.
+    pilot_.Release();
     const int frames = static_cast<int>(seconds / testing_support::TestEngine::kFrame + 0.5);
     for (int i = 0; i < frames; ++i) {
         test_.Frame();

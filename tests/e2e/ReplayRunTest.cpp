@@ -153,12 +153,13 @@ TEST(ReplayRun, AnotherFormatVersionIsRefusedClearly) {
     const Recorded a = Record(s, "a", "5");
     ASSERT_EQ(a.ran.exitCode, 0) << a.ran.err;
     const std::string bytes = ReadFile(a.file);
-    ASSERT_EQ(bytes.rfind("BEASTBREW-REPLAY 1\n", 0), 0u);
+    ASSERT_EQ(bytes.rfind("BEASTBREW-REPLAY " + std::to_string(engine::Recording::kVersion) + "\n", 0), 0u);
     WriteFile(s / "older.bbr", "BEASTBREW-REPLAY 0\n" + bytes.substr(bytes.find('\n') + 1));
     const Ran older = Replay(s, (s / "older.bbr").string(), "replay-older");
     EXPECT_EQ(older.exitCode, 2);
     EXPECT_TRUE(older.events().empty()) << "nothing was played";
-    EXPECT_NE(older.err.find("recording format version 0 is older than this build reads (version 1)"),
+    EXPECT_NE(older.err.find("recording format version 0 is older than this build reads (version " +
+                             std::to_string(engine::Recording::kVersion) + ")"),
               std::string::npos)
         << older.err;
 

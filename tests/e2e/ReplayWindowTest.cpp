@@ -6,6 +6,7 @@
 #include <string>
 
 #include "e2e/ReplayRunFixture.h"
+#include "engine/replay/RecordingFile.h"
 
 using namespace replay_e2e;
 
@@ -33,4 +34,33 @@ TEST(ReplayWindow, WindowRecordingReplaysHeadlessWithTheSameResult) {
     EXPECT_NE(replay.out.find("check: passed"), std::string::npos) << replay.out;
     EXPECT_NE(replay.out.find("frames match"), std::string::npos) << replay.out;
     EXPECT_TRUE(replay.err.empty()) << replay.err;
+}
+
+TEST(ReplayWindow, TheWindowPlaysWithAValuesFileAndItsRecordingKeepsThem) {
+    if (!fs::exists(Window())) GTEST_SKIP() << "the desktop window is not built here (no SDL2, OpenGL or Dear ImGui)";
+    const Scratch s("window-values");
+    WriteFile(s / "values.json", R"({"player.speed": 9, "human.maxHp": 70})");
+    WriteFile(s / "bad.json", R"({"player.speed": 0})");
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"SDL_VIDEODRIVER", "offscreen"}, {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}};
+    const Ran refused = RunProgram(Window(), {"--prefs", (s / "prefs.json").string(), "--values", (s / "bad.json").string()},
+                                   s.dir(), "refused", env);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("\"player.speed\" is 0, outside its range"), std::string::npos) << refused.err;
+
+    const std::string file = (s / "window.bbr").string();
+    const Ran window = RunProgram(Window(),
+                                  {"--prefs", (s / "prefs.json").string(), "--bot", "--seconds", "6", "--size", "800x600",
+                                   "--record", file, "--values", (s / "values.json").string()},
+                                  s.dir(), "window", env);
+    ASSERT_EQ(window.exitCode, 0) << window.out << window.err;
+    engine::Recording r;
+    std::string error;
+    ASSERT_TRUE(engine::RecordingFile::Load(file, r, &error)) << error;
+    ASSERT_EQ(r.sections.count("values"), 1u);
+    EXPECT_NE(r.sections["values"].find("\"human.maxHp\":70"), std::string::npos) << r.sections["values"];
+    const Ran replay = RunBeastbrew({"replay", file, "--check"}, s.dir(), "replay");
+    EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
+    EXPECT_NE(replay.out.find("check: passed"), std::string::npos) << replay.out;
 }

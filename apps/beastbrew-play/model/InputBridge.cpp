@@ -20,6 +20,9 @@ bool InputBridge::OverInterface(Vector2 window) {
 }
 
 void InputBridge::PointerDown(Vector2 window, bool overInterface) {
+    // The mouse takes the pointer from the keys' finger.
+    keyTouch_.Lift();
+    mouseDown_ = true;
     engine::Input::SetPointer(ToScreen(window, Height()), true);
     point_ = window;
     if (overInterface) return;
@@ -28,7 +31,8 @@ void InputBridge::PointerDown(Vector2 window, bool overInterface) {
 }
 
 void InputBridge::PointerMove(Vector2 window) {
-    engine::Input::MovePointer(ToScreen(window, Height()));
+    // A mouse passing over the window leaves the keys' finger where it is.
+    if (mouseDown_ || !keyTouch_.held()) engine::Input::MovePointer(ToScreen(window, Height()));
     point_ = window;
 }
 
@@ -36,14 +40,17 @@ void InputBridge::PointerUp(Vector2 window) {
     engine::Input::SetPointer(ToScreen(window, Height()), false);
     point_ = window;
     dragging_ = false;
+    mouseDown_ = false;
 }
 
 void InputBridge::SetKey(Key key, bool down) { keys_[static_cast<int>(key)] = down; }
 
 void InputBridge::Release() {
     for (bool& k : keys_) k = false;
-    if (dragging_) engine::Input::SetPointer(ToScreen(point_, Height()), false);
+    keyTouch_.Lift();
+    if (dragging_ || mouseDown_) engine::Input::SetPointer(ToScreen(point_, Height()), false);
     dragging_ = false;
+    mouseDown_ = false;
 }
 
 Vector2 InputBridge::Deflection() const {
@@ -53,11 +60,17 @@ Vector2 InputBridge::Deflection() const {
         Vector2 v{d.x / dragRange_, -d.y / dragRange_};
         return v.magnitude() > 1.f ? v.normalized() : v;
     }
+    return KeyDeflection();
+}
+
+Vector2 InputBridge::KeyDeflection() const {
     Vector2 v{(keys_[3] ? 1.f : 0.f) - (keys_[2] ? 1.f : 0.f), (keys_[0] ? 1.f : 0.f) - (keys_[1] ? 1.f : 0.f)};
     return v.magnitude() > 1.f ? v.normalized() : v;
 }
 
-void InputBridge::Apply(engine::Joystick* joystick) const {
+void InputBridge::Apply(engine::Joystick* joystick) {
+    // A pressed mouse holds the pointer itself; otherwise the keys' finger does while they steer.
+    if (!mouseDown_) keyTouch_.Steer(KeyDeflection(), dragRange_);
     if (!joystick) return;
     const Vector2 v = Deflection();
     joystick->SetInput(v.x, v.y);

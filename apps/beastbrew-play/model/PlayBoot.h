@@ -20,7 +20,9 @@ public:
     // A running engine with "MainScene" requested. `realClock` reads the system clock (a person
     // playing); otherwise the clock starts at the system time and advances with the frames, as in
     // the runner, so fixed-step runs repeat.
-    static std::unique_ptr<engine::Engine> Start(const std::string& prefsPath, uint64_t seed, bool realClock);
+    // `values`: checked overrides of the designer values (DesignValueTable), empty for the defaults.
+    static std::unique_ptr<engine::Engine> Start(const std::string& prefsPath, uint64_t seed, bool realClock,
+                                                 const std::string& values = {});
 };
 
 }  // namespace play

@@ -21,8 +21,11 @@ engine::InputRecorder::Options OptionsFor(const std::string& path) {
 }
 }  // namespace
 
-PlayRecording::PlayRecording(engine::Engine& engine, std::string path)
-    : recorder_(engine, OptionsFor(path)), path_(std::move(path)) {}
+PlayRecording::PlayRecording(engine::Engine& engine, std::string path, const std::string& values)
+    : recorder_(engine, OptionsFor(path)), path_(std::move(path)) {
+    // The section `beastbrew replay` builds the recorded game with.
+    if (!values.empty()) recorder_.SetSection("values", values);
+}
 
 bool PlayRecording::Finish() {
     for (const std::string& w : recorder_.warnings()) std::fprintf(stderr, "beastbrew-play: recording: %s\n", w.c_str());

@@ -12,7 +12,8 @@ namespace play {
 class PlayRecording {
 public:
     // Before the first frame.
-    PlayRecording(engine::Engine& engine, std::string path);
+    // `values`: the designer values' overrides the game was built with, kept for the replay.
+    PlayRecording(engine::Engine& engine, std::string path, const std::string& values = {});
     // Plays and records one frame (in place of Engine::Step).
     void Step(double dt) { recorder_.Step(dt); }
     // After the application has quit, before the engine goes: writes the file. False (with a line

@@ -14,6 +14,7 @@ struct PlayOptions {
     double seconds = 0;       // > 0: quit after this much unscaled game time
     std::string screenshot;   // saved from the last frame before quitting
     std::string record;       // every input of the session, for `beastbrew replay`
+    std::string values;       // designer values' overrides, checked canonical JSON (empty: the defaults)
     int width = 540;
     int height = 960;
 };

@@ -101,8 +101,8 @@ int PlayWindow::Run() {
     std::printf("beastbrew-play: preferences %s%s\n", options_.prefs.c_str(), options_.bot ? ", bot driving" : "");
     // A stepped clock, advanced by each frame's real length: what the game reads from it is then
     // part of the frames' input, which a recording keeps and a replay repeats.
-    engine_ = PlayBoot::Start(options_.prefs, options_.seed, /*realClock=*/false);
-    if (!options_.record.empty()) recording_ = std::make_unique<PlayRecording>(*engine_, options_.record);
+    engine_ = PlayBoot::Start(options_.prefs, options_.seed, /*realClock=*/false, options_.values);
+    if (!options_.record.empty()) recording_ = std::make_unique<PlayRecording>(*engine_, options_.record, options_.values);
     if (options_.bot) bot_.emplace(options_.seed);
     lastTicks_ = SDL_GetPerformanceCounter();
     while (running_) {

@@ -50,6 +50,9 @@ public:
     // Frames of the option's frame time until that much unscaled time has passed.
     void RunSeconds(double seconds);
 
+    // Keeps a named text of the application in the recording (Recording::sections).
+    void SetSection(const std::string& name, const std::string& text) { recording_.sections[name] = text; }
+
     uint64_t frames() const { return recording_.frameCount; }
     // The recording so far, ended now: the saved record as the store holds it and the world hash
     // after the last frame.

@@ -88,7 +88,7 @@ struct FrameInput {
 
 struct Recording {
     // Version of the file layout this build writes and reads.
-    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kVersion = 2;
 
     // How the session started.
     uint64_t seed = 1;
@@ -114,6 +114,10 @@ struct Recording {
     std::optional<std::string> finalRecord;   // absent when nothing was saved
     uint64_t finalHash = 0;                   // world hash after the last frame
     std::vector<uint32_t> frameHashes;        // world hash after each frame, frame 1 first
+
+    // Named texts the application adds to rebuild the same world (the designer values a game was
+    // built with, under "values"); the engine keeps them and never reads them.
+    std::map<std::string, std::string> sections;
 
     std::optional<std::string> startRecord() const {
         auto it = startStrings.find(recordKey);

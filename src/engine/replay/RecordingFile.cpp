@@ -141,6 +141,15 @@ void WriteEnd(ByteWriter& w, const Recording& r) {
     for (uint32_t h : r.frameHashes) w.U32(h);
 }
 
+// The application's named sections, after the end.
+void WriteSections(ByteWriter& w, const Recording& r) {
+    w.Varint(r.sections.size());
+    for (auto& [name, text] : r.sections) {
+        w.Str(name);
+        w.Str(text);
+    }
+}
+
 // ---- Reading -------------------------------------------------------------------------------
 
 bool Fail(std::string* error, const std::string& message) {
@@ -268,6 +277,13 @@ bool ReadEnd(ByteReader& in, Recording& r, std::string* error) {
     return true;
 }
 
+void ReadSections(ByteReader& in, Recording& r) {
+    for (uint64_t n = in.Count(2); n > 0 && in.ok(); --n) {
+        std::string name = in.Str();
+        r.sections[name] = in.Str();
+    }
+}
+
 std::string HeaderLine(uint32_t version) { return std::string(RecordingFile::kMagic) + " " + std::to_string(version) + "\n"; }
 }  // namespace
 
@@ -283,6 +299,7 @@ std::string RecordingFile::Encode(const Recording& r) {
         previous = f.frame;
     }
     WriteEnd(w, r);
+    WriteSections(w, r);
     w.U64(Checksum(w.bytes()));
     return std::move(w.bytes());
 }
@@ -319,6 +336,7 @@ bool RecordingFile::Decode(std::string_view bytes, Recording& out, std::string* 
     ReadStart(in, r);
     if (in.ok() && !ReadFrames(in, r, error)) return false;
     if (in.ok() && !ReadEnd(in, r, error)) return false;
+    if (in.ok()) ReadSections(in, r);
     if (!in.ok()) return Fail(error, "the recording is damaged (its content ends early)");
     if (in.remaining() != 0) return Fail(error, "the recording is damaged (unexpected data at the end)");
     if (!r.frameHashes.empty() && r.frameHashes.size() != r.frameCount)

@@ -193,7 +193,9 @@ void DamagMonster::ScheduleReturn(bool respawnFirst) {
 
 bool DamagMonster::RemoveIfWaveFull() {
     GameScene* s = Scene();
-    if (!s || s->MonstersOnScene >= s->lostMonster) {
+    // An enemy whose wave is switched off (its object is on its way out) is not the current
+    // wave's: counting it there would hold a place no enemy fills, and the wave could never end.
+    if (!s || !gameObject()->activeInHierarchy() || s->MonstersOnScene >= s->lostMonster) {
         engine::Destroy(gameObject());
         return true;
     }

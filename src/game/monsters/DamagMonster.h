@@ -3,7 +3,7 @@
 // shares: the level factor on Damag, the idle watch FindPlayer, the stun Shok, the knock-back in
 // its mirror form, the coin drop, the health bar and damage number, the death bookkeeping with
 // the level scene and the respawn rule (an enemy whose wave already has enough enemies on the
-// field removes itself instead of coming back).
+// field, or whose wave is switched off, removes itself instead of coming back).
 //
 // Kinds: Melle and MelleNoRegdoll (melee), ShootNoRegdoll, SubmachineGunner and Rush (ranged,
 // through RangedMonster). Each kind writes its own chase, return home, blow and death; the hooks
@@ -153,7 +153,8 @@ protected:
     void CountDeath();
     // HideMR after 3 s and Respawn after RespTime (in the order given).
     void ScheduleReturn(bool respawnFirst);
-    // The wave is full: the enemy removes itself (true). Otherwise MonstersOnScene + 1 (false).
+    // The wave is full, or the enemy's wave is not on: the enemy removes itself (true). Otherwise
+    // MonstersOnScene + 1 (false).
     bool RemoveIfWaveFull();
     // Bar panel shown, at StartPos with no rotation, model shown, full health, alive.
     void RestoreAtHome();

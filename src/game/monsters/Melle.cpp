@@ -42,8 +42,12 @@ engine::Routine Melle::MoveToPlayer() {
         if (t >= kPathCheckSeconds) {
             t = 0.f;
             if (!PathToPlayerFound() || DistanceToPlayer() > GoDistance) {
+                // Giving up ends this chase too: it may not be the one held in moveToPlayer (an
+                // attack's end starts one without keeping it), and a chase left running would
+                // start another walk home at every check.
                 StartRoutine(MoveToStartPosition());
                 StopHeld(moveToPlayer);
+                co_return;
             }
         }
         co_await engine::NextFrame();

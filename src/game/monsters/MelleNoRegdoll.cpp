@@ -45,8 +45,11 @@ engine::Routine MelleNoRegdoll::MoveToPlayer() {
         if (t >= kPathCheckSeconds) {
             t = 0.f;
             if (!PathToPlayerFound() || DistanceToPlayer() > GoDistance) {
+                // Giving up ends this chase too, held or not (an attack's end starts one without
+                // keeping it).
                 if (!shok) StartRoutine(MoveToStartPosition());
                 StopRoutine(moveToPlayer);
+                co_return;
             }
         }
         co_await engine::NextFrame();

@@ -42,8 +42,10 @@ engine::Routine RangedMonster::MoveToPlayer() {
         if (t >= kPathCheckSeconds) {
             t = 0.f;
             if (!PathToPlayerFound() || DistanceToPlayer() > GoDistance) {
+                // Giving up ends this chase too, held or not (a newer chase may hold the handle).
                 StartRoutine(MoveToStartPosition());
                 StopHeld(moveToPlayer);
+                co_return;
             }
         }
         co_await engine::NextFrame();

@@ -1,7 +1,10 @@
 #include "game/monsters/Rush.h"
 
+#include <algorithm>
+
 #include "engine/anim/Anim.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/monsters/Laser.h"
 #include "game/player/Player.h"
@@ -55,10 +58,44 @@ engine::Routine Rush::RushToPlayer() {
     DebugZorp::Massage("Move to player");
     SetAgentEnabled(false);
     while (Vector3::Distance(Position(), spot) > kDashArrival && !IsDestroy) {
-        transform()->SetPosition(Vector3::MoveTowards(Position(), spot, kDashSpeed * engine::Time::deltaTime()));
+        const Vector3 next = Vector3::MoveTowards(Position(), spot, kDashSpeed * engine::Time::deltaTime());
+        const float step = Vector3::Distance(Position(), next);
+        // (A paused game moves nothing and looks nowhere.)
+        const float room = step > 0.f ? RoomAhead((next - Position()).normalized(), step) : step;
+        if (room < step) {
+            // A wall or a closed door: the run ends against it.
+            transform()->SetPosition(Vector3::MoveTowards(Position(), next, room));
+            break;
+        }
+        transform()->SetPosition(next);
         co_await engine::NextFrame();
     }
     EndDash();
+}
+
+float Rush::RoomAhead(Vector3 direction, float step) const {
+    // The ray runs at the body's middle, as far as the step plus the body's half width.
+    Vector3 middle = Position();
+    float halfWidth = kDefaultHalfWidth;
+    if (const auto* body = GetComponent<engine::Collider>()) {
+        const engine::Collider::Bounds b = body->bounds();
+        middle.y = b.center().y;
+        halfWidth = 0.5f * std::min(b.size().x, b.size().z);
+    }
+    const auto hits = engine::Physics::RaycastAll(middle, direction, step + halfWidth, engine::Physics::DefaultRaycastLayers,
+                                                  engine::QueryTriggerInteraction::Ignore);
+    for (const engine::RaycastHit& hit : hits)
+        if (Blocks(*hit.collider)) return std::max(0.f, hit.distance - halfWidth);
+    return step;
+}
+
+bool Rush::Blocks(const engine::Collider& c) {
+    // The player is met by the contact rule, not stopped short of; enemies (this one included)
+    // are passed as the run always did; loose bodies (coins, a fallen ragdoll) are pushed aside.
+    if (c.GetComponentInParent<::Player>() || c.GetComponentInParent<PlayerBodyMonster>() || c.GetComponentInParent<DamagMonster>())
+        return false;
+    const engine::Rigidbody* rb = c.attachedRigidbody();
+    return !rb || rb->isKinematic;
 }
 
 void Rush::EndDash() {

@@ -3,7 +3,9 @@
 // wind-up instead of a timed shot: the float "speed" rises from 0 to 2 over about 1 s while it
 // turns toward the player, then "state" 5 plays the dash: it remembers where the player stands,
 // waits 2 s, and runs there at 15 units per second with its agent off. Touching the player during
-// the run hurts once, throws the player with a force of 1000 and ends the run at once.
+// the run hurts once, throws the player with a force of 1000 and ends the run at once. The run
+// also ends against the first solid thing in its way (a wall, a closed door): a charger never
+// passes through them.
 //
 // The death of a boss charger unlocks the fourth potion slot; with `last` it sets the saved boss
 // counter to -1. A charger killed mid-dash comes back at home with its agent on, neither stunned
@@ -51,6 +53,13 @@ protected:
     void Kill(engine::Vector3 dir) override;
 
 private:
+    // Half width of the body when it has no collider to measure.
+    static constexpr float kDefaultHalfWidth = 0.4f;
+
+    // How far the body can move along `direction`, up to `step`, before it touches a solid
+    // collider that stops a run.
+    float RoomAhead(engine::Vector3 direction, float step) const;
+    static bool Blocks(const engine::Collider& c);
     // Agent on and halted, the attack ended, the dash cleared.
     void EndDash();
     void UnlockRewards();

@@ -1,6 +1,9 @@
 #pragma once
 // The parameter lists of the ad reports, one builder per report, keys in the order the reports
 // carry them. `connection` is 1 when the connectivity check succeeded and 0 otherwise.
+// A report is sent once its connectivity check answers, frames after the step it reports; the
+// placement it names is the one of the offer that step belongs to, taken at that step (the ask for
+// an availability report, the shown ad for the start and watch reports), never one asked since.
 #include <string>
 
 #include "engine/platform/EventParameters.h"

@@ -224,6 +224,7 @@ void AdsHelper::ShowRewarded(std::function<void(bool)> cb) {
     interstitialTimer = Now();
     SetGameTimeRunning(false);
     const std::string placement = RewardedPlacement;
+    shownPlacement_ = placement;
     ReportAfterCheck(AdReports::kStarted,
                      [placement](int connection) { return AdReports::RewardedStarted(placement, connection); });
 }
@@ -240,7 +241,7 @@ void AdsHelper::AnswerRewarded(bool rewarded) {
 void AdsHelper::OnRewardedAdReceivedRewardEvent(const std::string&, const engine::AdReward&) {
     AnswerRewarded(true);
     SetGameTimeRunning(true);
-    const std::string placement = RewardedPlacement;
+    const std::string placement = shownPlacement_;
     ReportAfterCheck(AdReports::kWatch,
                      [placement](int connection) { return AdReports::RewardedWatched(placement, connection); });
 }

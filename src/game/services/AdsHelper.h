@@ -99,4 +99,7 @@ private:
     bool subscribedInterstitial_ = false;
     bool subscribedRewarded_ = false;
     std::string sdkKey_;
+    // The placement of the rewarded ad on screen, taken when it was shown: its watch report names
+    // it even if another offer has asked since (from inside the answer, for instance).
+    std::string shownPlacement_;
 };

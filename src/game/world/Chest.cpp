@@ -54,6 +54,9 @@ void Chest::OnDestroy() {
 }
 
 void Chest::Finish() {
+    // A chest stays subscribed while its wave object is off; only the chest of the current wave
+    // (the one switched on) answers, so a later wave's completion never lights it in advance.
+    if (!isActiveAndEnabled()) return;
     if (arrow) arrow->SetActive(true);
 }
 

@@ -49,7 +49,8 @@ public:
     void OnDestroy() override;
     void OnTriggerEnter(engine::Collider* other) override;
 
-    // The wave's kills are complete.
+    // The wave's kills are complete: lights the arrow, only while the chest's wave is the
+    // current one (its object switched on).
     void Finish();
     // The panel's choice: open with multiplier i.
     void OpenPanel(int i);

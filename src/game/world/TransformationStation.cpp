@@ -44,6 +44,9 @@ void TransformationStation::HideSlotArrows() {
 }
 
 void TransformationStation::StartTransformation() {
+    // Only a human body that is back from its monster form walks in again: whatever fed that
+    // transformation is used up, even when the body comes back inside the machine.
+    if (fed_) Restart();
     if (AdsHelper* ads = AdsHelper::Instance()) ads->LoadBaner();
     for (auto& p : PlayParticles)
         if (p) p->Play();
@@ -59,7 +62,10 @@ void TransformationStation::StartTransformation() {
         if (s) s->CanShowAds = true;
     }
     // The body keeps this very list; Restart clears it after the monster has left the base.
-    if (s && s->Player && s->Player->Body) s->Player->Body->StartTransform(ResTypes);
+    if (s && s->Player && s->Player->Body) {
+        s->Player->Body->StartTransform(ResTypes);
+        fed_ = true;
+    }
     for (auto& slot : colbas)
         if (slot && slot->Full) slot->StartTransformation();
 }
@@ -73,10 +79,29 @@ void TransformationStation::DisableParticles() {
 }
 
 void TransformationStation::Restart() {
+    fed_ = false;
     ResTypes.clear();
     if (GameScene* s = WorldLinks::Scene(); s && s->Fight) s->Fight->Close();
     colbasCount = 0;
     for (auto& slot : colbas)
         if (slot) slot->Rest();
     if (animatorColba) animatorColba->SetInteger("State", 2);
+    // Every slot is empty now: the pointers follow what the human body carries.
+    ShowSlotArrows();
+}
+
+void TransformationStation::ShowSlotArrows() {
+    GameScene* s = WorldLinks::Scene();
+    const PlayerBody* body = s && s->Player ? s->Player->Model.get() : nullptr;
+    const bool carrying = body && body->pickUpColba;
+    for (auto& slot : colbas)
+        if (slot) SetShown(slot->arrow, carrying && slot->IsOpen && !slot->Full);
+}
+
+void TransformationStation::Update() {
+    if (!fed_) return;
+    GameScene* s = WorldLinks::Scene();
+    const PlayerBody* body = s && s->Player ? s->Player->Body.get() : nullptr;
+    // The human body shown again and no longer transforming: the monster form is over.
+    if (body && body->gameObject()->activeInHierarchy() && !body->transformation) Restart();
 }

@@ -5,6 +5,11 @@
 //
 // States: empty (colbasCount 0) -> loaded (arrowButton) -> opened (animatorColba 1, arrow) ->
 // transforming (particles 3 s, potions draining 2 s) -> reset by Restart (animatorColba 2).
+//
+// The potions of a transformation are used up whichever way the monster form ends: the exit
+// trigger resets the machine as the monster leaves the base, and a monster form that ends before
+// it got there (its death on the way) resets it as soon as the human body is back, so the same
+// potions never transform twice and the slots are free for new ones.
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -48,4 +53,14 @@ public:
 
     // Hides the pointer of every slot (nothing is carried any more).
     void HideSlotArrows();
+    // Shows the pointer of exactly the slots that would take the potion the human body carries:
+    // open and empty ones, none when nothing is carried.
+    void ShowSlotArrows();
+
+    // Resets the machine once the human body is back from a transformation it fed.
+    void Update() override;
+
+private:
+    // A transformation took this station's potions and the machine has not been reset since.
+    bool fed_ = false;
 };

@@ -24,6 +24,7 @@ Recording Sample() {
     r.startStrings = {{"Data", "{\"Game\":{\"Level\":3,\"名字\":\"蜘蛛\"}}"}, {"empty", ""}};
     r.startInts = {{"volume", -3}, {"big", 2147483647}, {"small", -2147483647 - 1}};
     r.joysticks = {"MainScene:Canvas/Joystick", "MainScene:Canvas/Joystick#2"};
+    r.sections = {{"values", "{\"gate.0.cost\":45}"}, {"empty", ""}};
     r.frameCount = 400;
     FrameInput a;
     a.frame = 1;
@@ -63,6 +64,7 @@ void ExpectSame(const Recording& a, const Recording& b) {
     EXPECT_EQ(a.startStrings, b.startStrings);
     EXPECT_EQ(a.startInts, b.startInts);
     EXPECT_EQ(a.joysticks, b.joysticks);
+    EXPECT_EQ(a.sections, b.sections);
     EXPECT_EQ(a.frameCount, b.frameCount);
     ASSERT_EQ(a.frames.size(), b.frames.size());
     for (size_t i = 0; i < a.frames.size(); ++i) {
@@ -110,7 +112,7 @@ std::string DecodeError(const std::string& bytes) {
 TEST(RecordingFile, EveryFieldSurvivesTheFile) {
     const Recording r = Sample();
     const std::string bytes = RecordingFile::Encode(r);
-    EXPECT_EQ(bytes.substr(0, 19), "BEASTBREW-REPLAY 1\n");
+    EXPECT_EQ(bytes.substr(0, 19), "BEASTBREW-REPLAY " + std::to_string(Recording::kVersion) + "\n");
     Recording back;
     std::string error;
     ASSERT_TRUE(RecordingFile::Decode(bytes, back, &error)) << error;
@@ -147,12 +149,14 @@ TEST(RecordingFile, OtherVersionsAndBrokenFilesAreRefusedClearly) {
     struct Case {
         const char* what;
         std::string bytes;
-        const char* message;
+        std::string message;
     };
+    const std::string ours = std::to_string(Recording::kVersion), newer = std::to_string(Recording::kVersion + 1);
     const Case cases[] = {
         {"an older version", WithChecksum("BEASTBREW-REPLAY 0\n" + body.substr(0, body.size() - 8)),
-         "recording format version 0 is older than this build reads (version 1)"},
-        {"a newer version", "BEASTBREW-REPLAY 2\n" + body, "recording format version 2 is newer than this build reads (version 1)"},
+         "recording format version 0 is older than this build reads (version " + ours + ")"},
+        {"a newer version", "BEASTBREW-REPLAY " + newer + "\n" + body,
+         "recording format version " + newer + " is newer than this build reads (version " + ours + ")"},
         {"no version", "BEASTBREW-REPLAY x\n" + body, "not a beastbrew recording"},
         {"another file", "{\"strings\":{}}", "not a beastbrew recording"},
         {"empty", "", "not a beastbrew recording"},

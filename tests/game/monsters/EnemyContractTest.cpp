@@ -227,6 +227,32 @@ TEST_P(DeathAndReturn, RemovesItselfAtRespawnOnceTheWaveIsComplete) {
     EXPECT_EQ(w.scene->MonstersOnScene, 0);
 }
 
+TEST_P(DeathAndReturn, DueBackAsItsWaveIsSwitchedOffItLeavesTheNextWavesCountAlone) {
+    ArenaWorld w;
+    w.Floor();
+    w.scene->lostMonster = 3;
+    GameObject* wave = nullptr;
+    Build(w.te.engine(), [&] { wave = w.te.Create("Wave"); });
+    RespawnPoint* p = w.MakeSpawnPoint({5, 0, 5}, w.Template(GetParam()), true);
+    p->transform()->SetParent(wave->transform());
+    ASSERT_TRUE(p->curMonster);
+    auto* enemy = p->curMonster->GetComponent<DamagMonster>();
+    w.te.Frame(2);
+    const double due = w.te.engine().time() + enemy->RespTime;
+    enemy->SetDamag(1000.f, {});
+    EXPECT_EQ(w.scene->MonstersOnScene, 0);
+    while (w.te.engine().time() + testing_support::TestEngine::kFrame < due - 1e-6) w.te.Frame();
+    // Between two frames the level switches to the next wave: this one goes off (its enemy is
+    // removed at the end of the coming frame) and the next one needs nine, none of them fielded.
+    wave->SetActive(false);
+    w.scene->lostMonster = 9;
+    w.scene->MonstersOnScene = 0;
+    w.te.Frame();
+    EXPECT_EQ(w.scene->MonstersOnScene, 0) << "the old wave's enemy took no place in the new wave";
+    w.te.Frame();
+    EXPECT_EQ(w.CountNamed(KindName(GetParam())), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, DeathAndReturn, ::testing::ValuesIn(AllKinds()),
                          [](const auto& info) { return std::string(KindName(info.param)); });
 

@@ -69,6 +69,43 @@ TEST_F(Charger, WindUpLastsAboutOneSecondThenTheDashHoldsTwoSeconds) {
     EXPECT_FLOAT_EQ(p.monster->curentHP, 100.f) << "reaching the spot without contact hurts no one";
 }
 
+TEST_F(Charger, TheDashEndsAgainstAClosedDoorAndPassesAnOpenOne) {
+    // A door leaf across the way, 3 in front of the player: a solid collider while closed,
+    // switched off while open (as the level's doors do).
+    BoxCollider* leaf = nullptr;
+    Build(te.engine(), [&] {
+        GameObject* door = te.Create("Door");
+        door->transform()->SetPosition({0, 1.5f, 3.f});
+        leaf = door->AddComponent<BoxCollider>();
+        leaf->size = {8.f, 3.f, 0.3f};
+    });
+    for (bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "open");
+        leaf->SetEnabled(closed);
+        p.player->transform()->SetPosition({0, kStand, 0});
+        p.monster->curentHP = 100.f;
+        EnemyRig e = WindingUp();
+        Rush* rush = AsRush(e);
+        ASSERT_TRUE(RunUntil([&] { return rush->rusher; }, 3.5));
+        ASSERT_TRUE(RunUntil([&] { return !rush->rusher; }, 1.0)) << "the dash ends";
+        EXPECT_TRUE(e.agent->enabled());
+        EXPECT_FALSE(rush->rush);
+        if (closed) {
+            EXPECT_GT(e.Position().z, 3.15f) << "still on its own side of the door";
+            EXPECT_LT(e.Position().z, 3.15f + 0.5f) << "it ran up to the door";
+            EXPECT_FLOAT_EQ(p.monster->curentHP, 100.f) << "nothing reached the player";
+            EXPECT_EQ(e.State(), 0) << "the attack ended as at the end of a dash";
+            te.Seconds(0.5);
+            EXPECT_GT(e.Position().z, 3.15f) << "and it stays there";
+        } else {
+            EXPECT_LT(e.Position().z, 2.f) << "through the doorway";
+            EXPECT_LT(p.monster->curentHP, 100.f) << "the run met the player";
+        }
+        engine::Destroy(e.enemy->gameObject());
+        te.Frame();
+    }
+}
+
 TEST_F(Charger, WindUpTakesAboutOneSecondWhateverTheFrameRate) {
     for (double frame : {1.0 / 60.0, 1.0 / 30.0, 1.0 / 20.0}) {
         SCOPED_TRACE(1.0 / frame);

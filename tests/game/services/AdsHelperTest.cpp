@@ -230,6 +230,40 @@ TEST(AdsHelper, RewardedCallbackMayStartTheNextOfferFromInsideTheAnswer) {
     EXPECT_TRUE(h->RewardedCB);  // the new offer's callback survives the first answer
 }
 
+// Every report names the placement of the offer it belongs to, even when another offer asks before
+// the report has been sent (its connectivity check answers frames later) or asks from inside the
+// answer of the ad before it.
+TEST(AdsHelper, EachReportKeepsThePlacementOfTheOfferThatAsked) {
+    ServicesFixture f;
+    AdsHelper* h = f.InitHelper();
+    auto placements = [&](const char* event) {
+        std::vector<std::string> out;
+        for (const auto& e : f.Named(event)) {
+            const auto* p = e.parameters.Find("placement");
+            out.push_back(p ? std::get<std::string>(*p) : "(none)");
+        }
+        return out;
+    };
+    // Two offers ask in the same frame; the second one shows its ad.
+    EXPECT_TRUE(h->IsRewardedReady("Get potion"));
+    ASSERT_TRUE(h->IsRewardedReady("ChestX3"));
+    std::vector<bool> answers;
+    h->ShowRewarded([&](bool r) {
+        answers.push_back(r);
+        // The granted reward leads straight to the next offer.
+        h->IsRewardedReady("PiggyBank");
+    });
+    // Another offer asks while the ad plays, before the start report has gone out.
+    h->IsRewardedReady("Full Hp");
+    const auto& b = f.ads.behaviour;
+    f.t.Seconds(b.displayDelay + b.rewardedDisplayTime + 0.5);
+    ASSERT_EQ(answers, std::vector<bool>{true});
+    f.SettleChecks();
+    EXPECT_EQ(placements(AdReports::kAvailable), (std::vector<std::string>{"Get potion", "ChestX3", "Full Hp", "PiggyBank"}));
+    EXPECT_EQ(placements(AdReports::kStarted), std::vector<std::string>{"ChestX3"});
+    EXPECT_EQ(placements(AdReports::kWatch), std::vector<std::string>{"ChestX3"});
+}
+
 TEST(AdsHelper, ShowRewardedWithoutCallbackOrWithoutAnAdDoesNothing) {
     ServicesFixture f;
     AdsHelper* h = f.InitHelper(false);

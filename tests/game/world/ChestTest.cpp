@@ -183,6 +183,16 @@ TEST_F(ChestWave, SwitchingTheWaveOffClosesTheChestAgain) {
     EXPECT_TRUE(PanelShown());
 }
 
+TEST_F(ChestWave, AChestWhoseWaveIsOffIgnoresOtherWavesCompletions) {
+    wave->SetActive(false);  // the game has moved on to another wave
+    w.scene->FinishWaveComplite.Raise();
+    EXPECT_FALSE(arrow->activeSelf()) << "another wave's completion is not this chest's";
+    wave->SetActive(true);  // the waves come round to this one
+    EXPECT_FALSE(arrow->activeSelf());
+    w.scene->FinishWaveComplite.Raise();
+    EXPECT_TRUE(arrow->activeSelf()) << "its own completion lights it";
+}
+
 TEST_F(ChestWave, AChestRemovedAfterSeveralEnablesLeavesNoListenerBehind) {
     for (int i = 0; i < 3; ++i) {
         wave->SetActive(false);
