@@ -90,12 +90,15 @@ void SaveLoadSystem::Load() {
         return;
     }
     std::string error;
+    SaveLoadData::ReadReport report;
     // The boxes' setters run while the text is read, but request no save: nothing is written
     // until the first real change.
-    auto loaded = SaveLoadData::FromJson(text, &error);
+    auto loaded = SaveLoadData::FromJson(text, &error, &report);
     if (!loaded) {
         KeepUnreadable(text, error);
         loaded = std::make_unique<SaveLoadData>();
+    } else if (report.clamped > 0) {
+        KeepClamped(text, report);
     }
     data_ = std::move(loaded);
 }
@@ -126,6 +129,13 @@ void SaveLoadSystem::MoveOldKeptTextsOut() {
         if (key.rfind(UnreadableKey, 0) == 0) keys.push_back(key);
     for (const std::string& key : keys)
         if (store.KeepAside(UnreadableKey, store.GetString(key))) store.DeleteKey(key);
+}
+
+void SaveLoadSystem::KeepClamped(const std::string& text, const SaveLoadData::ReadReport& report) {
+    const std::string where = KeepText(text);
+    Log::Warning("SaveLoadSystem - the saved record under \"" + std::string(DataKey) +
+                 "\" holds values the game cannot use, moved to the nearest usable ones (" + report.Summary() +
+                 "); the original text is kept " + where);
 }
 
 void SaveLoadSystem::Save() {

@@ -15,6 +15,9 @@
 // A stored text that cannot be read is kept in a file of its own beside the preference file
 // (named after UnreadableKey) and the game starts from a fresh record, so neither the old progress
 // nor the start-up is lost; only when no such file can be made does it stay in the store.
+//
+// A text holding values outside the ranges the game can use loads with those values moved into
+// range, and its original is kept aside the same way.
 #include <memory>
 #include <string>
 
@@ -76,6 +79,7 @@ private:
     void MoveOldKeptTextsOut();
     void OnQuitting();
     void OnPausing(bool paused);
+    void KeepClamped(const std::string& text, const SaveLoadData::ReadReport& report);
 
     std::unique_ptr<SaveLoadData> data_;
     float delay_ = 0.f;

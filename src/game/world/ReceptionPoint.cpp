@@ -1,3 +1,4 @@
+#include "game/save/RecordLimits.h"
 #include "game/world/ReceptionPoint.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ StoredValue<int>* Carried(GameData& g, ResType t) {
 void SetShown(const Ref<GameObject>& obj, bool on) {
     if (obj) obj->SetActive(on);
 }
-std::string Whole(float v) { return std::to_string(static_cast<int>(v)); }
+std::string Whole(float v) { return std::to_string(record_limits::WholeCount(v)); }
 }  // namespace
 
 void ReceptionPoint::SetText(const Ref<Text>& label, const std::string& s) {
@@ -137,9 +138,9 @@ void ReceptionPoint::AddResourses(int i) {
         // The caller has already taken the coins from the purse; the payment that empties it is
         // not credited.
         if (g.Coins.Value() > 0) {
-            curentResourses += i;
+            curentResourses = record_limits::Add(curentResourses, i);
             SetCostText();
-            WorldLinks::Set(g.ReceptonPointsCoin, id, WorldLinks::At(g.ReceptonPointsCoin, id) + i);
+            WorldLinks::Set(g.ReceptonPointsCoin, id, record_limits::Add(WorldLinks::At(g.ReceptonPointsCoin, id), i));
             SLS::Save();
         }
         if (curentResourses < cost) return;
@@ -178,7 +179,7 @@ void ReceptionPoint::StartMakeIfIdle() {
 void ReceptionPoint::SaveCount() {
     if (!IsPartKind(curentType)) return;
     GameData& g = SLS::Data().Game;
-    Store(g, curentType)->SetValue(static_cast<int>(curRes));
+    Store(g, curentType)->SetValue(record_limits::WholeCount(curRes));
     Fill(g, curentType)->SetValue(totalTime);
 }
 
@@ -204,7 +205,7 @@ void ReceptionPoint::CompletePotion() {
         WorldLinks::ShowLight(2);
     }
     MarkReady();
-    g.MakeBottels.SetValue(g.MakeBottels.Value() + 1);
+    g.MakeBottels.SetValue(record_limits::Add(g.MakeBottels.Value(), 1));
     if (g.MakeBottels.Value() == 1) {
         WorldLinks::ShowMassage("获取药水");
         if (s) s->CanSpawn = true;

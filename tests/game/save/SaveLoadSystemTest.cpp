@@ -10,6 +10,7 @@
 #include "engine/input/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/save/RecordLimits.h"
 #include "game/save/SLS.h"
 #include "game/save/SaveLoadSystem.h"
 
@@ -347,4 +348,69 @@ TEST_F(SaveSystem, EndingTheEngineFlushesThePendingWriteToTheFile) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Game.Coins.Value(), 77);
     std::filesystem::remove(path);
+}
+
+namespace {
+// The places a text was kept aside under (the test store has no file, so they are kept in
+// memory), besides the store's own keys other than "Data" that hold exactly this text.
+std::vector<std::string> KeysHolding(const std::string& text) {
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : PlayerPrefs::store().strings())
+        if (k != SaveLoadSystem::DataKey && v == text) keys.push_back(k);
+    for (const auto& [tag, kept] : PlayerPrefs::store().keptInMemory())
+        if (kept == text) keys.push_back(tag);
+    return keys;
+}
+}  // namespace
+
+TEST_F(SaveSystem, ARecordTooDeepToReadIsKeptAsideAndTheGameStartsFresh) {
+    engine::LogCapture log;
+    const std::string deep = R"({"Game":{"X":)" + std::string(100000, '[') + std::string(100000, ']') +
+                             R"(,"Coins":{"Value":3}}})";
+    PlayerPrefs::SetString("Data", deep);
+    Boot();
+    EXPECT_EQ(Game().Coins.Value(), 0);
+    EXPECT_EQ(KeysHolding(deep).size(), 1u);
+    EXPECT_EQ(log.Count("cannot be read (the text nests deeper than a record can"), 1);
+    // The next start finds a readable record once the fresh one has been saved.
+    Game().Coins.SetValue(2);
+    t.Frame();
+    EXPECT_EQ(SaveLoadData::FromJson(Stored())->Game.Coins.Value(), 2);
+}
+
+TEST_F(SaveSystem, ValuesOutOfRangeLoadMovedIntoRangeWithOneLineAndTheOriginalKept) {
+    engine::LogCapture log;
+    const std::string text =
+        R"({"Game":{"Coins":{"Value":-40},"Level":{"Value":3},"WaveCounts":[1,2147483647,3],"AntStation":{"Value":2147483647}}})";
+    PlayerPrefs::SetString("Data", text);
+    Boot();
+    EXPECT_EQ(Game().Coins.Value(), 0);
+    EXPECT_EQ(Game().Level.Value(), 3);
+    EXPECT_EQ(Game().WaveCounts, (std::vector<int>{1, record_limits::kMaxStageWaves, 3}));
+    EXPECT_EQ(Game().AntStation.Value(), record_limits::kMaxCount);
+    EXPECT_EQ(KeysHolding(text).size(), 1u);
+    EXPECT_EQ(log.Count("holds values the game cannot use"), 1);
+    EXPECT_EQ(log.Count("Game.Coins.Value -40 -> 0, Game.WaveCounts[1] 2147483647 -> 10, Game.AntStation.Value"), 0)
+        << "members are listed in record order";
+    EXPECT_EQ(log.Count("Game.Coins.Value -40 -> 0, Game.AntStation.Value 2147483647 -> 100000000, "
+                        "Game.WaveCounts[1] 2147483647 -> 10"),
+              1);
+    EXPECT_EQ(log.Count("the original text is kept"), 1);
+    // Nothing is written until the game changes something; then the usable values are stored.
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(Stored(), text);
+    Game().Ant.SetValue(1);
+    t.Frame();
+    auto back = SaveLoadData::FromJson(Stored());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Game.Coins.Value(), 0);
+    EXPECT_EQ(back->Game.WaveCounts[1], record_limits::kMaxStageWaves);
+}
+
+TEST_F(SaveSystem, AUsableRecordIsNotKeptAside) {
+    engine::LogCapture log;
+    PlayerPrefs::SetString("Data", SaveLoadData().ToJson());
+    Boot();
+    EXPECT_TRUE(KeysHolding(SaveLoadData().ToJson()).empty());
+    EXPECT_EQ(log.Count("SaveLoadSystem"), 0);
 }
