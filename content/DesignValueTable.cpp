@@ -1,15 +1,13 @@
 #include "content/DesignValueTable.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/SafeFile.h"
 
 namespace {
 
@@ -220,37 +218,22 @@ std::string Set(const Binding& b, const Json& j, DesignValues& values) {
     return name + " has an unknown kind";
 }
 
-// Reads at most kMaxFileBytes of a regular file; false with a message otherwise.
-bool ReadRegularFile(const std::string& path, std::string& text, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot open the values file " + path;
-        return false;
+// Reads at most kMaxFileBytes of a regular file through the engine's reader, which looks at the
+// path before opening it (a device is never opened, a FIFO never waited on); false with a message
+// naming the path otherwise.
+bool ReadValuesFile(const std::string& path, std::string& text, std::string& error) {
+    engine::FileText file = engine::ReadRegularFile(path, DesignValueTable::kMaxFileBytes);
+    using S = engine::FileText::Status;
+    switch (file.status) {
+        case S::Read: text = std::move(file.text); return true;
+        case S::Missing: error = "cannot open the values file " + path + ": it does not exist"; return false;
+        case S::TooLarge:
+            error = "the values file " + path + " is larger than " + std::to_string(DesignValueTable::kMaxFileBytes / 1024) + " KB";
+            return false;
+        case S::NotRegular: error = "the values file " + file.error; return false;
+        case S::Failed: error = "cannot read the values file: " + file.error; return false;
     }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    if (!ok || !S_ISREG(st.st_mode)) error = "the values file " + path + " is not a regular file";
-    else if (static_cast<size_t>(st.st_size) > DesignValueTable::kMaxFileBytes)
-        error = "the values file " + path + " is larger than " + std::to_string(DesignValueTable::kMaxFileBytes / 1024) + " KB";
-    ok = ok && error.empty();
-    char buffer[8192];
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            error = "cannot read the values file " + path;
-            ok = false;
-        } else if (n == 0) {
-            break;
-        } else {
-            text.append(buffer, static_cast<size_t>(n));
-            if (text.size() > DesignValueTable::kMaxFileBytes) {
-                error = "the values file " + path + " is larger than " + std::to_string(DesignValueTable::kMaxFileBytes / 1024) + " KB";
-                ok = false;
-            }
-        }
-    }
-    ::close(fd);
-    return ok;
+    return false;
 }
 
 Json ValueJson(const DesignValues& values, const Binding& b) {
@@ -357,7 +340,7 @@ bool DesignValueTable::ApplyFile(const std::string& path, DesignValues& values, 
                                  std::string* canonical) {
     errors.clear();
     std::string text, error;
-    if (!ReadRegularFile(path, text, error)) {
+    if (!ReadValuesFile(path, text, error)) {
         errors.push_back(error);
         return false;
     }

@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "content/DesignValueTable.h"
+#include "engine/platform/PreferenceStore.h"
 #include "model/PlayBoot.h"
 #include "window/PlayOptions.h"
 #include "window/PlayWindow.h"
@@ -48,6 +49,14 @@ int main(int argc, char** argv) {
     }
     if (!o.screenshot.empty() && o.seconds <= 0) {
         std::fprintf(stderr, "beastbrew-play: --screenshot needs --seconds\n");
+        return 2;
+    }
+    // A preference path that cannot be used (not a regular file, not readable) stops the game
+    // before a window opens: playing on would lose every bit of progress. It is only looked at
+    // here, so nothing is moved or written.
+    if (const engine::PreferenceStore check(o.prefs, engine::PreferenceStore::Access::Inspect); check.problem()) {
+        std::fprintf(stderr, "beastbrew-play: the preference file cannot be used: %s; nothing was played or written\n",
+                     check.problem()->c_str());
         return 2;
     }
     play::PlayWindow window(o);

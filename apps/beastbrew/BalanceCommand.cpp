@@ -20,6 +20,7 @@
 #include "BalanceReport.h"
 #include "content/DesignValueTable.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/SafeFile.h"
 
 namespace {
 
@@ -32,15 +33,9 @@ struct Job {
     fs::path out, events, prefs, err;
 };
 
+// A game's own output file, read only when it is a regular file below the cap; empty otherwise.
 std::string ReadText(const fs::path& p, size_t cap) {
-    std::ifstream in(p, std::ios::binary);
-    std::string text;
-    char buffer[65536];
-    while (in && text.size() <= cap) {
-        in.read(buffer, sizeof buffer);
-        text.append(buffer, static_cast<size_t>(in.gcount()));
-    }
-    return text;
+    return engine::ReadRegularFile(p.string(), cap, engine::Links::Refuse).text;
 }
 
 // Starts `self run ...` for one game with its output in the job's files; the process id, or -1.
@@ -53,11 +48,22 @@ pid_t Start(const std::string& self, const Job& job, const BalanceSet& set) {
         args.push_back("--values");
         args.push_back(set.valuesFile);
     }
+    // The output files are opened here, before the fork: only regular files, never through a link.
+    std::string error;
+    const int out = engine::OpenRegularForWriting(job.out.string(), engine::WriteMode::Truncate, &error);
+    const int err = out < 0 ? -1 : engine::OpenRegularForWriting(job.err.string(), engine::WriteMode::Truncate, &error);
+    if (out < 0 || err < 0) {
+        if (out >= 0) ::close(out);
+        std::fprintf(stderr, "\nbalance: %s\n", error.c_str());
+        errno = 0;
+        return -1;
+    }
     const pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    const int out = ::open(job.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int err = ::open(job.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0 || err < 0) ::_exit(126);
+    if (pid != 0) {
+        ::close(out);
+        ::close(err);
+        return pid;
+    }
     ::dup2(out, 1);
     ::dup2(err, 2);
     std::vector<char*> argv;
@@ -109,7 +115,7 @@ bool PlayAll(const std::string& self, const std::vector<Job>& jobs, const std::v
             fs::remove(job.events, ec);
             const pid_t pid = Start(self, job, sets[job.set]);
             if (pid < 0) {
-                std::fprintf(stderr, "balance: cannot start a game: %s\n", std::strerror(errno));
+                if (errno != 0) std::fprintf(stderr, "balance: cannot start a game: %s\n", std::strerror(errno));
                 return false;
             }
             running[pid] = &job;

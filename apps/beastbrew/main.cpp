@@ -94,7 +94,11 @@ bool ResetRecord(const std::string& path) {
     const std::optional<std::string> backup = KeepBackup(path);
     if (!backup) return false;
     PreferenceStore store(path);
-    if (store.problem()) return false;  // the store has said why
+    if (store.problem()) {
+        std::fprintf(stderr, "beastbrew: the preference file cannot be used: %s; nothing was changed\n",
+                     store.problem()->c_str());
+        return false;
+    }
     if (!store.HasKey(SaveLoadSystem::DataKey)) {
         std::printf("no saved record in %s\n", path.c_str());
         return true;
@@ -165,6 +169,18 @@ void Watch() {
 int Run(RunOptions o) {
     ReplayRunMode mode(o.mode);
     if (!mode.Load()) return 2;
+    // The events file is checked (and a new one made) before anything plays or is written, so a
+    // path that cannot take the events stops the run instead of losing them silently.
+    if (!o.events.empty()) {
+        std::string error;
+        const int fd = OpenRegularForWriting(o.events, WriteMode::Append, &error);
+        if (fd < 0) {
+            std::fprintf(stderr, "beastbrew: the events file cannot be used: %s; nothing was played or written\n",
+                         error.c_str());
+            return 2;
+        }
+        ::close(fd);
+    }
     if (mode.replaying()) o.seconds = std::numeric_limits<double>::infinity();  // the recording ends it
     else if (!o.prefsGiven) o.prefs = FreshPrefsPath();
     else if (o.fresh && !ResetRecord(o.prefs)) return 1;

@@ -3,11 +3,14 @@
 // and a file with an unknown name, a value of the wrong kind or out of range, or a file that is not
 // a small regular JSON object, is refused whole with a message naming the fault.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -170,6 +173,36 @@ TEST(DesignValues, OnlyASmallRegularFileIsRead) {
     }
     fs::remove(big);
     fs::remove(fifo);
+}
+
+// A device or FIFO named as the values file is refused by its kind without ever being opened:
+// opening a device may do something by itself, and opening a FIFO waits for a writer.
+TEST(DesignValues, AValuesPathThatIsNoRegularFileIsNeverOpened) {
+    const fs::path dir = fs::temp_directory_path() / ("beastbrew-values-nodes-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::pair<const char*, std::function<bool(const fs::path&)>> nodes[] = {
+        {"a FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+        {"a character device", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; }},
+    };
+    for (const auto& [kind, make] : nodes) {
+        const fs::path node = dir / "values.json";
+        fs::remove(node);
+        if (!make(node)) {
+            std::printf("(cannot make %s here: that case is skipped)\n", kind);
+            continue;
+        }
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(::inotify_add_watch(watch, node.c_str(), IN_OPEN | IN_DONT_FOLLOW), 0);
+        DesignValues v;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(DesignValueTable::ApplyFile(node.string(), v, errors)) << kind;
+        ASSERT_EQ(errors.size(), 1u) << kind;
+        EXPECT_NE(errors[0].find(node.string() + " is " + kind + ", not a regular file"), std::string::npos) << errors[0];
+        char events[4096];
+        EXPECT_LE(::read(watch, events, sizeof events), 0) << kind << " was opened";
+        ::close(watch);
+    }
+    fs::remove_all(dir);
 }
 
 TEST(DesignValues, TheLevelIsBuiltWithItsEnginesValues) {

@@ -1,13 +1,15 @@
-// The runner on hostile paths and arguments, as a user would meet them: a preference path that
-// is a FIFO, a device or a folder is refused with a clear line and a non-zero exit by every
+// The runner on hostile paths and arguments, as a user would meet them: a preference, values or
+// events path that is a FIFO, a device or a folder is refused with a clear line and a non-zero exit by every
 // command, and nothing is renamed or written; `save show` only looks; numbers outside an
 // option's range are refused naming the range; recordings hold no settings value and one that
 // cannot be played is refused before it plays. Device nodes are made with mknod in the scratch
 // folder, never taken from /dev.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -51,22 +53,28 @@ TEST(RunnerFiles, APreferencePathThatIsNotARegularFileIsRefusedAndLeftAlone) {
             std::printf("(cannot make %s here: that case is skipped)\n", n.kind);
             continue;
         }
+        // A reader holds the FIFO open, so a writer that opened it anyway would not hang the test
+        // but write into it (and be seen below).
+        const int reader = i == 0 ? ::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
         const auto before = Identity(node);
         const std::string p = node.string();
         const std::string says = p + " is " + n.kind + ", not a regular file";
         struct Command {
             std::vector<std::string> args;
             int exitCode;
-            bool plays = false;  // the node is an output of a run that plays
+            bool plays = false;    // the node is an output of a run that plays
+            bool oneLine = false;  // the refusal is the only line on standard error
         };
         const std::string prefs = (s / "prefs.json").string();
         const std::vector<Command> commands = {
-            {{"run", "--prefs", p, "--seconds", "2", "--offline"}, 2},
-            {{"run", "--prefs", p, "--seconds", "2", "--offline", "--fresh"}, 1},
-            {{"save", "show", "--prefs", p}, 1},
-            {{"save", "reset", "--prefs", p}, 1},
-            {{"snapshot", "--prefs", p, "--seconds", "0"}, 2},
-            {{"replay", p, "--check"}, 2},
+            {{"run", "--prefs", p, "--seconds", "2", "--offline"}, 2, false, true},
+            {{"run", "--prefs", p, "--seconds", "2", "--offline", "--fresh"}, 1, false, true},
+            {{"save", "show", "--prefs", p}, 1, false, true},
+            {{"save", "reset", "--prefs", p}, 1, false, true},
+            {{"snapshot", "--prefs", p, "--seconds", "0"}, 2, false, true},
+            {{"replay", p, "--check"}, 2, false, true},
+            {{"run", "--prefs", prefs, "--seconds", "2", "--offline", "--values", p}, 2},
+            {{"run", "--prefs", prefs, "--seconds", "2", "--offline", "--events", p}, 2, false, true},
             {{"run", "--prefs", prefs, "--seconds", "2", "--offline", "--record", p}, 1, true},
             {{"run", "--prefs", prefs, "--seconds", "2", "--offline", "--dump-frame", "3", p}, 0, true},
         };
@@ -79,10 +87,51 @@ TEST(RunnerFiles, APreferencePathThatIsNotARegularFileIsRefusedAndLeftAlone) {
             if (!c.plays) {
                 EXPECT_TRUE(r.events().empty()) << line << ": nothing is played";
             }
+            if (c.oneLine) {
+                EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << line << ": one line\n" << r.err;
+            }
             EXPECT_EQ(Identity(node), before) << line;
             EXPECT_EQ(Names(home), names) << line;
+            if (reader >= 0) {
+                char byte;
+                EXPECT_LT(::read(reader, &byte, 1), 1) << line << ": nothing is written into the FIFO";
+            }
         }
+        if (reader >= 0) ::close(reader);
     }
+}
+
+// The events file is appended to only when it is a regular file: a new one is private to the
+// user, an existing one keeps its lines, and a link is never followed (its target is left alone).
+TEST(RunnerFiles, TheEventsFileIsOnlyEverARegularFile) {
+    const Scratch s("events");
+    const std::string prefs = (s / "prefs.json").string();
+    auto run = [&](const fs::path& events, const std::string& tag) {
+        return RunBeastbrew({"run", "--prefs", prefs, "--seconds", "3", "--offline", "--events", events.string()}, s.dir(), tag);
+    };
+    const fs::path fresh = s / "new.jsonl";
+    const Ran made = run(fresh, "new");
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    struct stat st {};
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::string first = ReadFile(fresh);
+    EXPECT_FALSE(first.empty());
+    const Ran again = run(fresh, "again");
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const std::string both = ReadFile(fresh);
+    EXPECT_GT(both.size(), first.size());
+    EXPECT_EQ(both.compare(0, first.size(), first), 0) << "the earlier lines are kept";
+
+    const fs::path target = s / "elsewhere.txt", link = s / "link.jsonl";
+    WriteFile(target, "not the game's\n");
+    fs::create_symlink(target, link);
+    const Ran linked = run(link, "link");
+    EXPECT_EQ(linked.exitCode, 2);
+    EXPECT_NE(linked.err.find(link.string() + " is a symbolic link, not a regular file"), std::string::npos) << linked.err;
+    EXPECT_TRUE(linked.events().empty()) << "nothing is played";
+    EXPECT_EQ(ReadFile(target), "not the game's\n");
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 TEST(RunnerFiles, SaveShowOnlyInspects) {

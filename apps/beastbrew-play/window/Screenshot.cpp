@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include <stb_image_write.h>
 
+#include "engine/platform/SafeFile.h"
 #include "window/GlHeaders.h"
 
 namespace play {
@@ -65,16 +64,20 @@ bool Screenshot::Save(const std::string& png, int width, int height, const Scene
         std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row), row,
                     flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
     for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the window is opaque
-    const std::filesystem::path path(png);
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    if (!stbi_write_png(png.c_str(), width, height, 4, flipped.data(), static_cast<int>(row))) {
-        std::fprintf(stderr, "beastbrew-play: cannot write %s\n", png.c_str());
+    // Both files are written whole through SafeFile: a link or a device at either path is never
+    // written through, and a reader never sees half a picture.
+    std::string bytes;
+    auto collect = [](void* into, void* data, int size) {
+        static_cast<std::string*>(into)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    std::string error;
+    if (!stbi_write_png_to_func(collect, &bytes, width, height, 4, flipped.data(), static_cast<int>(row)) ||
+        !engine::WriteFileAtomically(png, bytes, &error)) {
+        std::fprintf(stderr, "beastbrew-play: cannot write %s%s%s\n", png.c_str(), error.empty() ? "" : ": ", error.c_str());
         return false;
     }
-    std::ofstream note(png + ".json");
-    note << Note(width, height, scene, ui, gameTime).dump(2) << "\n";
-    if (!note) {
-        std::fprintf(stderr, "beastbrew-play: cannot write %s.json\n", png.c_str());
+    if (!engine::WriteFileAtomically(png + ".json", Note(width, height, scene, ui, gameTime).dump(2) + "\n", &error)) {
+        std::fprintf(stderr, "beastbrew-play: cannot write %s.json: %s\n", png.c_str(), error.c_str());
         return false;
     }
     return true;

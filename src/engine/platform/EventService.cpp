@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SafeFile.h"
 
 namespace engine {
 
@@ -46,7 +47,10 @@ bool EventService::AppendToFile(const std::vector<EventRecord>& records) {
         text += r.ToJsonLine();
         text += '\n';
     }
-    const int fd = ::open(eventsFile_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // Only a regular file (new ones private to the user), never through a link or into a device
+    // or FIFO.
+    std::string refused;
+    const int fd = OpenRegularForWriting(eventsFile_, WriteMode::Append, &refused);
     bool ok = fd >= 0;
     const char* p = text.data();
     size_t left = text.size();
@@ -64,7 +68,7 @@ bool EventService::AppendToFile(const std::vector<EventRecord>& records) {
     if (fd >= 0 && ::close(fd) != 0) ok = false;
     if (!ok && !fileFailureLogged_) {
         // Once per service: a full disk must not flood the log every flush.
-        Log::Warning("Events file " + eventsFile_ + " could not be written: " + std::strerror(err));
+        Log::Warning("Events file " + eventsFile_ + " could not be written: " + (fd < 0 ? refused : std::strerror(err)));
         fileFailureLogged_ = true;
     }
     return ok;

@@ -17,11 +17,9 @@ void PreferenceStore::Load() {
         case FileText::Status::Missing: return;  // no file yet: an empty store
         case FileText::Status::NotRegular:
         case FileText::Status::Failed:
+            // Not logged: whoever opened the store reports problem() in its own words, once.
             problem_ = file.error;
             keepOff_ = true;
-            if (access_ == Access::ReadWrite)
-                Log::Error("Preference file " + path_ + " cannot be used (" + file.error +
-                           "); nothing is read from it, moved or written");
             return;
         case FileText::Status::TooLarge: SetAsideUnreadable(file.error); return;
         case FileText::Status::Read: break;

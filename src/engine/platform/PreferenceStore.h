@@ -7,7 +7,8 @@
 //     its own (reported in the log) and the store starts empty; when it cannot be moved, the store
 //     starts empty and never saves over it;
 //   - a path that is not a regular file (a directory, device, FIFO, socket or link), or a file that
-//     cannot be read at all, is refused: problem() says why, and nothing is ever moved or written.
+//     cannot be read at all, is refused: problem() says why (the store logs nothing about it; its
+//     owner tells the user once), and nothing is ever moved or written.
 // An inspecting store (Access::Inspect) reads the same way but never moves, renames or writes.
 #include <cstdint>
 #include <map>

@@ -182,6 +182,47 @@ FileText ReadRegularFile(const std::string& path, size_t maxBytes, Links links) 
     return r;
 }
 
+int OpenRegularForWriting(const std::string& path, WriteMode mode, std::string* error) {
+    auto fail = [&](std::string what) {
+        if (error) *error = std::move(what);
+        return -1;
+    };
+    IgnoreFileSizeSignal();
+    // Looked at before it is opened: opening a device may do something by itself.
+    if (const std::string kind = NonRegularKind(path); !kind.empty())
+        return fail(path + " is " + kind + ", not a regular file");
+    // Not truncated on open: only once the open file is known to be a regular one.
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                              (mode == WriteMode::Append ? O_APPEND : 0),
+                          0600);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ELOOP) return fail(path + " is a symbolic link, not a regular file");
+        if (e == ENXIO) return fail(path + " is a FIFO, not a regular file");
+        return fail("cannot open " + path + " for writing: " + Errno(e));
+    }
+    // The path may name something else by now; the open file is what counts.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return fail("cannot open " + path + " for writing: " + Errno(e));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(path + " is " + KindOf(st.st_mode) + ", not a regular file");
+    }
+    if (mode == WriteMode::Truncate && ::ftruncate(fd, 0) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return fail("cannot empty " + path + ": " + Errno(e));
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error) {
     std::string message;
     auto fail = [&](std::string what) {

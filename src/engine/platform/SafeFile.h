@@ -44,6 +44,13 @@ std::string NonRegularKind(const std::string& path);
 // the old file is then untouched and no temporary file is left behind.
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error = nullptr);
 
+// Opens a regular file for writing, created with mode 0600 when it does not exist, never through
+// a link: Append writes at its end, Truncate empties it first. A path that names a directory,
+// device, FIFO, socket or link is not opened (a FIFO cannot make the open wait for a reader).
+// Returns the open descriptor (closed on exec), or -1 with *error naming the path.
+enum class WriteMode { Append, Truncate };
+int OpenRegularForWriting(const std::string& path, WriteMode mode, std::string* error);
+
 // Moves the regular file at path to "<path>.<tag>-<stamp>" (stamp: seconds since 1970), or to
 // that name with "-2", "-3", ... when it is taken. Returns the new path; nullopt with *error
 // (saying that nothing was moved) when path is not a regular file or the move fails.

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -95,6 +96,22 @@ std::pair<mode_t, ino_t> Identity(const std::string& path) {
     if (::lstat(path.c_str(), &st) != 0) return {0, 0};
     return {st.st_mode & S_IFMT, st.st_ino};
 }
+
+// Sees whether anything opens the watched paths (a link itself, not what it points to).
+class OpenWatch {
+public:
+    explicit OpenWatch(const std::vector<std::string>& paths) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        for (const std::string& p : paths) ::inotify_add_watch(fd_, p.c_str(), IN_OPEN | IN_DONT_FOLLOW);
+    }
+    ~OpenWatch() { ::close(fd_); }
+    bool Opened() const {
+        char events[4096];
+        return ::read(fd_, events, sizeof events) > 0;
+    }
+
+private:
+    int fd_;
+};
 
 // Runs fn in a child process and returns its exit status (as waitpid reports it).
 int InChild(const std::function<int()>& fn) {
@@ -350,4 +367,53 @@ TEST(SafeFile, TemporariesOfKilledWritersAreCleared) {
                                                   ".prefs.json.tmp-longer-name", ".prefs.json.tmp-Link00"}));
     const PreferenceStore inspect(file, PreferenceStore::Access::Inspect);
     EXPECT_EQ(dir.Names().size(), 5u);
+}
+
+TEST(SafeFile, TheWriterOpensOnlyRegularFilesAndNeverThroughALink) {
+    for (const Node& n : Nodes()) {
+        Scratch dir;
+        const std::string p = dir / "events.jsonl";
+        if (!n.make(p)) {
+            std::printf("(no %s here: that case is skipped)\n", n.kind);
+            continue;
+        }
+        const auto before = Identity(p);
+        const auto names = dir.Names();
+        const bool linked = fs::exists(p + ".target");
+        const std::string targetText = linked ? Read(p + ".target") : "";
+        for (WriteMode mode : {WriteMode::Append, WriteMode::Truncate}) {
+            const OpenWatch watch({p, p + ".target"});
+            std::string error;
+            const int fd = OpenRegularForWriting(p, mode, &error);
+            EXPECT_LT(fd, 0) << n.kind;
+            if (fd >= 0) ::close(fd);
+            EXPECT_NE(error.find(p + " is a " + std::string(n.kind) + ", not a regular file"), std::string::npos) << error;
+            EXPECT_FALSE(watch.Opened()) << n.kind << ": it is not even opened";
+        }
+        EXPECT_EQ(Identity(p), before) << n.kind;
+        EXPECT_EQ(dir.Names(), names) << n.kind;
+        if (linked) {
+            EXPECT_EQ(Read(p + ".target"), targetText);
+        }
+    }
+}
+
+TEST(SafeFile, TheWriterMakesPrivateFilesAppendsAndTruncates) {
+    Scratch dir;
+    const std::string p = dir / "out.txt";
+    auto write = [&](WriteMode mode, const std::string& text) {
+        std::string error;
+        const int fd = OpenRegularForWriting(p, mode, &error);
+        ASSERT_GE(fd, 0) << error;
+        EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(fd);
+    };
+    write(WriteMode::Append, "one\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    write(WriteMode::Append, "two\n");
+    EXPECT_EQ(Read(p), "one\ntwo\n");
+    write(WriteMode::Truncate, "three\n");
+    EXPECT_EQ(Read(p), "three\n");
 }
