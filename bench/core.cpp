@@ -1,29 +1,12 @@
 // Frame cost of the engine core: N active objects, each with an updating component and a routine
-// waiting on a timer, and the cost of resuming a routine next to a virtual Update call. Heap
-// allocations are counted by replacing the global allocator, so a steady-state frame can be checked
-// to allocate nothing.
+// waiting on a timer, and the cost of resuming a routine next to a virtual Update call. Every heap
+// allocation of the program is counted (CountAllocations.h), so a steady-state frame can be
+// checked to allocate nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "bench/CountAllocations.h"
 #include "engine/core/Core.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// The replacement pair below is matched (malloc/free); the warning does not see through it.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -68,13 +51,13 @@ void BM_Frame(benchmark::State& state) {
         t->StartRoutine(t->Wait());
     }
     w.engine.RunFrames(30, kFrame);  // reach the steady state
-    long long allocsBefore = gAllocations.load();
+    long long allocsBefore = alloc_count::count();
     long long frames = 0;
     for (auto _ : state) {
         w.engine.Step(kFrame);
         ++frames;
     }
-    long long allocs = gAllocations.load() - allocsBefore;
+    long long allocs = alloc_count::count() - allocsBefore;
     state.counters["s_per_object"] =
         benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);

@@ -92,10 +92,11 @@ bool AutoPilot::HandleScreens() {
         return true;
     }
     // Offers that stay up while the player walks on: decide once, then go on playing.
-    for (auto [form, button] : {std::pair{"GatePanel", "GetMoney"}, {"PiggyBankPanel", "Open"},
-                                {"ResouresChestPanel", "StartAds"}, {"ColbaPlace", "GetMoney"}}) {
+    static const std::pair<std::string, const char*> kOffers[] = {
+        {"GatePanel", "GetMoney"}, {"PiggyBankPanel", "Open"}, {"ResouresChestPanel", "StartAds"}, {"ColbaPlace", "GetMoney"}};
+    for (const auto& [form, button] : kOffers) {
         if (BotEyes::FormShown(form)) {
-            Decide(form, button);
+            Decide(form.c_str(), button);
             return false;
         }
     }
@@ -316,7 +317,8 @@ bool AutoPilot::Recover() {
 void AutoPilot::Farm() {
     // The kinds worth gathering: their reception point is open and their zone can be reached; the
     // strongest first, as many as there are slots to fill.
-    std::vector<ResType> wanted;
+    std::vector<ResType>& wanted = wanted_;
+    wanted.clear();
     for (int id = 3; id >= 0; --id)
         if (eyes_.Point(id).open && ZoneReachable(kKinds[id])) wanted.push_back(kKinds[id]);
     if (static_cast<int>(wanted.size()) > std::max(1, OpenSlots())) wanted.resize(static_cast<size_t>(std::max(1, OpenSlots())));

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "content/BotEyes.h"
 #include "content/BotRoute.h"
@@ -78,10 +80,13 @@ private:
     // The point `distance` from `from` on the line from it through `pos`, inside the arena.
     static engine::Vector3 AwayFrom(engine::Vector3 from, engine::Vector3 pos, float distance);
 
+    std::vector<ResType> wanted_;  // Farm's list, kept so a frame allocates nothing
     // Movement.
     void GoTo(engine::Vector3 target, float arrive = 0.6f);
     void Halt();
-    void Set(const std::string& what) { activity_ = what; }
+    void Set(std::string_view what) {
+        if (activity_ != what) activity_.assign(what);
+    }
     double Now() const;
     int OpenSlots() const;
     // A slot the carried potion can go into, or -1.

@@ -154,8 +154,9 @@ BotEyes::GateView BotEyes::Gate(int id) const {
     return v;
 }
 
-std::vector<Vector3> BotEyes::FarmMonsters(ResType kind) const {
-    std::vector<Vector3> alive;
+const std::vector<Vector3>& BotEyes::FarmMonsters(ResType kind) const {
+    std::vector<Vector3>& alive = farmSeen_;
+    alive.clear();
     const int k = static_cast<int>(kind);
     if (k < 1 || k > 4) return alive;
     for (const auto& m : farm_[k])
@@ -169,8 +170,9 @@ GameObject* BotEyes::ActiveWave() const {
     return nullptr;
 }
 
-std::vector<Vector3> BotEyes::Enemies() const {
-    std::vector<Vector3> alive;
+const std::vector<Vector3>& BotEyes::Enemies() const {
+    std::vector<Vector3>& alive = enemiesSeen_;
+    alive.clear();
     GameObject* wave = ActiveWave();
     if (!wave) return alive;
     for (Transform* point : wave->transform()->children())
@@ -190,14 +192,16 @@ BotEyes::ChestView BotEyes::Chest() const {
 }
 
 bool BotEyes::WavePanel(int* left) const {
-    GameObject* panel = UI::FindObject("LostMonsterPanel");
+    static const std::string kPanel = "LostMonsterPanel";  // made once: it is asked for every frame of a fight
+    GameObject* panel = UI::FindObject(kPanel);
     if (!Shown(panel)) return false;
     if (left) *left = Number(LabelOf(panel, "CoinsCount"));
     return true;
 }
 
-std::vector<Vector3> BotEyes::Hearts() const {
-    std::vector<Vector3> hearts;
+const std::vector<Vector3>& BotEyes::Hearts() const {
+    std::vector<Vector3>& hearts = heartsSeen_;
+    hearts.clear();
     if (!levelRoot_) return hearts;
     // A released heart leaves its crate for the scene's top level.
     for (GameObject* go : levelRoot_->scene()->GetRootGameObjects())

@@ -68,13 +68,13 @@ public:
     bool DoorOpen(bool arena) const;
     GateView Gate(int id) const;
 
-    // Monsters: the alive ones' positions.
-    std::vector<engine::Vector3> FarmMonsters(ResType kind) const;
-    std::vector<engine::Vector3> Enemies() const;
+    // Monsters: the alive ones' positions (good until the next call of the same kind).
+    const std::vector<engine::Vector3>& FarmMonsters(ResType kind) const;
+    const std::vector<engine::Vector3>& Enemies() const;
     ChestView Chest() const;
     // The wave panel: whether it shows, and the enemies it says are left to kill.
     bool WavePanel(int* left) const;
-    std::vector<engine::Vector3> Hearts() const;
+    const std::vector<engine::Vector3>& Hearts() const;
 
     // Screens.
     static bool FormShown(const std::string& form);
@@ -91,4 +91,6 @@ private:
     engine::Ref<engine::GameObject> player_, human_, monster_;
     std::vector<engine::Ref<engine::GameObject>> farm_[5];
     std::vector<engine::Ref<engine::GameObject>> waves_;
+    // The lists handed out, kept so a frame allocates nothing.
+    mutable std::vector<engine::Vector3> farmSeen_, enemiesSeen_, heartsSeen_;
 };

@@ -1,15 +1,29 @@
 #include "content/BotRoute.h"
 
+#include <array>
+#include <vector>
+
 #include <cmath>
 
 using engine::Vector2;
 using engine::Vector3;
 
+namespace {
+// The level's zones and passages never change: each route is worked out once.
+const std::vector<LevelLayout::Passage>& RouteOf(LevelLayout::Zone from, LevelLayout::Zone to) {
+    constexpr size_t kZones = static_cast<size_t>(LevelLayout::Zone::Outside) + 1;
+    static std::array<std::array<std::optional<std::vector<LevelLayout::Passage>>, kZones>, kZones> routes;
+    auto& r = routes[static_cast<size_t>(from)][static_cast<size_t>(to)];
+    if (!r) r = LevelLayout::Route(from, to);
+    return *r;
+}
+}  // namespace
+
 std::optional<Vector3> BotRoute::NextPoint(Vector3 from, Vector3 to) {
     const LevelLayout::Zone here = LevelLayout::ZoneOf(from);
     const LevelLayout::Zone there = LevelLayout::ZoneOf(to);
     if (here == there || here == LevelLayout::Zone::Outside || there == LevelLayout::Zone::Outside) return to;
-    const auto route = LevelLayout::Route(here, there);
+    const auto& route = RouteOf(here, there);
     if (route.empty()) return std::nullopt;
     const LevelLayout::Passage& p = route.front();
     const Vector3 before = p.center - p.across * kLineUp;

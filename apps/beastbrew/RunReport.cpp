@@ -57,7 +57,8 @@ void RunReport::Parts(const char* kind, int before, int now) {
 
 void RunReport::Record() {
     GameData& g = SLS::Data().Game;
-    Seen now;
+    // Filled in place each poll (its lists keep their room), then swapped with what was seen.
+    Seen& now = now_;
     now.valid = true;
     now.ant = g.Ant.Value();
     now.scorpion = g.Scprpion.Value();
@@ -73,6 +74,7 @@ void RunReport::Record() {
     now.gates = g.Gates;
     now.points = g.ReceptionPoints;
     now.slots = g.StationPoints;
+    now.installed.clear();
     for (ResType t : g.SetStation) now.installed.push_back(static_cast<int>(t));
     if (!seen_.valid) {
         seen_ = now;
@@ -117,7 +119,7 @@ void RunReport::Record() {
     for (size_t i = 0; i < now.installed.size() && i < seen_.installed.size(); ++i)
         if (now.installed[i] != 0 && seen_.installed[i] == 0)
             Line(std::string("potion ") + kKinds[std::clamp(now.installed[i], 0, 4)] + " installed in slot " + std::to_string(i));
-    seen_ = now;
+    std::swap(seen_, now_);
 }
 
 void RunReport::Analytics() {

@@ -51,7 +51,7 @@ private:
     void Screen();
 
     std::FILE* out_;
-    Seen seen_;
+    Seen seen_, now_;
     size_t analyticsSeen_ = 0;
     std::string massage_;
     bool monster_ = false, deadPanel_ = false, adShown_ = false, coinLines_ = false;

@@ -213,7 +213,7 @@ int Run(RunOptions o) {
     })
                                : Log::AddSink([](LogLevel level, const std::string& line) {
                                      if (level != LogLevel::Info) Event((level == LogLevel::Error ? "error: " : "warning: ") + line);
-                                 });
+                                 }, LogLevel::Warning);
     if (mode.replaying())
         std::printf("beastbrew: %s\n", mode.Describe().c_str());
     else

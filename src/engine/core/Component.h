@@ -4,10 +4,13 @@
 // template it belongs to has been built), Start once before the first Update, Update, FixedUpdate
 // and LateUpdate while active and enabled, OnDisable and OnDestroy on the way out, and the physics
 // callbacks from the fixed step.
+#include <cstring>
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -67,6 +70,10 @@ public:
     virtual void OnTriggerExit(Collider* /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
+    // The kind of work its hooks are booked to when the frame is profiled: the engine's own
+    // components are the engine's, every other component is game code.
+    Work profiledAs() const { return engineCode_ ? Work::Engine : Work::Game; }
+
     // Text form of the component: the name of its object.
     virtual std::string ToString() const { return name(); }
 
@@ -77,6 +84,7 @@ private:
     template <class T>
     void DetectHooks() {
         typeKey_ = detail::TypeKey<T>();
+        engineCode_ = std::strncmp(typeid(T).name(), "N6engine", 8) == 0;
         hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         hasFixedUpdate_ = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
         hasLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
@@ -96,6 +104,7 @@ private:
     bool isTransform_ = false;
     bool hasUpdate_ = false, hasFixedUpdate_ = false, hasLateUpdate_ = false;
     bool startQueued_ = false;
+    bool engineCode_ = false;
     int updateIdx_ = -1, fixedIdx_ = -1, lateIdx_ = -1;
     int routineCount_ = 0;
 };

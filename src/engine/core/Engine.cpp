@@ -110,6 +110,7 @@ void Engine::RunStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->active_) continue;
             c->started_ = true;
+            FrameProfile::Hook timed(c->profiledAs());
             c->Start();
         }
     }
@@ -129,7 +130,10 @@ void Engine::RunList(std::vector<Component*>& list, bool& dirty, F call) {
             __builtin_prefetch(ahead + 64);
         }
         Component* c = list[i];
-        if (c && c->started_) call(c);
+        if (c && c->started_) {
+            FrameProfile::Hook timed(c->profiledAs());
+            call(c);
+        }
     }
     if (!dirty) return;
     dirty = false;
@@ -224,7 +228,10 @@ void Engine::Resume(size_t index) {
     routines_[index].running = true;
     Routine::Handle h = routines_[index].h;
     ++routinePhaseDepth_;
-    h.resume();
+    {
+        FrameProfile::Hook timed(runningOwner_->profiledAs());
+        h.resume();
+    }
     --routinePhaseDepth_;
     // The vector may have grown while the routine ran.
     RoutineEntry& e = routines_[index];
@@ -359,6 +366,7 @@ void Engine::RunInvokes() {
             invokes_[i].due += invokes_[i].rate;
             fn = invokes_[i].fn;
         }
+        FrameProfile::Hook timed(invokes_[i].owner->profiledAs());
         fn();
     }
     if (any) std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });

@@ -163,6 +163,14 @@ public:
 
     // Number of objects alive in all scenes.
     size_t objectCount() const;
+    // Grows whenever an object is made or moves in the hierarchy (a new parent, scene or sibling
+    // place): a lookup by name or path answered at one value gives the same answer while the value
+    // holds, unless an object it found is gone. The activation version grows whenever an object
+    // turns active or inactive in the hierarchy, for lookups that see only active objects.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    uint64_t activationVersion() const { return activationVersion_; }
+    void HierarchyChanged() { ++hierarchyVersion_; }
+    void ActivationChanged() { ++activationVersion_; }
 
 private:
     friend class Component;
@@ -234,6 +242,8 @@ private:
     double fixedDeltaTime_;
     float timeScale_ = 1.f;
     uint64_t frame_ = 0;
+    uint64_t hierarchyVersion_ = 0;
+    uint64_t activationVersion_ = 0;
     bool inFixed_ = false;
     bool inFrame_ = false;
     std::unique_ptr<Clock> clock_;

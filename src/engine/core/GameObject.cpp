@@ -56,6 +56,7 @@ void GameObject::PropagateActive() {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     Engine& e = Engine::Current();
+    e.ActivationChanged();
     // Hooks may add components or children: walk by index.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();

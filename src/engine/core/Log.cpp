@@ -1,13 +1,23 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace engine {
 namespace {
+// Sinks are shared so a line is delivered without copying the list: a sink may add or remove
+// sinks while it hears a line (a removed one hears no more; an added one hears the next line).
+struct Entry {
+    int id;
+    Log::Sink sink;
+    LogLevel least = LogLevel::Info;
+    bool removed = false;
+};
 struct Registry {
-    std::vector<std::pair<int, Log::Sink>> sinks;
+    std::vector<std::shared_ptr<Entry>> sinks;
     int next = 1;
+    int delivering = 0;
     bool console = true;
 };
 Registry& registry() {
@@ -26,19 +36,36 @@ const char* Prefix(LogLevel l) {
 void Log::Write(LogLevel level, const std::string& line) {
     auto& r = registry();
     if (r.console) std::fprintf(stderr, "%s%s\n", Prefix(level), line.c_str());
-    // Copy so a sink may remove itself.
-    auto sinks = r.sinks;
-    for (auto& [id, sink] : sinks) sink(level, line);
+    const size_t n = r.sinks.size();
+    ++r.delivering;
+    for (size_t i = 0; i < n && i < r.sinks.size(); ++i) {
+        std::shared_ptr<Entry> e = r.sinks[i];
+        if (!e->removed && level >= e->least) e->sink(level, line);
+    }
+    if (--r.delivering == 0) std::erase_if(r.sinks, [](const auto& e) { return e->removed; });
 }
 
-int Log::AddSink(Sink sink) {
+int Log::AddSink(Sink sink, LogLevel least) {
     auto& r = registry();
     int id = r.next++;
-    r.sinks.emplace_back(id, std::move(sink));
+    r.sinks.push_back(std::make_shared<Entry>(Entry{id, std::move(sink), least}));
     return id;
 }
 
-void Log::RemoveSink(int id) { std::erase_if(registry().sinks, [id](auto& p) { return p.first == id; }); }
+bool Log::Wants(LogLevel level) {
+    const auto& r = registry();
+    if (r.console) return true;
+    for (const auto& e : r.sinks)
+        if (!e->removed && level >= e->least) return true;
+    return false;
+}
+
+void Log::RemoveSink(int id) {
+    auto& r = registry();
+    for (auto& e : r.sinks)
+        if (e->id == id) e->removed = true;
+    if (r.delivering == 0) std::erase_if(r.sinks, [](const auto& e) { return e->removed; });
+}
 void Log::SetConsole(bool on) { registry().console = on; }
 bool Log::Console() { return registry().console; }
 

@@ -17,8 +17,11 @@ public:
     static void Error(const std::string& line) { Write(LogLevel::Error, line); }
     static void Write(LogLevel level, const std::string& line);
 
-    // Returns an id for RemoveSink.
-    static int AddSink(Sink sink);
+    // Returns an id for RemoveSink. A sink hears the lines of `least` and above.
+    static int AddSink(Sink sink, LogLevel least = LogLevel::Info);
+    // Whether a line of this level would reach anyone (the console or a sink): a caller may skip
+    // composing a line nobody hears.
+    static bool Wants(LogLevel level);
     static void RemoveSink(int id);
     // When false, the default standard-error sink stays quiet (tests and benchmarks).
     static void SetConsole(bool on);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/LookupCache.h"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ GameObject* Scene::CreateGameObject(const std::string& objName, Transform* paren
     Scene* home = parent ? parent->gameObject()->scene_ : this;
     home->objects_.push_back(std::make_unique<GameObject>(home, objName));
     GameObject* go = home->objects_.back().get();
+    engine_->HierarchyChanged();
     if (parent) {
         go->transform_->SetParentPointer(parent);
         parent->children_.push_back(go->transform_);
@@ -31,9 +33,16 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 GameObject* Scene::Find(const std::string& objName) const {
+    LookupCache& memo = engine_->system<LookupCache>();
+    GameObject* found = nullptr;
+    if (memo.Recall(LookupCache::Kind::ActiveInScene, this, objName, &found)) return found;
     for (auto& g : objects_)
-        if (g->activeInHierarchy_ && !g->destroyRequested_ && g->name == objName) return g.get();
-    return nullptr;
+        if (g->activeInHierarchy_ && !g->destroyRequested_ && g->name == objName) {
+            found = g.get();
+            break;
+        }
+    memo.Remember(LookupCache::Kind::ActiveInScene, this, objName, found);
+    return found;
 }
 
 GameObject* Scene::FindWithTag(const std::string& t) const {
@@ -43,6 +52,7 @@ GameObject* Scene::FindWithTag(const std::string& t) const {
 }
 
 void Scene::MoveSubtree(GameObject* root, Scene* from, Scene* to) {
+    if (Engine* e = Engine::CurrentOrNull()) e->HierarchyChanged();
     std::vector<GameObject*> subtree{root};
     for (size_t i = 0; i < subtree.size(); ++i)
         for (Transform* c : subtree[i]->transform()->children()) subtree.push_back(c->gameObject());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -95,6 +96,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
+    if (Engine* e = Engine::CurrentOrNull()) e->HierarchyChanged();
     if (parent_) std::erase(parent_->children_, this);
     SetParentPointer(newParent);
     if (parent_) {
@@ -138,6 +140,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetAsLastSibling() {
     if (!parent_) return;
+    if (Engine* e = Engine::CurrentOrNull()) e->HierarchyChanged();
     std::erase(parent_->children_, this);
     parent_->children_.push_back(this);
 }

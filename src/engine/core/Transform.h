@@ -3,6 +3,7 @@
 // hierarchy. World values are computed from the parent chain when first read and kept until a
 // local value of this transform or of one above it changes.
 #include <string>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,6 +26,7 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) {
         localPosition_ = p;
+        if (laidOut_) ++layoutInputs_;
         Moved();
     }
     Quaternion localRotation() const { return localRotation_; }
@@ -37,8 +39,16 @@ public:
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
         localScale_ = s;
+        if (laidOut_) ++layoutInputs_;
         Moved();
     }
+
+    // Interface objects: a write to their local position or scale is an input of the next layout
+    // pass. The count of such inputs (and of the interface's own changes) lets a pass with no new
+    // input be skipped.
+    void MarkLaidOut() { laidOut_ = true; }
+    static uint64_t layoutInputs() { return layoutInputs_; }
+    static void LayoutInputChanged() { ++layoutInputs_; }
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
@@ -103,6 +113,8 @@ private:
     mutable Quaternion worldRotation_{};
     mutable Vector3 worldScale_{1, 1, 1};
     mutable bool worldStale_ = true;
+    bool laidOut_ = false;
+    static inline uint64_t layoutInputs_ = 0;
 };
 
 }  // namespace engine

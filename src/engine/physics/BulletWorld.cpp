@@ -211,7 +211,7 @@ BulletWorld::ExactTests::ExactTests(BulletWorld& w) : world_(w) {
 BulletWorld::ExactTests::~ExactTests() { static_cast<SolidDispatcher&>(*world_.dispatcher_).exactTests = false; }
 
 void BulletWorld::Step(float dt) {
-    LibraryTime::Scope timed(Library::Physics);
+    FrameProfile::Scope timed(Work::BulletStep);
     world_->stepSimulation(dt, 1, dt);
 }
 

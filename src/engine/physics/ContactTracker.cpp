@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
-#include "engine/core/LibraryTime.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/ShapeOverlap.h"
 
 namespace engine::detail {
 
@@ -73,6 +74,7 @@ void SendToObject(GameObject* go, F&& call, bool quiet = false) {
     const auto& comps = go->components();
     const size_t n = comps.size();
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
+        FrameProfile::Hook timed(comps[i]->profiledAs());
         call(*comps[i]);
         if (!go->activeInHierarchy()) return;
     }
@@ -102,7 +104,12 @@ Collision CollisionWith(const ColliderProxy& other, Vector3 point, Vector3 norma
 }
 }  // namespace
 
-void ContactTracker::Gather(const std::vector<ColliderProxy*>& triggers, BulletWorld& world) {
+void ContactTracker::Gather(const std::vector<ColliderProxy*>& triggers, uint64_t shapesRevision, BulletWorld& world) {
+    if (shapesRevision != answersRevision_) {
+        answers_.clear();
+        answerHits_.clear();
+        answersRevision_ = shapesRevision;
+    }
     GatherTriggers(triggers, world);
     GatherTouches(world);
 }
@@ -147,20 +154,98 @@ void ContactTracker::CollectCandidates(const std::vector<ColliderProxy*>& trigge
     candidates_ = static_cast<int>(candidateList_.size());
 }
 
-// The tests run back to back, in candidate order, so they are timed as one stretch of library work.
+// The tests run back to back, in candidate order, so they are timed as one stretch of the engine's
+// own work. A candidate whose two objects stand where they stood at its last test (and whose
+// shapes did not change) keeps that answer; the others are tested on the shapes' geometry, or by
+// the physics library's contact test for a shape kind the exact tests do not know.
 void ContactTracker::TestCandidates(BulletWorld& world) {
     hits_.clear();
+    nextAnswers_.clear();
+    nextAnswerHits_.clear();
     InsideCollector<Hit> collector;
     collector.out = &hits_;
-    BulletWorld::ExactTests exact(world);
-    LibraryTime::Scope timed(Library::Physics);
+    FrameProfile::Scope timed(Work::Triggers);
     for (size_t i = 0; i < candidateList_.size(); ++i) {
         const Candidate& c = candidateList_[i];
-        collector.self = c.ghost;
-        collector.candidate = static_cast<uint32_t>(i);
-        collector.first = hits_.size();
-        world.world().contactPairTest(c.ghost, c.other, collector);
+        const auto index = static_cast<uint32_t>(i);
+        const size_t first = hits_.size();
+        if (const Answer* a = Remembered(c)) {
+            for (uint32_t k = 0; k < a->count; ++k) hits_.push_back({index, answerHits_[a->first + k]});
+        } else if (!TestExactly(c, index)) {
+            hits_.resize(first);
+            BulletWorld::ExactTests exact(world);
+            collector.self = c.ghost;
+            collector.candidate = index;
+            collector.first = first;
+            world.world().contactPairTest(c.ghost, c.other, collector);
+        }
+        Answer a;
+        a.ghost = c.ghost;
+        a.other = c.other;
+        a.ghostAt = c.ghost->getWorldTransform();
+        a.otherAt = c.other->getWorldTransform();
+        const btCollisionShape* shape = c.other->getCollisionShape();
+        a.otherRevision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
+        a.first = static_cast<uint32_t>(nextAnswerHits_.size());
+        a.count = static_cast<uint32_t>(hits_.size() - first);
+        for (size_t k = first; k < hits_.size(); ++k) nextAnswerHits_.push_back(hits_[k].collider);
+        nextAnswers_.push_back(a);
     }
+    std::sort(nextAnswers_.begin(), nextAnswers_.end());
+    answers_.swap(nextAnswers_);
+    answerHits_.swap(nextAnswerHits_);
+}
+
+namespace {
+bool SamePlace(const btTransform& x, const btTransform& y) {
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k)
+            if (x.getBasis()[r][k] != y.getBasis()[r][k]) return false;
+    return x.getOrigin().x() == y.getOrigin().x() && x.getOrigin().y() == y.getOrigin().y() &&
+           x.getOrigin().z() == y.getOrigin().z();
+}
+}  // namespace
+
+const ContactTracker::Answer* ContactTracker::Remembered(const Candidate& c) const {
+    Answer key;
+    key.ghost = c.ghost;
+    key.other = c.other;
+    auto it = std::lower_bound(answers_.begin(), answers_.end(), key);
+    if (it == answers_.end() || it->ghost != c.ghost || it->other != c.other) return nullptr;
+    const btCollisionShape* shape = c.other->getCollisionShape();
+    const int revision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
+    if (revision != it->otherRevision) return nullptr;
+    if (!SamePlace(it->ghostAt, c.ghost->getWorldTransform()) || !SamePlace(it->otherAt, c.other->getWorldTransform()))
+        return nullptr;
+    return &*it;
+}
+
+bool ContactTracker::TestExactly(const Candidate& c, uint32_t index) {
+    const btCollisionShape* own = c.ghost->getCollisionShape();
+    if (!ShapeOverlap::Supported(*own)) return false;
+    const btTransform& ownAt = c.ghost->getWorldTransform();
+    const btCollisionShape* shape = c.other->getCollisionShape();
+    const btTransform& at = c.other->getWorldTransform();
+    // False when the library has to answer for the shapes.
+    auto test = [&](const btCollisionShape& leaf, const btTransform& leafAt) {
+        ColliderProxy* hit = ColliderOf(&leaf);
+        // Pairs that are never reported need no test (GatherTriggers drops them all the same).
+        if (!hit || hit == c.trigger || !Reportable(*c.trigger, *hit)) return true;
+        const ShapeOverlap::Result r = ShapeOverlap::Test(*own, ownAt, leaf, leafAt);
+        if (r == ShapeOverlap::Result::Inside) hits_.push_back({index, hit});
+        return r != ShapeOverlap::Result::Unsure;
+    };
+    if (shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int k = 0; k < compound->getNumChildShapes(); ++k)
+            if (!ShapeOverlap::Supported(*compound->getChildShape(k))) return false;
+        for (int k = 0; k < compound->getNumChildShapes(); ++k)
+            if (!test(*compound->getChildShape(k), at * compound->getChildTransform(k))) return false;
+        return true;
+    }
+    if (shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE) return true;
+    if (!ShapeOverlap::Supported(*shape)) return false;
+    return test(*shape, at);
 }
 
 void ContactTracker::GatherTouches(BulletWorld& world) {

@@ -73,6 +73,7 @@ BodyProxy& ProxyTable::AddBody(Rigidbody& rb, uint64_t id) {
 }
 
 void ProxyTable::RemoveCollider(ColliderProxy& p) {
+    ++shapesRevision_;
     Erase(triggers_, &p);
     Detach(p);
     world_.RemoveObject(p.object);
@@ -80,6 +81,7 @@ void ProxyTable::RemoveCollider(ColliderProxy& p) {
 }
 
 void ProxyTable::RemoveBody(BodyProxy& b) {
+    ++shapesRevision_;
     world_.RemoveBody(b);
     for (auto* list : {&b.solids, &b.triggers})
         for (ColliderProxy* p : *list) {
@@ -91,6 +93,7 @@ void ProxyTable::RemoveBody(BodyProxy& b) {
 }
 
 void ProxyTable::MarkAllStale() {
+    ++shapesRevision_;
     for (auto& p : colliders_) p->stale = true;
 }
 
@@ -113,6 +116,7 @@ void ProxyTable::Detach(ColliderProxy& p) {
 }
 
 void ProxyTable::Unbuild(BodyProxy& b) {
+    ++shapesRevision_;
     world_.RemoveBody(b);
     b.shape.reset();
     b.single = nullptr;
@@ -154,6 +158,7 @@ Pose ProxyTable::RelativePose(ColliderProxy& p) const {
 }
 
 void ProxyTable::Rebuild(ColliderProxy& p) {
+    ++shapesRevision_;
     Collider& c = *p.collider;
     BodyProxy* body = p.body;
     Detach(p);
@@ -229,6 +234,7 @@ void ProxyTable::RebuildStaleBodies(float dt) {
 }
 
 void ProxyTable::RebuildBody(BodyProxy& b, float dt) {
+    ++shapesRevision_;
     world_.RemoveBody(b);
     btCollisionShape* shape = nullptr;
     std::unique_ptr<btCollisionShape> owned;

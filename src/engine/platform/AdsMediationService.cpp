@@ -21,6 +21,8 @@ void AdsMediationService::After(double delay, std::function<void()> action) {
 // delivering wait for the next frame, so no event is raised from inside the call that caused it.
 void AdsMediationService::PostLateUpdate() {
     const double t = now() + 1e-9;
+    // Most frames nothing is due: nothing to sort out then.
+    if (std::none_of(pending_.begin(), pending_.end(), [t](const Pending& p) { return p.due <= t; })) return;
     std::vector<Pending> due;
     std::vector<Pending> later;
     for (auto& p : pending_) (p.due <= t ? due : later).push_back(std::move(p));

@@ -63,6 +63,7 @@ void RectTransform::ApplyCanvas(const Canvas& c) const {
 void RectTransform::RefreshLocal() const { LayOut(ParentRectangle()); }
 
 Rect RectTransform::LayOut(const std::optional<Rect>& parent) const {
+    transform()->MarkLaidOut();
     const Canvas* driving = DrivingCanvas();
     if (driving) {
         ApplyCanvas(*driving);
@@ -102,6 +103,7 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
+    Transform::LayoutInputChanged();
     Refresh();
     anchored_ = v;
     Write();
@@ -113,6 +115,7 @@ Vector2 RectTransform::sizeDelta() const {
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
+    Transform::LayoutInputChanged();
     Refresh();
     sizeDelta_ = v;
     Write();
@@ -122,6 +125,7 @@ void RectTransform::SetAnchorMin(Vector2 v) { SetAnchors(v, anchorMax_); }
 void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(anchorMin_, v); }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    Transform::LayoutInputChanged();
     Refresh();
     anchorMin_ = min;
     anchorMax_ = max;
@@ -129,6 +133,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 }
 
 void RectTransform::SetPivot(Vector2 v) {
+    Transform::LayoutInputChanged();
     Refresh();
     pivot_ = v;
     Write();
@@ -145,6 +150,7 @@ Vector2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
+    Transform::LayoutInputChanged();
     const Vector2 d = v - offsetMin();
     Refresh();
     sizeDelta_ -= d;
@@ -153,6 +159,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
+    Transform::LayoutInputChanged();
     const Vector2 d = v - offsetMax();
     Refresh();
     sizeDelta_ += d;

@@ -1,8 +1,9 @@
 #include "engine/ui/UI.h"
 
 #include <algorithm>
-#include <sstream>
+#include <string_view>
 
+#include "engine/core/LookupCache.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -24,28 +25,50 @@ GameObject* FindBelow(GameObject* root, const std::string& name) {
 }  // namespace
 
 GameObject* UI::FindObject(const std::string& name) {
-    for (auto& scene : Engine::Current().scenes())
+    Engine& e = Engine::Current();
+    LookupCache& memo = e.system<LookupCache>();
+    GameObject* found = nullptr;
+    if (memo.Recall(LookupCache::Kind::Object, nullptr, name, &found)) return found;
+    for (auto& scene : e.scenes()) {
         for (auto& g : scene->objects())
-            if (g->name == name && g->alive() && !g->destroyRequested()) return g.get();
-    return nullptr;
+            if (g->name == name && g->alive() && !g->destroyRequested()) {
+                found = g.get();
+                break;
+            }
+        if (found) break;
+    }
+    memo.Remember(LookupCache::Kind::Object, nullptr, name, found);
+    return found;
 }
 
 GameObject* UI::FindChild(GameObject* root, const std::string& path) {
     if (!root) return nullptr;
     if (path.empty() || root->name == path) return root;
-    if (path.find('/') == std::string::npos) return FindBelow(root, path);
-    std::istringstream parts(path);
-    std::string part;
-    GameObject* at = root;
-    while (at && std::getline(parts, part, '/')) {
-        GameObject* next = nullptr;
-        for (Transform* c : at->transform()->children())
-            if (c->gameObject()->name == part) {
-                next = c->gameObject();
-                break;
-            }
-        at = next;
+    const bool byName = path.find('/') == std::string::npos;
+    const auto kind = byName ? LookupCache::Kind::ChildByName : LookupCache::Kind::Child;
+    LookupCache& memo = Engine::Current().system<LookupCache>();
+    GameObject* at = nullptr;
+    if (memo.Recall(kind, root, path, &at)) return at;
+    if (byName) {
+        at = FindBelow(root, path);
+    } else {
+        at = root;
+        std::string_view rest = path;
+        while (at) {
+            const size_t slash = rest.find('/');
+            const std::string_view part = rest.substr(0, slash);
+            GameObject* next = nullptr;
+            for (Transform* c : at->transform()->children())
+                if (c->gameObject()->name == part) {
+                    next = c->gameObject();
+                    break;
+                }
+            at = next;
+            if (slash == std::string_view::npos) break;
+            rest.remove_prefix(slash + 1);
+        }
     }
+    memo.Remember(kind, root, path, at);
     return at;
 }
 

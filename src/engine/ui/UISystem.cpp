@@ -70,10 +70,14 @@ GameObject* FindHandler(GameObject* from) {
 }  // namespace
 
 void UISystem::Add(Canvas* c) {
+    ++canvasChanges_;
     if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
 }
 
-void UISystem::Remove(Canvas* c) { std::erase(canvases_, c); }
+void UISystem::Remove(Canvas* c) {
+    ++canvasChanges_;
+    std::erase(canvases_, c);
+}
 
 std::vector<Canvas*> UISystem::rootCanvases() const {
     std::vector<Canvas*> roots;
@@ -174,7 +178,33 @@ void UISystem::BeginFrame() {
     if (Screen::width() != laidOutWidth_ || Screen::height() != laidOutHeight_) Layout(true);
 }
 
+UISystem::LaidOutFrom UISystem::InputsNow() const {
+    const Engine& e = Engine::Current();
+    return {true, e.hierarchyVersion(), e.activationVersion(), Transform::layoutInputs(), canvasChanges_};
+}
+
+bool UISystem::CanvasesUnchanged() const {
+    if (canvasesSeen_.size() != canvases_.size()) return false;
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        const Canvas* c = canvases_[i];
+        if (!(canvasesSeen_[i] == CanvasSeen{c, static_cast<int>(c->renderMode), c->scaleFactor()})) return false;
+    }
+    return true;
+}
+
+void UISystem::RememberInputs() {
+    laidOutFrom_ = InputsNow();
+    canvasesSeen_.clear();
+    for (const Canvas* c : canvases_) canvasesSeen_.push_back({c, static_cast<int>(c->renderMode), c->scaleFactor()});
+}
+
 void UISystem::Layout(bool includeHidden) {
+    // Nothing the pass reads changed since the last one (the screen, the hierarchy and what is
+    // shown, any rectangle's settings, a write to an interface object's place or scale, the
+    // canvases and their scaling): it would move nothing.
+    if (!includeHidden && Screen::width() == laidOutWidth_ && Screen::height() == laidOutHeight_ &&
+        laidOutFrom_ == InputsNow() && CanvasesUnchanged())
+        return;
     laidOutWidth_ = Screen::width();
     laidOutHeight_ = Screen::height();
     // Laying out only moves transforms (no component hooks run), so the list holds still.
@@ -206,6 +236,7 @@ void UISystem::Layout(bool includeHidden) {
                 if (includeHidden || (*it)->gameObject()->activeInHierarchy()) layoutStack_.push_back({*it, own});
         }
     }
+    RememberInputs();
 }
 
 }  // namespace engine

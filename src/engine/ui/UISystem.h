@@ -73,6 +73,25 @@ private:
     Ref<GameObject> press_;
     bool layoutAtEnd_ = false;
     int laidOutWidth_ = 0, laidOutHeight_ = 0;  // the screen of the last layout
+    // What the last pass was laid out from; a pass of shown interface with the same inputs would
+    // move nothing, and is skipped.
+    struct LaidOutFrom {
+        bool valid = false;
+        uint64_t hierarchy = 0, activation = 0, inputs = 0, canvases = 0;
+        bool operator==(const LaidOutFrom&) const = default;
+    };
+    struct CanvasSeen {
+        const Canvas* canvas;
+        int renderMode;
+        float scaleFactor;
+        bool operator==(const CanvasSeen&) const = default;
+    };
+    LaidOutFrom InputsNow() const;
+    bool CanvasesUnchanged() const;
+    void RememberInputs();
+    LaidOutFrom laidOutFrom_;
+    std::vector<CanvasSeen> canvasesSeen_;
+    uint64_t canvasChanges_ = 0;
     Vector2 pressPosition_{};
 };
 

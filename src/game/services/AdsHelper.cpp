@@ -157,9 +157,11 @@ void AdsHelper::HideBanner() { service().HideBanner(bannerAdUnitId); }
 // ---- Interstitials -----------------------------------------------------------------------------
 
 void AdsHelper::ShowInterstitial(const std::string& place) {
-    Log::Info("AdsHelper.ShowInterstitial " + place);
+    // Asked every frame while the player stands idle: its lines are composed only for a listener.
+    const bool heard = Log::Wants(engine::LogLevel::Info);
+    if (heard) Log::Info("AdsHelper.ShowInterstitial " + place);
     const double elapsed = Now() - interstitialTimer;
-    DebugZorp::Massage(DebugTools::ToText(elapsed) + " " + DebugTools::ToText(interstitialInterval));
+    if (heard) DebugZorp::Massage(DebugTools::ToText(elapsed) + " " + DebugTools::ToText(interstitialInterval));
     if (elapsed < interstitialInterval) return;
     interstitialTimer = Now();
     const bool ready = service().IsInterstitialReady(interstitialAdUnitId);

@@ -10,5 +10,14 @@ void LookToCam::Start() {
 }
 
 void LookToCam::LateUpdate() {
-    if (cam) transform()->LookAt(*cam);
+    engine::Transform* c = cam.get();
+    if (!c) return;
+    engine::Transform* t = transform();
+    const engine::Vector3 from = t->position(), to = c->position();
+    if (turned_ && from == lastFrom_ && to == lastTo_ && t->rotation() == lastRotation_) return;
+    t->LookAt(*c);
+    turned_ = true;
+    lastFrom_ = from;
+    lastTo_ = to;
+    lastRotation_ = t->rotation();
 }

@@ -8,4 +8,11 @@ public:
 
     void Start() override;
     void LateUpdate() override;
+
+private:
+    // The placement of the last turn: while neither end moved and nothing else turned the label,
+    // it still faces the camera.
+    bool turned_ = false;
+    engine::Vector3 lastFrom_{}, lastTo_{};
+    engine::Quaternion lastRotation_{};
 };

@@ -126,3 +126,58 @@ TEST_F(Layout, WorldSpaceCanvasIsARectangleInTheScene) {
     EXPECT_EQ(c->size(), Vector2(200, 40));
     ExpectCorners(*rt, {4, 1.8f}, {6, 2.2f});
 }
+
+// Frames with nothing new skip the layout pass; each change after such frames still moves the
+// Transforms in the next frame to where a world built in the changed state puts them.
+TEST(LayoutPasses, AChangeAfterQuietFramesMovesTheTransformsAsAFreshLayoutDoes) {
+    struct Change {
+        const char* what;
+        void (*apply)(ui_test::UIFixture&, RectTransform& panel, RectTransform& badge);
+    };
+    const Change changes[] = {
+        {"the parent's size", [](ui_test::UIFixture&, RectTransform& p, RectTransform&) { p.SetSizeDelta({600, 300}); }},
+        {"the element's own place", [](ui_test::UIFixture&, RectTransform&, RectTransform& b) {
+             b.transform()->SetLocalPosition({-20, -30, 0});
+         }},
+        {"the canvas scaling", [](ui_test::UIFixture& f, RectTransform&, RectTransform&) {
+             f.canvas->uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;
+             f.canvas->constantScaleFactor = 2.f;
+         }},
+        {"shown again after a change while hidden", [](ui_test::UIFixture& f, RectTransform& p, RectTransform&) {
+             p.gameObject()->SetActive(false);
+             f.t.Frame();
+             p.SetSizeDelta({100, 500});
+             p.gameObject()->SetActive(true);
+         }},
+    };
+    auto build = [](ui_test::UIFixture& f, RectTransform** panel, RectTransform** badge) {
+        *panel = f.Element("panel", nullptr, {0, 0}, {400, 400});
+        *badge = f.Element("badge", (*panel)->gameObject(), {0, 0}, {50, 50});
+        (*badge)->SetAnchors({1, 1}, {1, 1});
+        (*badge)->SetPivot({1, 1});
+    };
+    for (const Change& c : changes) {
+        Vector3 got, want;
+        {
+            ui_test::UIFixture played;
+            Screen::SetResolution(1080, 1920);
+            RectTransform *panel = nullptr, *badge = nullptr;
+            build(played, &panel, &badge);
+            played.t.Frame(5);
+            c.apply(played, *panel, *badge);
+            played.t.Frame();
+            got = badge->transform()->position();
+        }
+        {
+            ui_test::UIFixture fresh;
+            Screen::SetResolution(1080, 1920);
+            RectTransform *panel = nullptr, *badge = nullptr;
+            build(fresh, &panel, &badge);
+            c.apply(fresh, *panel, *badge);
+            fresh.t.Frame();
+            want = badge->transform()->position();
+        }
+        EXPECT_NEAR(got.x, want.x, 1e-3f) << c.what;
+        EXPECT_NEAR(got.y, want.y, 1e-3f) << c.what;
+    }
+}

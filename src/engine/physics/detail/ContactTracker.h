@@ -24,7 +24,9 @@ public:
     };
 
     // After a step: exact trigger overlaps and solid touches from the current placements.
-    void Gather(const std::vector<ColliderProxy*>& triggers, BulletWorld& world);
+    // `shapesRevision` counts the shape changes (ProxyTable::shapesRevision): while it stands
+    // still, a candidate whose two objects did not move keeps the answer of its last test.
+    void Gather(const std::vector<ColliderProxy*>& triggers, uint64_t shapesRevision, BulletWorld& world);
     // Compares them with the previous step's and delivers exits, enters, stays, then collision
     // enters, each in pair order.
     void Deliver();
@@ -75,6 +77,15 @@ private:
         uint32_t candidate = 0;
         ColliderProxy* collider = nullptr;
     };
+    // The answer of a candidate's last test, and the placements it was given for.
+    struct Answer {
+        const btCollisionObject* ghost = nullptr;
+        const btCollisionObject* other = nullptr;
+        btTransform ghostAt, otherAt;
+        int otherRevision = 0;  // the compound's child revision, for a body of several solids
+        uint32_t first = 0, count = 0;  // its colliders in answerHits_
+        bool operator<(const Answer& o) const { return ghost != o.ghost ? ghost < o.ghost : other < o.other; }
+    };
     // A pair to deliver, with where it sat in triggers_ when the list was made: callbacks rarely
     // change the list, so the remembered place almost always still holds the pair.
     struct Due {
@@ -85,6 +96,10 @@ private:
     void GatherTriggers(const std::vector<ColliderProxy*>& triggers, BulletWorld& world);
     void CollectCandidates(const std::vector<ColliderProxy*>& triggers);
     void TestCandidates(BulletWorld& world);
+    // The colliders of `c.other` inside the trigger, appended to hits_; false when a shape is of
+    // a kind the exact tests do not know (the library's contact test answers then).
+    bool TestExactly(const Candidate& c, uint32_t index);
+    const Answer* Remembered(const Candidate& c) const;
     void GatherTouches(BulletWorld& world);
     void MergeTriggers();
     static bool SameKeys(const std::vector<TriggerPair>& x, const std::vector<TriggerPair>& y);
@@ -108,6 +123,10 @@ private:
     std::vector<Exit> exits_;
     std::vector<Due> enters_, stays_;
     std::vector<Impact> impacts_;
+    // Answers of the last step (sorted by objects) and of this one.
+    std::vector<Answer> answers_, nextAnswers_;
+    std::vector<ColliderProxy*> answerHits_, nextAnswerHits_;
+    uint64_t answersRevision_ = ~uint64_t(0);
 };
 
 }  // namespace engine::detail

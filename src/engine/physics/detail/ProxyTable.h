@@ -37,6 +37,9 @@ public:
     // The colliders that are triggers in the world now.
     const std::vector<ColliderProxy*>& triggers() const { return triggers_; }
     const std::vector<std::unique_ptr<BodyProxy>>& bodies() const { return bodies_; }
+    // Counts every change of a Bullet shape or object (a build, a rebuild, a removal): answers
+    // remembered about the shapes are good while it stands still.
+    uint64_t shapesRevision() const { return shapesRevision_; }
 
 private:
     void Resolve(ColliderProxy& p);
@@ -56,6 +59,7 @@ private:
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::vector<ColliderProxy*> triggers_;
+    uint64_t shapesRevision_ = 0;
 };
 
 }  // namespace engine::detail
