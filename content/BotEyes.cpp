@@ -192,7 +192,8 @@ BotEyes::ChestView BotEyes::Chest() const {
 }
 
 bool BotEyes::WavePanel(int* left) const {
-    GameObject* panel = UI::FindObject("LostMonsterPanel");
+    static const std::string kPanel = "LostMonsterPanel";  // made once: it is asked for every frame of a fight
+    GameObject* panel = UI::FindObject(kPanel);
     if (!Shown(panel)) return false;
     if (left) *left = Number(LabelOf(panel, "CoinsCount"));
     return true;

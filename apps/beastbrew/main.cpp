@@ -18,6 +18,8 @@
 // app event to a JSON Lines file. The wall clock is a stepped clock started at the system time,
 // so a run is repeatable given its start. --record writes every input of the run to a file that
 // `replay` plays back headless (see ReplayCommands.h); `snapshot` prints the world as JSON.
+// SIGINT and SIGTERM end a run after the frame in progress, as its end of --seconds does: the
+// game quits and saves, the recording is finished, and the exit code is 128 + the signal.
 // `save` works on $XDG_DATA_HOME/beastbrew/prefs.json,
 // else ~/.local/share/beastbrew/prefs.json, unless --prefs names another file.
 #include <CLI/CLI.hpp>
@@ -32,6 +34,7 @@
 #include <string>
 
 #include <chrono>
+#include <csignal>
 #include <unistd.h>
 
 #include "BalanceCommand.h"
@@ -133,6 +136,20 @@ int ShowRecord(const std::string& path) {
 // Key of the runner's event subscriptions.
 const int kWatcher = 0;
 
+// SIGINT or SIGTERM received: the handler only notes it; the frame loop ends after the frame it
+// is in and the run quits as at its end, so the saved record and the recording are complete.
+volatile std::sig_atomic_t gStopSignal = 0;
+extern "C" void NoteStopSignal(int sig) { gStopSignal = sig; }
+
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = NoteStopSignal;
+    action.sa_flags = SA_RESETHAND;  // a second signal ends the process at once
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 struct RunOptions {
     std::string prefs;
     bool prefsGiven = false;
@@ -212,7 +229,8 @@ int Run(RunOptions o) {
     const double realLimit = o.seconds * kMostRealPerGameSecond + 600.0;
     std::string activity;
     double nextTrace = 0;
-    while (Time::timeAsDouble() < o.seconds && eng.unscaledTime() < realLimit) {
+    CatchStopSignals();
+    while (Time::timeAsDouble() < o.seconds && eng.unscaledTime() < realLimit && !gStopSignal) {
         if (!mode.replaying()) pilot.Drive();
         // A replay has no bot: its input comes from the recording.
         if (o.verbose && !mode.replaying() && (pilot.activity() != activity || Time::timeAsDouble() >= nextTrace)) {
@@ -226,11 +244,17 @@ int Run(RunOptions o) {
         report.Poll();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const int stopSignal = gStopSignal;
+    if (stopSignal)
+        std::printf("beastbrew: stopped by %s at %.2f s of game time; saving and ending the run\n",
+                    stopSignal == SIGINT ? "SIGINT" : "SIGTERM", Time::timeAsDouble());
+    // Quitting writes what the save window still holds.
     Application::Quit();
     report.Summary(wall);
     if (!mode.replaying()) std::printf("continue this game with: beastbrew run --prefs %s\n", o.prefs.c_str());
     Log::RemoveSink(sink);
-    return mode.Finish(eng);
+    const int code = mode.Finish(eng);
+    return stopSignal ? 128 + stopSignal : code;
 }
 }  // namespace
 

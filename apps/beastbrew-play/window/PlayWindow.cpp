@@ -77,6 +77,8 @@ bool PlayWindow::Open() {
 
 void PlayWindow::Close() {
     if (engine_) {
+        // Closing the window (or SIGINT and SIGTERM, which SDL turns into a quit event) quits
+        // the game, which writes what its save window still holds.
         engine::Application::Quit();
         if (recording_ && !recording_->Finish()) exitCode_ = 1;
         recording_.reset();  // it watches the engine
@@ -183,12 +185,19 @@ void PlayWindow::HandleKey(const SDL_Event& e) {
         case SDLK_d: case SDLK_RIGHT: input_.SetKey(InputBridge::Key::Right, down); break;
         case SDLK_ESCAPE:
             if (down && !e.key.repeat) {
-                paused_ = !paused_;
+                SetPaused(!paused_);
                 input_.Release();
             }
             break;
         default: break;
     }
+}
+
+void PlayWindow::SetPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    // The game hears of it as of an application pause: a pending save is written now.
+    if (engine_) engine::Application::SetPaused(paused);
 }
 
 void PlayWindow::StepGame() {
@@ -233,7 +242,7 @@ void PlayWindow::DrawFrame() {
     const auto ad = AdOverlay::Read(ads, engine_->unscaledTime());
     const Overlays::Actions act = Overlays::Draw(ad, paused_, input_, Status());
     if (act.closeAd) AdOverlay::Close(ads);
-    if (act.resume) paused_ = false;
+    if (act.resume) SetPaused(false);
     if (act.quit) running_ = false;
     ImGui::Render();
     glViewport(0, 0, drawW_, drawH_);

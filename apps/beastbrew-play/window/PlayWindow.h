@@ -46,6 +46,7 @@ private:
     void HandleMouse(const SDL_Event& e);
     void HandleKey(const SDL_Event& e);
     void StepGame();
+    void SetPaused(bool paused);
     void DrawFrame();
     bool overlayShown() const;
     engine::Vector2 ToDrawable(int x, int y) const;

@@ -61,6 +61,11 @@ void Engine::RunSeconds(double seconds, double dt) {
 }
 
 void Engine::Step(double dt) {
+    struct FrameScope {
+        bool& flag;
+        explicit FrameScope(bool& f) : flag(f) { flag = true; }
+        ~FrameScope() { flag = false; }
+    } scope(inFrame_);
     ++frame_;
     unscaledDeltaTime_ = dt;
     unscaledTime_ += dt;

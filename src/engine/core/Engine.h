@@ -78,6 +78,8 @@ public:
     void SetTimeScale(float s) { timeScale_ = s < 0.f ? 0.f : s; }
     uint64_t frameCount() const { return frame_; }
     bool inFixedStep() const { return inFixed_; }
+    // True while Step runs a frame (from its time advance to its subsystems' EndFrame).
+    bool inFrame() const { return inFrame_; }
 
     Clock& clock() { return *clock_; }
     void SetClock(std::unique_ptr<Clock> c) { clock_ = std::move(c); }
@@ -243,6 +245,7 @@ private:
     uint64_t hierarchyVersion_ = 0;
     uint64_t activationVersion_ = 0;
     bool inFixed_ = false;
+    bool inFrame_ = false;
     std::unique_ptr<Clock> clock_;
     RandomGenerator random_;
 

@@ -17,6 +17,8 @@ struct ApplicationState final : EngineSystem {
     std::function<void(const std::string&)> opener;
     bool quitting = false;
     Event<> quit;
+    bool paused = false;
+    Event<bool> pause;
 };
 ApplicationState& State() { return Engine::Current().system<ApplicationState>(); }
 }  // namespace
@@ -62,6 +64,16 @@ void Application::Quit() {
 }
 
 bool Application::isQuitting() { return State().quitting; }
+
+void Application::SetPaused(bool paused) {
+    ApplicationState& s = State();
+    if (s.paused == paused) return;
+    s.paused = paused;
+    s.pause.Raise(paused);
+}
+
+bool Application::isPaused() { return State().paused; }
+Event<bool>& Application::pausing() { return State().pause; }
 Event<>& Application::quitting() { return State().quit; }
 
 }  // namespace engine

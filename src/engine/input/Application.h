@@ -35,6 +35,12 @@ public:
     static void Quit();
     static bool isQuitting();
     static Event<>& quitting();
+
+    // The front-end pauses the whole application (it stops stepping the engine) or resumes it:
+    // raises pausing with the new state on each change.
+    static void SetPaused(bool paused);
+    static bool isPaused();
+    static Event<bool>& pausing();
 };
 
 }  // namespace engine

@@ -1,10 +1,57 @@
 #include "engine/platform/PreferenceStore.h"
 
+#include <climits>
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/JsonLimits.h"
 
 namespace engine {
+
+bool PreferenceStore::ParseText(const std::string& text, std::map<std::string, std::string>& strings,
+                                std::map<std::string, int>& ints, std::string* error) {
+    strings.clear();
+    ints.clear();
+    auto fail = [&](const std::string& why) {
+        strings.clear();
+        ints.clear();
+        if (error) *error = why;
+        return false;
+    };
+    if (JsonNestingDepth(text, kMaxDepth) > kMaxDepth)
+        return fail("the text nests deeper than a preference file can (more than " + std::to_string(kMaxDepth) +
+                    " levels)");
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    if (!j.is_object()) return fail(std::string("expected an object, found ") + j.type_name());
+    for (auto& [section, entries] : j.items()) {
+        if (section != "strings" && section != "ints") continue;  // keys of other writers are ignored
+        if (!entries.is_object()) return fail(section + ": expected an object, found " + entries.type_name());
+        for (auto& [k, v] : entries.items()) {
+            if (section == "strings") {
+                if (!v.is_string()) return fail("strings." + k + ": expected a string, found " + v.type_name());
+                strings[k] = v.get<std::string>();
+            } else {
+                // Only a whole number that fits an int is an int: get<int>() would wrap a larger one.
+                // (is_number_integer also holds for an unsigned number, which get<int64_t>() would wrap.)
+                const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= INT_MAX
+                                                         : v.is_number_integer() && v.get<std::int64_t>() >= INT_MIN &&
+                                                               v.get<std::int64_t>() <= INT_MAX;
+                if (!fits)
+                    return fail("ints." + k + ": expected an integer within " + std::to_string(INT_MIN) + ".." +
+                                std::to_string(INT_MAX) + ", found " + v.dump());
+                ints[k] = static_cast<int>(v.get<std::int64_t>());
+            }
+        }
+    }
+    return true;
+}
 
 PreferenceStore::PreferenceStore(std::string path, Access access) : path_(std::move(path)), access_(access) {
     if (!path_.empty()) Load();
@@ -28,17 +75,9 @@ void PreferenceStore::Load() {
 }
 
 void PreferenceStore::Parse(const std::string& text) {
-    try {
-        auto j = nlohmann::json::parse(text);
-        if (!j.is_object()) throw std::runtime_error("not an object");
-        if (j.contains("strings"))
-            for (auto& [k, v] : j.at("strings").items()) strings_[k] = v.get<std::string>();
-        if (j.contains("ints"))
-            for (auto& [k, v] : j.at("ints").items()) ints_[k] = v.get<int>();
-    } catch (const std::exception& e) {
-        strings_.clear();
-        ints_.clear();
-        SetAsideUnreadable(e.what());
+    std::string why;
+    if (!ParseText(text, strings_, ints_, &why)) {
+        SetAsideUnreadable(why);
     }
 }
 

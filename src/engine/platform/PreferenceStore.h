@@ -47,6 +47,13 @@ public:
     // could not be moved aside.
     bool Save();
     bool dirty() const { return dirty_; }
+    // Reads the text of a preference file into the two maps; false with a description (and both
+    // maps empty) for a text that is not JSON, nests deeper than kMaxDepth, or holds an entry of
+    // the wrong type (a string that is not a string, an int that is not a whole number in int range).
+    static constexpr int kMaxDepth = 16;
+    static bool ParseText(const std::string& text, std::map<std::string, std::string>& strings,
+                          std::map<std::string, int>& ints, std::string* error = nullptr);
+
     // Path the unreadable file was moved to when the store was opened, if that happened.
     const std::optional<std::string>& setAside() const { return setAside_; }
     // Why the file's content could not be used (too large, not JSON, wrong shape), if it could not.

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonLimits.h"
+
 namespace engine {
 
 namespace {
@@ -23,6 +25,16 @@ std::string RecordDifference::Describe(const std::optional<std::string>& recorde
     if (recorded == replayed) return {};
     if (!recorded) return "the recording saved no record; the replay saved one";
     if (!replayed) return "the replay saved no record; the recording saved one";
+    // Comparing walks both trees recursively, and lists one change per array item in time that
+    // grows with the square of the items: a text deeper or far larger than any record the game
+    // writes (about 1.4 KB) is not compared item by item.
+    constexpr int kMaxDepth = 64;
+    constexpr size_t kMaxCompared = 16u << 10;
+    if (JsonNestingDepth(*recorded, kMaxDepth) > kMaxDepth || JsonNestingDepth(*replayed, kMaxDepth) > kMaxDepth)
+        return "the records differ (one of them nests too deep to compare)";
+    if (recorded->size() > kMaxCompared || replayed->size() > kMaxCompared)
+        return "the records differ (one of them is too large to compare item by item: " +
+               std::to_string(recorded->size()) + " and " + std::to_string(replayed->size()) + " bytes)";
     const Json a = Json::parse(*recorded, nullptr, false);
     const Json b = Json::parse(*replayed, nullptr, false);
     if (a.is_discarded() || b.is_discarded()) return "the records differ (one of them is not JSON)";

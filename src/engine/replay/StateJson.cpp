@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/platform/JsonLimits.h"
+
 namespace engine {
 
 StateJson::StateJson() : root_(SnapshotJson::object()) { stack_.push_back(&root_); }
@@ -30,6 +32,13 @@ void StateJson::Close() {
 }
 
 void StateJson::JsonText(std::string_view key, std::string_view json) {
+    // A text nested deeper than any record the game writes (a damaged one kept aside) stays text:
+    // parsing and writing it would recurse once per level.
+    constexpr int kMaxDepth = 64;
+    if (JsonNestingDepth(json, kMaxDepth) > kMaxDepth) {
+        Put(key, std::string(json));
+        return;
+    }
     SnapshotJson parsed = SnapshotJson::parse(json.begin(), json.end(), nullptr, false);
     if (parsed.is_discarded()) Put(key, std::string(json));
     else Put(key, std::move(parsed));

@@ -1,3 +1,4 @@
+#include "game/save/RecordLimits.h"
 #include "game/app/GameC.h"
 
 #include <cmath>
@@ -122,7 +123,7 @@ void GameC::LevelEnd(LevelResult playerWin) {
             break;
         case LevelResult::Win:
             AnalyticsHelper::LevelAnalyticsFinish(game.Level.Value(), "Win", seconds, 0);
-            game.Level.SetValue(game.Level.Value() + 1);
+            game.Level.SetValue(record_limits::Add(game.Level.Value(), 1, record_limits::kMinLevel));
             Log::Info("LevelEnd " + std::to_string(game.Level.Value()));
             break;
     }

@@ -1,3 +1,4 @@
+#include "game/save/RecordLimits.h"
 #include "game/app/StageDemoState.h"
 
 #include <type_traits>
@@ -76,7 +77,7 @@ void StageDemoState::Continue() {
 
 void StageDemoState::OnHold() {
     StoredValue<int>& ant = SLS::Data().Game.Ant;
-    ant.SetValue(ant.Value() + 1);
+    ant.SetValue(record_limits::Add(ant.Value(), 1));
 }
 
 void StageDemoState::OnEnd() {

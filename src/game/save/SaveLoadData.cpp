@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/platform/JsonLimits.h"
+#include "game/save/RecordLimits.h"
+
 namespace {
 using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
                                   std::uint64_t, float>;
@@ -23,23 +26,62 @@ std::string KindOf(const Json& j) { return j.type_name(); }
     throw BadValue(path + ": expected " + expected + ", found " + KindOf(found));
 }
 
-int ReadInt(const Json& j, const std::string& path) {
-    double d;
-    if (j.is_number_integer()) d = static_cast<double>(j.get<std::int64_t>());
-    else if (j.is_number_unsigned()) d = static_cast<double>(j.get<std::uint64_t>());
-    else if (j.is_number_float() && std::isfinite(j.get<float>()) && std::floor(j.get<float>()) == j.get<float>())
-        d = j.get<float>();  // a whole number written with a decimal point
-    else Fail(path, "an integer", j);
-    if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-        throw BadValue(path + ": integer out of range");
-    return static_cast<int>(d);
+// The usable range of each whole-number member, by its path without the box's ".Value".
+struct IntRange {
+    int lo, hi;
+};
+IntRange RangeOf(const std::string& member) {
+    using namespace record_limits;
+    if (member == "Game.Level") return {kMinLevel, kMaxCount};
+    if (member == "Game.TutorialStep") return {0, kMaxTutorialStep};
+    if (member == "Game.Boss") return {kMinBoss, kMaxCount};
+    if (member == "Game.WaveCounts") return {kMinStageWaves, kMaxStageWaves};
+    return {0, kMaxCount};  // every other number is a count
 }
 
-float ReadFloat(const Json& j, const std::string& path) {
-    if (j.is_number()) return j.get<float>();
-    // The writer turns NaN and infinities into null; read them back as NaN instead of failing.
-    if (j.is_null()) return std::numeric_limits<float>::quiet_NaN();
-    Fail(path, "a number", j);
+// Notes the values moved into range while one text is read.
+class Clamps {
+public:
+    explicit Clamps(SaveLoadData::ReadReport* report) : report_(report) {}
+    void Note(const std::string& path, const Json& found, const std::string& now) {
+        if (!report_) return;
+        if (report_->clamped++ < SaveLoadData::ReadReport::kMaxExamples)
+            report_->examples.push_back(path + " " + found.dump() + " -> " + now);
+    }
+
+private:
+    SaveLoadData::ReadReport* report_;
+};
+
+// A whole number of the text, as a double (exact far beyond the ranges above); a number with a
+// fraction or of another kind is a wrong type.
+double ReadWhole(const Json& j, const std::string& path) {
+    // (is_number_integer also holds for an unsigned number, which get<int64_t>() would wrap.)
+    if (j.is_number_unsigned()) return static_cast<double>(j.get<std::uint64_t>());
+    if (j.is_number_integer()) return static_cast<double>(j.get<std::int64_t>());
+    if (j.is_number_float() && std::isfinite(j.get<float>()) && std::floor(j.get<float>()) == j.get<float>())
+        return j.get<float>();  // a whole number written with a decimal point
+    Fail(path, "an integer", j);
+}
+
+int ReadInt(const Json& j, const std::string& path, IntRange range, Clamps& clamps) {
+    const double d = ReadWhole(j, path);
+    if (d >= range.lo && d <= range.hi) return static_cast<int>(d);
+    const int v = d < range.lo ? range.lo : range.hi;
+    clamps.Note(path, j, std::to_string(v));
+    return v;
+}
+
+float ReadFloat(const Json& j, const std::string& path, Clamps& clamps) {
+    float v;
+    if (j.is_number()) v = j.get<float>();
+    // The writer turns NaN and infinities into null.
+    else if (j.is_null()) v = std::numeric_limits<float>::quiet_NaN();
+    else Fail(path, "a number", j);
+    if (v >= 0.f && v <= record_limits::kMaxFill) return v;
+    const float now = v > record_limits::kMaxFill ? record_limits::kMaxFill : 0.f;  // NaN and below 0: none spent
+    clamps.Note(path, j, Json(now).dump());
+    return now;
 }
 
 bool ReadBool(const Json& j, const std::string& path) {
@@ -47,27 +89,30 @@ bool ReadBool(const Json& j, const std::string& path) {
     return j.get<bool>();
 }
 
-ResType ReadResType(const Json& j, const std::string& path) {
-    const int v = ReadInt(j, path);
-    if (v < static_cast<int>(ResType::Null) || v > static_cast<int>(ResType::Coin))
-        throw BadValue(path + ": no resource kind has the value " + std::to_string(v));
-    return static_cast<ResType>(v);
+// An installed potion's kind: a value that names no potion kind leaves the slot empty.
+ResType ReadResType(const Json& j, const std::string& path, Clamps& clamps) {
+    const double d = ReadWhole(j, path);
+    if (d >= static_cast<int>(ResType::Null) && d <= static_cast<int>(ResType::Bron))
+        return static_cast<ResType>(static_cast<int>(d));
+    clamps.Note(path, j, "0");
+    return ResType::Null;
 }
 
 template <class T>
-T ReadItem(const Json& j, const std::string& path) {
-    if constexpr (std::is_same_v<T, int>) return ReadInt(j, path);
-    else if constexpr (std::is_same_v<T, float>) return ReadFloat(j, path);
+T ReadItem(const Json& j, const std::string& path, IntRange range, Clamps& clamps) {
+    if constexpr (std::is_same_v<T, int>) return ReadInt(j, path, range, clamps);
+    else if constexpr (std::is_same_v<T, float>) return ReadFloat(j, path, clamps);
     else if constexpr (std::is_same_v<T, bool>) return ReadBool(j, path);
-    else return ReadResType(j, path);
+    else return ReadResType(j, path, clamps);
 }
 
 template <class T>
-std::vector<T> ReadArray(const Json& j, const std::string& path) {
+std::vector<T> ReadArray(const Json& j, const std::string& path, IntRange range, Clamps& clamps) {
     if (!j.is_array()) Fail(path, "an array", j);
     std::vector<T> out;
     out.reserve(j.size());
-    for (size_t i = 0; i < j.size(); ++i) out.push_back(ReadItem<T>(j[i], path + "[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < j.size(); ++i)
+        out.push_back(ReadItem<T>(j[i], path + "[" + std::to_string(i) + "]", range, clamps));
     return out;
 }
 
@@ -109,28 +154,32 @@ private:
 
 class Reader {
 public:
-    Reader(const Json& in, std::string path) : in_(in), path_(std::move(path)) {}
+    Reader(const Json& in, std::string path, Clamps& clamps) : in_(in), path_(std::move(path)), clamps_(clamps) {}
     template <class T>
     void operator()(const char* key, StoredValue<T>& box) {
         const Json* j = Member(key);
         if (!j) return;
         const std::string path = path_ + key;
+        // A box is an object holding "Value"; an object without it is not a box.
         if (!j->is_object()) Fail(path, "an object", *j);
         auto it = j->find("Value");
-        if (it == j->end()) return;
-        if constexpr (std::is_same_v<T, std::vector<int>>) box.SetValue(ReadArray<int>(*it, path + ".Value"));
-        else box.SetValue(ReadItem<T>(*it, path + ".Value"));
+        if (it == j->end()) Fail(path, "an object with \"Value\"", *j);
+        const IntRange range = RangeOf(path);
+        if constexpr (std::is_same_v<T, std::vector<int>>)
+            box.SetValue(ReadArray<int>(*it, path + ".Value", range, clamps_));
+        else box.SetValue(ReadItem<T>(*it, path + ".Value", range, clamps_));
     }
     template <class T>
     void operator()(const char* key, std::vector<T>& items) {
-        if (const Json* j = Member(key)) items = ReadArray<T>(*j, path_ + key);
+        const std::string path = path_ + key;
+        if (const Json* j = Member(key)) items = ReadArray<T>(*j, path, RangeOf(path), clamps_);
     }
     template <class R>
     void operator()(const char* key, R& record) {
         const Json* j = Member(key);
         if (!j) return;
         if (!j->is_object()) Fail(path_ + key, "an object", *j);
-        Reader r(*j, path_ + key + ".");
+        Reader r(*j, path_ + key + ".", clamps_);
         record.Visit(r);
     }
 
@@ -141,6 +190,7 @@ private:
     }
     const Json& in_;
     std::string path_;
+    Clamps& clamps_;
 };
 
 // The root record as a visitable object (its members are public fields, not a Visit method).
@@ -163,18 +213,39 @@ std::string SaveLoadData::ToJson() const {
     return out.dump();
 }
 
-std::unique_ptr<SaveLoadData> SaveLoadData::FromJson(const std::string& text, std::string* error) {
+std::string SaveLoadData::ReadReport::Summary() const {
+    std::string out;
+    for (const std::string& e : examples) out += (out.empty() ? "" : ", ") + e;
+    if (clamped > examples.size()) out += " and " + std::to_string(clamped - examples.size()) + " more";
+    return out;
+}
+
+std::unique_ptr<SaveLoadData> SaveLoadData::FromJson(const std::string& text, std::string* error,
+                                                     ReadReport* report) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return nullptr;
+    };
+    if (text.size() > kMaxTextBytes)
+        return fail("the text is " + std::to_string(text.size()) + " bytes, more than a record can be (" +
+                    std::to_string(kMaxTextBytes) + ")");
+    if (engine::JsonNestingDepth(text, kMaxDepth) > kMaxDepth)
+        return fail("the text nests deeper than a record can (more than " + std::to_string(kMaxDepth) + " levels)");
     auto data = std::make_unique<SaveLoadData>();
+    ReadReport local;
+    ReadReport& out = report ? *report : local;
+    out = ReadReport{};
+    Clamps clamps(&out);
     stored_value_detail::ReadingScope reading;
     try {
         const Json in = Json::parse(text);
         if (!in.is_object()) Fail("the record", "an object", in);
-        Reader r(in, "");
+        Reader r(in, "", clamps);
         Root root{*data};
         root.Visit(r);
     } catch (const std::exception& e) {
-        if (error) *error = e.what();
-        return nullptr;
+        out = ReadReport{};
+        return fail(e.what());
     }
     return data;
 }

@@ -14,8 +14,13 @@
 // ToJson writes the compact text with keys in declaration order; FromJson starts from a fresh
 // record and fills in what the text has (missing keys keep defaults, unknown keys are ignored),
 // and reports a text that is not JSON or holds a value of the wrong type instead of half-loading.
+// A text longer or deeper than any record could be is refused before it is parsed. Every number
+// read is moved into the range the game can use (game/save/RecordLimits.h); what was moved is
+// listed in the read report, so the caller can keep the original text.
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/save/GameData.h"
 #include "game/save/SettingsData.h"
@@ -33,6 +38,21 @@ public:
 
     // The stored text of this record.
     std::string ToJson() const;
+    // Largest text and deepest nesting a record's text may have (a real record is about 1.4 KB
+    // and four levels deep).
+    static constexpr size_t kMaxTextBytes = 1u << 20;
+    static constexpr int kMaxDepth = 32;
+
+    // What reading a text changed: the values moved into their usable range.
+    struct ReadReport {
+        size_t clamped = 0;                 // how many values were moved
+        std::vector<std::string> examples;  // the first few, as "Game.Coins.Value -5 -> 0"
+        static constexpr size_t kMaxExamples = 8;
+        // One line for the log: the examples and how many more there were.
+        std::string Summary() const;
+    };
+
     // The record read from a stored text, or nullptr with a description in *error.
-    static std::unique_ptr<SaveLoadData> FromJson(const std::string& text, std::string* error = nullptr);
+    static std::unique_ptr<SaveLoadData> FromJson(const std::string& text, std::string* error = nullptr,
+                                                  ReadReport* report = nullptr);
 };

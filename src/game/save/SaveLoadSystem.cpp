@@ -1,8 +1,10 @@
 #include "game/save/SaveLoadSystem.h"
 
+#include <algorithm>
 #include <cassert>
 #include <vector>
 
+#include "engine/input/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 
 using engine::Log;
@@ -15,6 +17,26 @@ void RequestSave() {
 }
 }  // namespace stored_value_detail
 
+namespace {
+// The engine's end-of-frame hook for the save components: each frame's last step writes the
+// records asked for during the frame; the engine's shutdown flushes what is still pending.
+struct RecordWriter final : engine::EngineSystem {
+    explicit RecordWriter(engine::Engine&) {}
+    std::vector<engine::Ref<SaveLoadSystem>> components;
+
+    void Add(SaveLoadSystem* s) { components.emplace_back(s); }
+    void EndFrame() override {
+        std::erase_if(components, [](const engine::Ref<SaveLoadSystem>& r) { return !r; });
+        for (size_t i = 0; i < components.size(); ++i)
+            if (SaveLoadSystem* s = components[i].get()) s->WriteRecord();
+    }
+    void Shutdown() override {
+        for (size_t i = 0; i < components.size(); ++i)
+            if (SaveLoadSystem* s = components[i].get()) s->FlushAtTeardown();
+    }
+};
+}  // namespace
+
 SaveLoadSystem* SaveLoadSystem::Instance() {
     engine::Engine* e = engine::Engine::CurrentOrNull();
     return e ? e->Singleton<SaveLoadSystem>() : nullptr;
@@ -26,8 +48,38 @@ SaveLoadData& SaveLoadSystem::Data() const {
 }
 
 void SaveLoadSystem::Awake() {
-    engine::Engine::Current().RegisterSingleton(this);
+    engine::Engine& e = engine::Engine::Current();
+    e.RegisterSingleton(this);
+    e.system<RecordWriter>().Add(this);
+    engine::Application::quitting().Subscribe(this, &SaveLoadSystem::OnQuitting);
+    engine::Application::pausing().Subscribe(this, &SaveLoadSystem::OnPausing);
     Load();
+}
+
+void SaveLoadSystem::OnDestroy() {
+    engine::Application::quitting().Unsubscribe(this, &SaveLoadSystem::OnQuitting);
+    engine::Application::pausing().Unsubscribe(this, &SaveLoadSystem::OnPausing);
+    // Nothing asked for is lost with the component.
+    FlushAtTeardown();
+}
+
+void SaveLoadSystem::FlushAtTeardown() {
+    if (!writeDue_ && !needSave_) return;
+    needSave_ = false;
+    writeDue_ = true;
+    // The listeners may already be gone with the objects torn down before this.
+    Write(false);
+}
+
+void SaveLoadSystem::OnQuitting() {
+    // No frame end may come after this: from now on every request is written at once (the quit
+    // handlers of other components still save after this one has flushed).
+    quitting_ = true;
+    Flush();
+}
+
+void SaveLoadSystem::OnPausing(bool paused) {
+    if (paused) Flush();
 }
 
 void SaveLoadSystem::Load() {
@@ -38,12 +90,15 @@ void SaveLoadSystem::Load() {
         return;
     }
     std::string error;
+    SaveLoadData::ReadReport report;
     // The boxes' setters run while the text is read, but request no save: nothing is written
     // until the first real change.
-    auto loaded = SaveLoadData::FromJson(text, &error);
+    auto loaded = SaveLoadData::FromJson(text, &error, &report);
     if (!loaded) {
         KeepUnreadable(text, error);
         loaded = std::make_unique<SaveLoadData>();
+    } else if (report.clamped > 0) {
+        KeepClamped(text, report);
     }
     data_ = std::move(loaded);
 }
@@ -76,9 +131,17 @@ void SaveLoadSystem::MoveOldKeptTextsOut() {
         if (store.KeepAside(UnreadableKey, store.GetString(key))) store.DeleteKey(key);
 }
 
+void SaveLoadSystem::KeepClamped(const std::string& text, const SaveLoadData::ReadReport& report) {
+    const std::string where = KeepText(text);
+    Log::Warning("SaveLoadSystem - the saved record under \"" + std::string(DataKey) +
+                 "\" holds values the game cannot use, moved to the nearest usable ones (" + report.Summary() +
+                 "); the original text is kept " + where);
+}
+
 void SaveLoadSystem::Save() {
     if (delay_ > 0.f) {
         needSave_ = true;
+        if (quitting_) Flush();
         return;
     }
     SaveData();
@@ -86,12 +149,32 @@ void SaveLoadSystem::Save() {
 
 void SaveLoadSystem::SaveData() {
     if (!data_) return;  // requests made while the record is being read
+    // The write itself waits for the end of the frame; the window opens now, as the throttle
+    // counts it from the request.
+    writeDue_ = true;
+    needSave_ = false;
+    StartRoutine(SaveTimer());
+    if (quitting_) Flush();
+}
+
+void SaveLoadSystem::Flush() {
+    if (!data_ || (!writeDue_ && !needSave_)) return;
+    needSave_ = false;
+    writeDue_ = true;
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    if (e && e->inFrame()) return;  // this frame's end writes it, with the whole frame in it
+    WriteRecord();
+}
+
+void SaveLoadSystem::WriteRecord() { Write(true); }
+
+void SaveLoadSystem::Write(bool announce) {
+    if (!writeDue_ || !data_) return;
+    writeDue_ = false;
     PlayerPrefs::SetString(DataKey, data_->ToJson());
     // Flushing keeps a crash from losing more than the current throttle window.
     PlayerPrefs::Save();
-    needSave_ = false;
-    StartRoutine(SaveTimer());
-    OnSaved.Raise();
+    if (announce) OnSaved.Raise();
 }
 
 engine::Routine SaveLoadSystem::SaveTimer() {

@@ -1,3 +1,4 @@
+#include "game/save/RecordLimits.h"
 #include "game/ui/Resurses.h"
 
 #include "game/save/SLS.h"
@@ -16,5 +17,5 @@ StoredValue<int>* Resurses::ValueOf(ResType type) {
 }
 
 void Resurses::Add(ResType type, int value) {
-    if (StoredValue<int>* stored = ValueOf(type)) stored->SetValue(stored->Value() + value);
+    if (StoredValue<int>* stored = ValueOf(type)) stored->SetValue(record_limits::Add(stored->Value(), value));
 }

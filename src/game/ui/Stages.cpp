@@ -1,6 +1,8 @@
 #include "game/ui/Stages.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -24,9 +26,11 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool on) { SetActive(g
 void Stages::InitInternal() { UpduteStages(); }
 
 Stages::Position Stages::Locate(const std::vector<int>& waveCounts, int curentWave) {
-    // s is the number of the last wave of stage i: stage i + 1 starts after it.
+    // s is the number of the last wave of stage i: stage i + 1 starts after it. The sum is kept
+    // wide: a record's counts are bounded, but the track must not overflow on any list.
     const int len = static_cast<int>(waveCounts.size());
-    int i = 0, s = 0, rem = 0;
+    int i = 0;
+    std::int64_t s = 0, rem = 0;
     for (;;) {
         if (i + 1 >= len) {
             rem = 0;
@@ -42,7 +46,7 @@ Stages::Position Stages::Locate(const std::vector<int>& waveCounts, int curentWa
     Position at;
     at.stage = i;
     at.waves = i < len ? waveCounts[static_cast<size_t>(i)] : 0;
-    at.slot = at.waves - rem - 1;
+    at.slot = static_cast<int>(std::clamp<std::int64_t>(at.waves - rem - 1, INT_MIN, INT_MAX));
     return at;
 }
 

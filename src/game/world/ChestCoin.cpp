@@ -1,3 +1,4 @@
+#include "game/save/RecordLimits.h"
 #include "game/world/ChestCoin.h"
 
 #include "engine/physics/Collider.h"
@@ -28,7 +29,7 @@ void ChestCoin::Update() {
     t->SetPosition(Vector3::MoveTowards(t->position(), target, kSpeed * engine::Time::deltaTime()));
     if (Vector3::Distance(t->position(), target) >= kReach) return;
     GameData& g = WorldLinks::Game();
-    g.Coins.SetValue(g.Coins.Value() + kValue);
+    g.Coins.SetValue(record_limits::Add(g.Coins.Value(), kValue));
     engine::Destroy(gameObject());
 }
 

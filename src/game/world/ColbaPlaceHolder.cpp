@@ -1,3 +1,4 @@
+#include "game/save/RecordLimits.h"
 #include "game/world/ColbaPlaceHolder.h"
 
 #include "engine/anim/Animator.h"
@@ -121,7 +122,7 @@ void ColbaPlaceHolder::OpenThree() {
 void ColbaPlaceHolder::Open(int /*i*/) {
     DebugZorp::Massage("buy");
     GameData& g = SLS::Data().Game;
-    curentCost += kCoinsPerPayment;
+    curentCost = record_limits::Add(curentCost, kCoinsPerPayment);
     WorldLinks::Set(g.StationPointsCoin, id, curentCost);
     SLS::Save();
     SetCostText();

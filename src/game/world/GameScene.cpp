@@ -1,3 +1,4 @@
+#include "game/save/RecordLimits.h"
 #include "game/world/GameScene.h"
 
 #include "engine/ui/Text.h"
@@ -62,6 +63,13 @@ void GameScene::StartScene() {
     lostMonster = target - g.WaveCount.Value();
     SetWaveActive(i, true);
     FinishWave = g.FinishWave.Value();
+    // A record whose wave has all its kills but is not marked complete (written between the two
+    // by an older build) would field no enemy and keep its chest shut for good: the wave is
+    // complete, and its chest sends the player on.
+    if (!FinishWave && target > 0 && lostMonster <= 0) {
+        FinishWave = true;
+        g.FinishWave.SetValue(true);
+    }
     if (!g.Tutor.Value()) {
         CanShowAds = true;
         g.CanShowAds.SetValue(true);
@@ -78,7 +86,7 @@ void GameScene::MinusMonster(bool b) {
     if (b) Boss = true;
     lostMonster -= 1;
     GameData& g = SLS::Data().Game;
-    g.WaveCount.SetValue(g.WaveCount.Value() + 1);
+    g.WaveCount.SetValue(record_limits::Add(g.WaveCount.Value(), 1));
     if (MenuUI* m = Menu(); m && m->LostMonsterPanel) {
         if (lostMonster < 0)
             m->LostMonsterPanel->Hide();
@@ -148,7 +156,7 @@ Routine GameScene::CD() {
 Routine GameScene::RespawnZone(bool open) {
     co_await WaitSeconds(kSwitchDelay);
     FinishStage("win");
-    curentWave += 1;
+    curentWave = record_limits::Add(curentWave, 1);
     const int n = static_cast<int>(Wave.size());
     const int i = WaveIndex();
     SetWaveActive(i == 0 ? n - 1 : i - 1, false);
@@ -160,7 +168,7 @@ Routine GameScene::RespawnZone(bool open) {
     GameData& g = SLS::Data().Game;
     g.CurentWave.SetValue(curentWave);
     if (Boss) {
-        g.Boss.SetValue(g.Boss.Value() + 1);
+        g.Boss.SetValue(record_limits::Add(g.Boss.Value(), 1, record_limits::kMinBoss));
         Boss = false;
     }
     if (m && m->Boss) m->Boss->SetActive(false);

@@ -1,3 +1,4 @@
+#include "game/save/RecordLimits.h"
 #include "game/world/Gate.h"
 
 #include <algorithm>
@@ -83,9 +84,9 @@ engine::Routine Gate::SetCoins(Ref<Transform> p) {
 void Gate::Pay(int coins) {
     GameData& g = WorldLinks::Game();
     // The purse is debited before the record is written, so a save never holds the coins twice.
-    g.Coins.SetValue(g.Coins.Value() - coins);
-    curentCoins += coins;
-    WorldLinks::Set(g.GateCoin, id, WorldLinks::At(g.GateCoin, id) + coins);
+    g.Coins.SetValue(record_limits::Add(g.Coins.Value(), -coins));
+    curentCoins = record_limits::Add(curentCoins, coins);
+    WorldLinks::Set(g.GateCoin, id, record_limits::Add(WorldLinks::At(g.GateCoin, id), coins));
     SLS::Save();
 }
 
@@ -104,8 +105,8 @@ void Gate::ThrowCoin(Transform* from) {
 void Gate::OpenReward(int c, Transform* p) {
     if (open) return;
     GameData& g = WorldLinks::Game();
-    curentCoins += c;
-    WorldLinks::Set(g.GateCoin, id, WorldLinks::At(g.GateCoin, id) + c);
+    curentCoins = record_limits::Add(curentCoins, c);
+    WorldLinks::Set(g.GateCoin, id, record_limits::Add(WorldLinks::At(g.GateCoin, id), c));
     SLS::Save();
     ShowCost(std::max(cost - curentCoins, 0));
     if (curentCoins >= cost) Open(p);

@@ -1,3 +1,4 @@
+#include "game/save/RecordLimits.h"
 #include "game/world/ReceptionPoint.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ StoredValue<int>* Carried(GameData& g, ResType t) {
 void SetShown(const Ref<GameObject>& obj, bool on) {
     if (obj) obj->SetActive(on);
 }
-std::string Whole(float v) { return std::to_string(static_cast<int>(v)); }
+std::string Whole(float v) { return std::to_string(record_limits::WholeCount(v)); }
 }  // namespace
 
 void ReceptionPoint::SetText(const Ref<Text>& label, const std::string& s) {
@@ -137,9 +138,9 @@ void ReceptionPoint::AddResourses(int i) {
         // The caller has already taken the coins from the purse; the payment that empties it is
         // not credited.
         if (g.Coins.Value() > 0) {
-            curentResourses += i;
+            curentResourses = record_limits::Add(curentResourses, i);
             SetCostText();
-            WorldLinks::Set(g.ReceptonPointsCoin, id, WorldLinks::At(g.ReceptonPointsCoin, id) + i);
+            WorldLinks::Set(g.ReceptonPointsCoin, id, record_limits::Add(WorldLinks::At(g.ReceptonPointsCoin, id), i));
             SLS::Save();
         }
         if (curentResourses < cost) return;
@@ -178,7 +179,7 @@ void ReceptionPoint::StartMakeIfIdle() {
 void ReceptionPoint::SaveCount() {
     if (!IsPartKind(curentType)) return;
     GameData& g = SLS::Data().Game;
-    Store(g, curentType)->SetValue(static_cast<int>(curRes));
+    Store(g, curentType)->SetValue(record_limits::WholeCount(curRes));
     Fill(g, curentType)->SetValue(totalTime);
 }
 
@@ -204,7 +205,7 @@ void ReceptionPoint::CompletePotion() {
         WorldLinks::ShowLight(2);
     }
     MarkReady();
-    g.MakeBottels.SetValue(g.MakeBottels.Value() + 1);
+    g.MakeBottels.SetValue(record_limits::Add(g.MakeBottels.Value(), 1));
     if (g.MakeBottels.Value() == 1) {
         WorldLinks::ShowMassage("获取药水");
         if (s) s->CanSpawn = true;
@@ -228,18 +229,23 @@ Routine ReceptionPoint::Make() {
     }
     while (curMakeTime > 0.f && !MakeDone && curRes >= 0.f) {
         const float dt = Time::deltaTime();
+        const float p = totalTime / makeTime;
+        curMakeTime -= dt;
+        totalTime += dt;
         curStepTime += dt;
-        if (curStepTime >= timeStep - dt) {
-            curStepTime = 0.f;
+        // A part is used up when its whole interval has brewed, and the progress saved with it
+        // includes this frame: the stored parts then fund exactly the brewing still missing, so a
+        // potion funded before a restart finishes after it.
+        if (curStepTime >= timeStep - kBrewSlack) {
+            // What the frame brewed past the interval counts toward the next part, so the
+            // intervals do not drift apart from the brewing time over a long brew.
+            curStepTime = std::max(0.f, curStepTime - timeStep);
             if (curRes > 0.f) {
                 curRes -= 1.f;
                 SetText(resText, Whole(curRes));
                 SaveCount();
             }
         }
-        const float p = totalTime / makeTime;
-        curMakeTime -= dt;
-        totalTime += dt;
         SetFill(p);
         if (totalTime >= makeTime - kBrewSlack) CompletePotion();
         co_await NextFrame();
@@ -259,8 +265,10 @@ void ReceptionPoint::Rest() {
     MakeDone = false;
     SetShown(arrow, false);
     totalTime = 0.f;
-    // Saved at once: a restart right after taking the potion must not find it ready again.
+    // Saved at once, whatever the save window: a restart right after taking the potion must not
+    // find it ready again.
     SaveCount();
+    SLS::Save();
     if (!ProductionRunning()) make = StartRoutine(Make());
 }
 

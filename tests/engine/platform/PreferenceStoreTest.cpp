@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -87,4 +88,65 @@ TEST(PreferenceStore, SurvivesAWriterKilledMidWrite) {
         ASSERT_FALSE(j.is_discarded()) << "torn file after round " << round;
         EXPECT_TRUE(j["strings"]["Data"].is_string());
     }
+}
+
+TEST(PreferenceStore, EntriesOfTheWrongTypeOrTooDeepMakeTheTextUnreadable) {
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{R"({"ints":{"x":99999999999}})", "ints.x: expected an integer"},
+             Case{R"({"ints":{"x":2147483648}})", "ints.x: expected an integer"},
+             Case{R"({"ints":{"x":-2147483649}})", "ints.x: expected an integer"},
+             Case{R"({"ints":{"x":18446744073709551615}})", "ints.x: expected an integer"},
+             Case{R"({"ints":{"x":1.5}})", "ints.x: expected an integer"},
+             Case{R"({"ints":{"x":"7"}})", "ints.x: expected an integer"},
+             Case{R"({"ints":{"x":null}})", "ints.x: expected an integer"},
+             Case{R"({"strings":{"Data":5}})", "strings.Data: expected a string"},
+             Case{R"({"strings":{"Data":{"Game":{}}}})", "strings.Data: expected a string"},
+             Case{R"({"strings":["a","b"]})", "strings: expected an object"},
+             Case{R"({"ints":7})", "ints: expected an object"},
+             Case{R"(["strings"])", "expected an object, found array"},
+             Case{R"({"strings":{"Data":)" + std::string(100000, '[') + std::string(100000, ']') + "}}", "nests deeper"},
+             Case{std::string(100000, '{'), "nests deeper"},
+             Case{"{ this is not json", "parse"},
+         }) {
+        std::map<std::string, std::string> strings{{"old", "x"}};
+        std::map<std::string, int> ints{{"old", 1}};
+        std::string error;
+        EXPECT_FALSE(PreferenceStore::ParseText(c.text, strings, ints, &error)) << c.text.substr(0, 60);
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text.substr(0, 60) << " -> " << error;
+        EXPECT_TRUE(strings.empty() && ints.empty()) << "nothing of an unreadable text is kept";
+    }
+}
+
+TEST(PreferenceStore, EveryIntInRangeAndEveryStringIsRead) {
+    std::map<std::string, std::string> strings;
+    std::map<std::string, int> ints;
+    std::string error;
+    ASSERT_TRUE(PreferenceStore::ParseText(
+        R"({"strings":{"Data":"{\"Game\":{}}","":"empty key"},"ints":{"lo":-2147483648,"hi":2147483647,"z":0},"other":[1]})",
+        strings, ints, &error))
+        << error;
+    EXPECT_EQ(strings.at("Data"), R"({"Game":{}})");
+    EXPECT_EQ(strings.at(""), "empty key");
+    EXPECT_EQ(ints.at("lo"), INT_MIN);
+    EXPECT_EQ(ints.at("hi"), INT_MAX);
+    EXPECT_EQ(ints.size(), 3u);
+    ASSERT_TRUE(PreferenceStore::ParseText("{}", strings, ints, &error));
+    EXPECT_TRUE(strings.empty() && ints.empty());
+}
+
+TEST(PreferenceStore, AFileWithAnIntTooLargeIsKeptAsideNotWrapped) {
+    testing_support::QuietLog quiet;
+    TempDir dir;
+    const std::string file = (dir.path / "prefs.json").string();
+    std::ofstream(file) << R"({"strings":{"Data":"x"},"ints":{"x":99999999999}})";
+    LogCapture log;
+    PreferenceStore s(file);
+    EXPECT_FALSE(s.HasKey("x"));
+    EXPECT_FALSE(s.HasKey("Data"));
+    EXPECT_TRUE(s.setAside().has_value());
+    EXPECT_TRUE(log.Contains("ints.x: expected an integer"));
 }

@@ -135,6 +135,36 @@ TEST(WorldState, BrokenRecordTextStillShows) {
     EXPECT_EQ(j.at("preferences").at("strings").at("Data"), "{\"Level\":");
 }
 
+TEST(WorldState, ARecordTextNestedTooDeepShowsAsTextAndIsHashed) {
+    Little w;
+    const std::string deep = R"({"Game":{"X":)" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+    PlayerPrefs::SetString("Data.unreadable", deep);
+    const std::string snapshot = WorldState::Snapshot(w.t.engine());
+    EXPECT_NE(snapshot.find("Data.unreadable"), std::string::npos);
+    EXPECT_EQ(snapshot.find(R"("X":[[)"), std::string::npos) << "the deep text is not turned into JSON";
+    const uint64_t before = WorldState::Hash(w.t.engine());
+    PlayerPrefs::SetString("Data.unreadable", deep + " ");
+    EXPECT_NE(WorldState::Hash(w.t.engine()), before);
+}
+
+TEST(RecordDifference, ARecordNestedTooDeepIsNotWalked) {
+    const std::string deep = R"({"Game":{"X":)" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+    EXPECT_EQ(RecordDifference::Describe(deep, std::string(R"({"Game":{}})")),
+              "the records differ (one of them nests too deep to compare)");
+    EXPECT_EQ(RecordDifference::Describe(std::string(R"({"Game":{}})"), deep),
+              "the records differ (one of them nests too deep to compare)");
+}
+
+TEST(RecordDifference, AHugeRecordIsNotComparedItemByItem) {
+    // Listing the removal of 100000 array items one by one takes time in their square.
+    std::string items;
+    for (int i = 0; i < 100000; ++i) items += i ? ",1" : "1";
+    const std::string huge = R"({"Game":{"WaveCounts":[)" + items + "]}}";
+    const std::string d = RecordDifference::Describe(huge, std::string(R"({"Game":{"WaveCounts":[1]}})"));
+    EXPECT_NE(d.find("too large to compare item by item"), std::string::npos) << d;
+    EXPECT_NE(d.find(std::to_string(huge.size()) + " and 27 bytes"), std::string::npos) << d;
+}
+
 TEST(RecordDifference, NamesThePathsThatDiffer) {
     const std::string a = "{\"Game\":{\"Level\":3,\"Coins\":10},\"Tutorial\":{\"Step\":5}}";
     const std::string b = "{\"Game\":{\"Level\":4,\"Coins\":10},\"Tutorial\":{\"Step\":6}}";

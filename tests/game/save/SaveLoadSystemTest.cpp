@@ -4,9 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "common/TestEngine.h"
+#include "engine/input/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/PreferenceStore.h"
+#include "game/save/RecordLimits.h"
 #include "game/save/SLS.h"
 #include "game/save/SaveLoadSystem.h"
 
@@ -43,6 +47,8 @@ TEST_F(SaveSystem, FirstLaunchUsesDefaultsAndWritesNothingUntilTheFirstSave) {
     t.Seconds(3);
     EXPECT_FALSE(PlayerPrefs::HasKey("Data"));
     Game().Coins.SetValue(4);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Data")) << "written at the end of the frame";
+    t.Frame();
     EXPECT_EQ(writes, 1);
     auto back = SaveLoadData::FromJson(Stored());
     ASSERT_TRUE(back);
@@ -73,12 +79,16 @@ TEST_F(SaveSystem, RequestsInsideAWindowFoldIntoOneTrailingWrite) {
     Game().Ant.SetValue(1);
     Game().Crab.SetValue(2);
     Game().Bron.SetValue(3);
-    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(sls->writeDue());
     EXPECT_TRUE(sls->needSave());
+    t.Frame();
+    EXPECT_EQ(writes, 1);
+    // The leading write holds the whole frame: all three changes.
     auto first = SaveLoadData::FromJson(Stored());
     EXPECT_EQ(first->Game.Ant.Value(), 1);
-    EXPECT_EQ(first->Game.Crab.Value(), 0);
-    t.Frame(58);  // the window of 1 s is still open
+    EXPECT_EQ(first->Game.Crab.Value(), 2);
+    EXPECT_EQ(first->Game.Bron.Value(), 3);
+    t.Frame(57);  // the window of 1 s is still open
     EXPECT_EQ(writes, 1);
     t.Frame(4);
     EXPECT_EQ(writes, 2);
@@ -96,6 +106,7 @@ TEST_F(SaveSystem, ImmediateSaveInsideAWindowClearsThePendingWrite) {
     Game().Crab.SetValue(2);
     EXPECT_TRUE(sls->needSave());
     SLS::Save();
+    t.Frame();
     EXPECT_EQ(writes, 2);
     EXPECT_FALSE(sls->needSave());
     EXPECT_EQ(SaveLoadData::FromJson(Stored())->Game.Crab.Value(), 2);
@@ -109,9 +120,11 @@ TEST_F(SaveSystem, ABoxChangeAfterTheImmediateSaveStillGetsItsTrailingWrite) {
     Game().Crab.SetValue(2);
     SLS::Save();
     Game().Bron.SetValue(5);
-    EXPECT_EQ(writes, 2);
+    t.Frame();
+    // Two requests for the same frame end make one write.
+    EXPECT_EQ(writes, 1);
     t.Seconds(2);
-    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(writes, 2);
     EXPECT_EQ(SaveLoadData::FromJson(Stored())->Game.Bron.Value(), 5);
 }
 
@@ -144,6 +157,7 @@ TEST_F(SaveSystem, AnUnreadableTextIsKeptAsideAndAFreshRecordStarts) {
     // The unreadable text itself stays where it was until the fresh record is first saved.
     EXPECT_EQ(Stored(), R"({"Game":{"Coins":{"Value":"lots"}}})");
     Game().Coins.SetValue(1);
+    t.Frame();
     EXPECT_EQ(SaveLoadData::FromJson(Stored())->Game.Coins.Value(), 1);
 }
 
@@ -189,9 +203,214 @@ TEST_F(SaveSystem, TheFirstSaveComponentStaysTheInstance) {
 TEST_F(SaveSystem, ClearStoresAFreshTextAndTheNextSaveRestoresTheRecord) {
     Boot();
     Game().Coins.SetValue(9);
+    t.Frame();
     SLS::Clear();
     EXPECT_EQ(Stored(), SaveLoadData().ToJson());
     EXPECT_EQ(Game().Coins.Value(), 9);
     SLS::Save();
+    t.Frame();
     EXPECT_EQ(SaveLoadData::FromJson(Stored())->Game.Coins.Value(), 9);
+}
+
+namespace {
+// Changes two boxes of the record in one frame, from Update or LateUpdate, as game code does with
+// a pair of related values (a kill counted, then its wave marked complete).
+class PairChanger : public engine::Component {
+public:
+    bool inUpdate = false, inLateUpdate = false;
+    void Update() override {
+        if (!inUpdate) return;
+        inUpdate = false;
+        Change();
+    }
+    void LateUpdate() override {
+        if (!inLateUpdate) return;
+        inLateUpdate = false;
+        Change();
+    }
+
+private:
+    void Change() {
+        GameData& g = SLS::Data().Game;
+        g.WaveCount.SetValue(g.WaveCount.Value() + 1);
+        g.FinishWave.SetValue(!g.FinishWave.Value());
+    }
+};
+}  // namespace
+
+TEST_F(SaveSystem, EveryWriteHoldsTheRecordAsItStandsAtTheEndOfAFrame) {
+    Boot();
+    PairChanger* changer = nullptr;
+    t.engine().BeginBuild();
+    changer = t.Create("Changer")->AddComponent<PairChanger>();
+    t.engine().EndBuild();
+    t.Frame();
+    // Each frame's stored text: the kill count is odd exactly when the wave is marked complete.
+    auto consistent = [&] {
+        auto stored = SaveLoadData::FromJson(Stored());
+        if (!stored) return !PlayerPrefs::HasKey("Data");
+        return (stored->Game.WaveCount.Value() % 2 == 1) == stored->Game.FinishWave.Value();
+    };
+    struct Case {
+        const char* when;
+        double idleBefore;  // seconds: 2 lets the window close, 0.5 leaves it open
+        bool late;
+    };
+    const Case cases[] = {{"leading write, Update", 2, false},
+                          {"folded into the window, Update", 0.5, false},
+                          {"leading write, LateUpdate", 2, true},
+                          {"folded into the window, LateUpdate", 0.5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        t.Seconds(c.idleBefore);
+        (c.late ? changer->inLateUpdate : changer->inUpdate) = true;
+        const int before = writes;
+        for (int frame = 0; frame < 90; ++frame) {
+            t.Frame();
+            EXPECT_TRUE(consistent()) << "frame " << frame;
+        }
+        EXPECT_GT(writes, before);
+    }
+    auto stored = SaveLoadData::FromJson(Stored());
+    EXPECT_EQ(stored->Game.WaveCount.Value(), 4);
+    EXPECT_FALSE(stored->Game.FinishWave.Value());
+}
+
+TEST_F(SaveSystem, TheThrottleKeepsOneLeadingAndAtMostOneTrailingWritePerWindow) {
+    Boot();
+    std::vector<uint64_t> writeFrames;
+    sls->OnSaved.Subscribe(&writeFrames, [&] { writeFrames.push_back(t.engine().frameCount()); });
+    const uint64_t start = t.engine().frameCount();
+    // A change every frame for 3 s: writes at the first frame's end, then once per window.
+    for (int frame = 0; frame < 180; ++frame) {
+        Game().Coins.SetValue(frame + 1);
+        t.Frame();
+    }
+    t.Seconds(3);
+    ASSERT_GE(writeFrames.size(), 3u);
+    EXPECT_EQ(writeFrames[0], start + 1);
+    for (size_t i = 1; i < writeFrames.size(); ++i) EXPECT_GE(writeFrames[i] - writeFrames[i - 1], 59u) << i;
+    EXPECT_LE(writeFrames.size(), 4u);
+    EXPECT_EQ(SaveLoadData::FromJson(Stored())->Game.Coins.Value(), 180);
+    sls->OnSaved.Unsubscribe(&writeFrames);
+}
+
+TEST_F(SaveSystem, APendingWriteIsFlushedWhenTheApplicationPausesOrQuits) {
+    const char* ways[] = {"pause", "quit"};
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        TestEngine other;
+        other.engine().BeginBuild();
+        SaveLoadSystem* s = other.Create("SaveLoad")->AddComponent<SaveLoadSystem>();
+        other.engine().EndBuild();
+        int count = 0;
+        s->OnSaved.Subscribe(&count, [&] { ++count; });
+        SLS::Data().Game.Ant.SetValue(1);
+        other.Frame();
+        SLS::Data().Game.Crab.SetValue(2);  // folded into the open window
+        ASSERT_TRUE(s->needSave());
+        if (std::string(way) == "pause") engine::Application::SetPaused(true);
+        else engine::Application::Quit();
+        EXPECT_EQ(count, 2);
+        EXPECT_FALSE(s->needSave());
+        EXPECT_EQ(SaveLoadData::FromJson(PlayerPrefs::GetString("Data"))->Game.Crab.Value(), 2);
+        if (std::string(way) == "quit") {
+            // Quit handlers that save after this are written at once: no frame end comes.
+            SLS::Data().Game.Bron.SetValue(3);
+            SLS::Data().Game.Level.SetValue(4);
+            EXPECT_EQ(SaveLoadData::FromJson(PlayerPrefs::GetString("Data"))->Game.Level.Value(), 4);
+        } else {
+            engine::Application::SetPaused(false);
+            other.Seconds(2);
+            EXPECT_EQ(count, 2) << "nothing was left for the window's end";
+        }
+        s->OnSaved.Unsubscribe(&count);
+    }
+}
+
+TEST_F(SaveSystem, EndingTheEngineFlushesThePendingWriteToTheFile) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("beastbrew-save-flush-" + std::to_string(::getpid()) + ".json"))
+                                 .string();
+    std::filesystem::remove(path);
+    {
+        TestEngine other;
+        other.engine().system<engine::Preferences>().Open(path);
+        other.engine().BeginBuild();
+        other.Create("SaveLoad")->AddComponent<SaveLoadSystem>();
+        other.engine().EndBuild();
+        SLS::Data().Game.Ant.SetValue(1);
+        other.Frame();
+        SLS::Data().Game.Coins.SetValue(77);  // folded into the open window
+    }
+    engine::PreferenceStore store(path);
+    auto stored = SaveLoadData::FromJson(store.GetString("Data"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Game.Coins.Value(), 77);
+    std::filesystem::remove(path);
+}
+
+namespace {
+// The places a text was kept aside under (the test store has no file, so they are kept in
+// memory), besides the store's own keys other than "Data" that hold exactly this text.
+std::vector<std::string> KeysHolding(const std::string& text) {
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : PlayerPrefs::store().strings())
+        if (k != SaveLoadSystem::DataKey && v == text) keys.push_back(k);
+    for (const auto& [tag, kept] : PlayerPrefs::store().keptInMemory())
+        if (kept == text) keys.push_back(tag);
+    return keys;
+}
+}  // namespace
+
+TEST_F(SaveSystem, ARecordTooDeepToReadIsKeptAsideAndTheGameStartsFresh) {
+    engine::LogCapture log;
+    const std::string deep = R"({"Game":{"X":)" + std::string(100000, '[') + std::string(100000, ']') +
+                             R"(,"Coins":{"Value":3}}})";
+    PlayerPrefs::SetString("Data", deep);
+    Boot();
+    EXPECT_EQ(Game().Coins.Value(), 0);
+    EXPECT_EQ(KeysHolding(deep).size(), 1u);
+    EXPECT_EQ(log.Count("cannot be read (the text nests deeper than a record can"), 1);
+    // The next start finds a readable record once the fresh one has been saved.
+    Game().Coins.SetValue(2);
+    t.Frame();
+    EXPECT_EQ(SaveLoadData::FromJson(Stored())->Game.Coins.Value(), 2);
+}
+
+TEST_F(SaveSystem, ValuesOutOfRangeLoadMovedIntoRangeWithOneLineAndTheOriginalKept) {
+    engine::LogCapture log;
+    const std::string text =
+        R"({"Game":{"Coins":{"Value":-40},"Level":{"Value":3},"WaveCounts":[1,2147483647,3],"AntStation":{"Value":2147483647}}})";
+    PlayerPrefs::SetString("Data", text);
+    Boot();
+    EXPECT_EQ(Game().Coins.Value(), 0);
+    EXPECT_EQ(Game().Level.Value(), 3);
+    EXPECT_EQ(Game().WaveCounts, (std::vector<int>{1, record_limits::kMaxStageWaves, 3}));
+    EXPECT_EQ(Game().AntStation.Value(), record_limits::kMaxCount);
+    EXPECT_EQ(KeysHolding(text).size(), 1u);
+    EXPECT_EQ(log.Count("holds values the game cannot use"), 1);
+    EXPECT_EQ(log.Count("Game.Coins.Value -40 -> 0, Game.WaveCounts[1] 2147483647 -> 10, Game.AntStation.Value"), 0)
+        << "members are listed in record order";
+    EXPECT_EQ(log.Count("Game.Coins.Value -40 -> 0, Game.AntStation.Value 2147483647 -> 100000000, "
+                        "Game.WaveCounts[1] 2147483647 -> 10"),
+              1);
+    EXPECT_EQ(log.Count("the original text is kept"), 1);
+    // Nothing is written until the game changes something; then the usable values are stored.
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(Stored(), text);
+    Game().Ant.SetValue(1);
+    t.Frame();
+    auto back = SaveLoadData::FromJson(Stored());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Game.Coins.Value(), 0);
+    EXPECT_EQ(back->Game.WaveCounts[1], record_limits::kMaxStageWaves);
+}
+
+TEST_F(SaveSystem, AUsableRecordIsNotKeptAside) {
+    engine::LogCapture log;
+    PlayerPrefs::SetString("Data", SaveLoadData().ToJson());
+    Boot();
+    EXPECT_TRUE(KeysHolding(SaveLoadData().ToJson()).empty());
+    EXPECT_EQ(log.Count("SaveLoadSystem"), 0);
 }

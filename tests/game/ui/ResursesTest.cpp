@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "common/TestEngine.h"
+#include "game/save/RecordLimits.h"
 #include "game/save/SLS.h"
 #include "game/save/SaveLoadSystem.h"
 #include "game/ui/Resurses.h"
@@ -51,6 +54,7 @@ TEST_F(ResursesAdd, AddingNotifiesAndSavesWhileNullChangesNothing) {
     resurses->Add(ResType::Coin, 7);
     EXPECT_EQ(Game().Coins.Value(), 17);
     EXPECT_EQ(seen, std::vector<int>{17});
+    t.Frame();
     EXPECT_EQ(writes, 1);
     const std::string before = SLS::Data().ToJson();
     resurses->Add(ResType::Null, 5);
@@ -63,3 +67,19 @@ TEST_F(ResursesAdd, AddingNotifiesAndSavesWhileNullChangesNothing) {
 }
 
 }  // namespace
+
+TEST_F(ResursesAdd, CountsSaturateAtTheirBoundsInsteadOfOverflowing) {
+    using record_limits::kMaxCount;
+    struct Case {
+        int start, add, expected;
+    };
+    for (Case c : {Case{kMaxCount, 1, kMaxCount}, Case{kMaxCount - 2, 10, kMaxCount}, Case{kMaxCount, INT_MAX, kMaxCount},
+                   Case{3, -10, 0}, Case{0, INT_MIN, 0}, Case{5, 7, 12}}) {
+        for (ResType type : {ResType::Ant, ResType::Bron, ResType::Coin}) {
+            StoredValue<int>& v = type == ResType::Coin ? Game().Coins : type == ResType::Ant ? Game().Ant : Game().Bron;
+            v.SetValue(c.start);
+            resurses->Add(type, c.add);
+            EXPECT_EQ(v.Value(), c.expected) << c.start << " + " << c.add;
+        }
+    }
+}

@@ -2,6 +2,7 @@
 // the last-wave flag and the boss picture, for the saved wave and stage lengths.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -184,3 +185,22 @@ TEST_F(StageTrack, WavesPastTheLastStageStayInTheLastStageAndShortListsAreSafe) 
 }
 
 }  // namespace
+
+TEST(StageLocate, ExtremeListsAndWavesDoNotOverflowTheRunningSum) {
+    struct Case {
+        std::vector<int> counts;
+        int wave;
+        int stage, waves, slot;
+    };
+    const int big = INT_MAX;
+    for (const Case& c : {Case{{1, 5, big, big}, big, 2, big, big - 6},
+                          Case{{1, 2, 3}, INT_MIN, 0, 1, INT_MIN},
+                          Case{{big, big}, INT_MAX, 1, big, big - 1},
+                          Case{{3, 1, 1}, 0, 0, 3, 2}}) {
+        const Stages::Position at = Stages::Locate(c.counts, c.wave);
+        EXPECT_EQ(at.stage, c.stage) << c.wave;
+        EXPECT_EQ(at.waves, c.waves) << c.wave;
+        EXPECT_EQ(at.slot, c.slot) << c.wave;
+    }
+}
+

@@ -72,6 +72,7 @@ TEST_F(Tutorial, TheEndOfTheFirstLevelRecordsAPassAndSavesAtOnce) {
     scene.game->OnLevelStart.Raise(1);
     scene.game->OnLevelEnd.Raise(LevelResult::Lose);
     EXPECT_EQ(Passed(), std::vector<int>{0});
+    t.Frame();  // written at the end of the frame, whatever the save window
     EXPECT_NE(engine::PlayerPrefs::GetString("Data").find(R"("TutorialData":{"Passed":{"Value":[0]}})"), std::string::npos);
     scene.game->OnLevelEnd.Raise(LevelResult::Win);
     EXPECT_EQ(Passed(), std::vector<int>{0});
@@ -109,6 +110,7 @@ TEST(TutorialStartUps, EveryStartUpAppendsItsPassWithoutLookingAtTheList) {
         t.Frame();
         scene.game->OnLevelStart.Raise(1);
         scene.game->OnLevelEnd.Raise(LevelResult::Win);
+        t.Frame();
         stored = engine::PlayerPrefs::GetString("Data");
     }
     auto record = SaveLoadData::FromJson(stored);

@@ -63,9 +63,11 @@ public:
     GameData& Game() { return SLS::Data().Game; }
     engine::AdsMediationService& AdService() { return t.engine().system<engine::AdsMediationService>(); }
     bool MessageShown() const { return massage->gameObject()->activeSelf(); }
-    // Writes the record and returns its stored text: what the next launch reads.
+    // Writes the record and returns its stored text: what the next launch reads. Between frames,
+    // as when the application quits.
     std::string Close() {
         SLS::Save();
+        save->Flush();
         return engine::PlayerPrefs::GetString("Data");
     }
 
