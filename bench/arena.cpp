@@ -12,106 +12,22 @@
 #include <cmath>
 #include <cstdio>
 
-#include "content/AutoPilot.h"
+#include "ArenaGame.h"
 #include "engine/core/FrameProfile.h"
-#include "content/LevelLayout.h"
-#include "content/MainScene.h"
-#include "engine/core/Core.h"
-#include "engine/input/Joystick.h"
-#include "engine/nav/Navigation.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/ui/UI.h"
-#include "game/app/GameC.h"
-#include "game/monsters/DamagMonster.h"
-#include "game/player/Player.h"
-#include "game/player/PlayerBodyMonster.h"
-#include "game/world/GameScene.h"
 
 using namespace engine;
 using Wall = std::chrono::steady_clock;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr int kFramesPerSecond = 60;
-// The wave with every kind (two of each melee kind, a shooter, a gunner and a charger), and the
-// record that puts the game there: the tutorial done, four potions installed for the bot to use.
-constexpr int kFullWave = 6;
-const char* kRecord =
-    R"({"Game":{"CurentWave":{"Value":6},"TutorialStep":{"Value":14},"Tutor":{"Value":false},"FirstStart":{"Value":false},)"
-    R"("MakeBottels":{"Value":8},"SetStation":[1,2,3,4],"StationPoints":[true,true,true,true],)"
-    R"("ReceptionPoints":[true,true,true,true],"Gates":[true,true,true,false]}})";
-constexpr float kCircleRadius = 9.f;
+using arena_bench::ArenaGame;
 
-class Arena {
-public:
-    Arena() {
-        engine_.system<PhysicsWorld>();
-        engine_.system<NavigationWorld>();
-        Log::SetConsole(false);
-        PlayerPrefs::SetString("Data", kRecord);
-        MainScene::RegisterAll();
-        engine_.LoadSceneAsync(MainScene::kName, LoadSceneMode::Single);
-        if (GameObject* go = UI::FindObject("Joystick")) joystick_ = go->GetComponent<Joystick>();
-        // The bot transforms with the installed potions; then the monster walks through the arena
-        // door into the middle without stopping, so it strikes no one and the wave stays full.
-        AutoPilot pilot(1);
-        for (int i = 0; i < 60 * kFramesPerSecond && !Monster(); ++i) {
-            pilot.Drive();
-            engine_.Step(kFrame);
-        }
-        if (Player* p = PlayerNow(); p && p->ModelMonster) {
-            // The body must outlast the benchmark: no death panel may pause the wave.
-            p->ModelMonster->maxHp = 1e9f;
-            p->ModelMonster->curentHP = 1e9f;
-        }
-        const Vector3 way[] = {LevelLayout::kArenaDoor + Vector3{0, 0, 2.5f}, LevelLayout::kArenaStart,
-                               LevelLayout::kArenaCenter + Vector3{0, 0, kCircleRadius}};
-        for (Vector3 to : way)
-            for (int i = 0; i < 20 * kFramesPerSecond; ++i) {
-                const Vector3 d = to - PlayerNow()->transform()->position();
-                const float len = std::sqrt(d.x * d.x + d.z * d.z);
-                if (len < 0.5f) break;
-                if (joystick_) joystick_->SetInput(d.x / len, d.z / len);
-                engine_.Step(kFrame);
-            }
-    }
-
-    // One game second of circling the arena's middle.
-    void PlaySecond() {
-        for (int i = 0; i < kFramesPerSecond; ++i) {
-            angle_ += 0.02f;
-            if (joystick_) joystick_->SetInput(-std::sin(angle_), std::cos(angle_));
-            engine_.Step(kFrame);
-        }
-    }
-    int EnemiesAlive() const {
-        GameScene* s = GameC::Instance() ? GameC::Instance()->GameScene.get() : nullptr;
-        return s ? s->MonstersOnScene : 0;
-    }
-    bool Monster() const {
-        Player* p = PlayerNow();
-        return p && p->ModelMonster && p->ModelMonster->gameObject()->activeInHierarchy();
-    }
-
-private:
-    static Player* PlayerNow() {
-        GameScene* s = GameC::Instance() ? GameC::Instance()->GameScene.get() : nullptr;
-        return s ? s->Player.get() : nullptr;
-    }
-
-    Engine engine_{EngineConfig{0.02, 1, 1.0 / 3.0}};
-    Ref<Joystick> joystick_;
-    float angle_ = 0.f;
-};
-
-Arena* arena = nullptr;
+ArenaGame* arena = nullptr;
 double totalFrame = 0, totalPhysics = 0, totalBulletOther = 0, totalNavigation = 0;
 long totalSeconds = 0;
 
 void BM_ArenaFullWave(benchmark::State& state) {
-    if (!arena) arena = new Arena();
+    if (!arena) arena = new ArenaGame();
     double frame = 0, phys = 0, other = 0, nav = 0;
     long seconds = 0;
     int enemies = 0;

@@ -20,37 +20,15 @@
 #include <cstring>
 #include <memory>
 
-#include "content/AutoPilot.h"
-#include "content/DesignValues.h"
-#include "content/LevelLayout.h"
-#include "content/MainScene.h"
-#include "engine/core/Core.h"
+#include "ArenaGame.h"
 #include "engine/core/FrameProfile.h"
-#include "engine/input/Joystick.h"
-#include "engine/nav/Navigation.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/ui/UI.h"
-#include "game/app/GameC.h"
-#include "game/monsters/DamagMonster.h"
-#include "game/player/Player.h"
-#include "game/player/PlayerBodyMonster.h"
-#include "game/world/GameScene.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr int kFramesPerSecond = 60;
-constexpr int kFullWave = 6;
-// The record that puts the game at that wave: the tutorial done, four potions installed for the
-// bot to use.
-const char* kRecord =
-    R"({"Game":{"CurentWave":{"Value":6},"TutorialStep":{"Value":14},"Tutor":{"Value":false},"FirstStart":{"Value":false},)"
-    R"("MakeBottels":{"Value":8},"SetStation":[1,2,3,4],"StationPoints":[true,true,true,true],)"
-    R"("ReceptionPoints":[true,true,true,true],"Gates":[true,true,true,false]}})";
-constexpr float kCircleRadius = 9.f;
+using arena_bench::ArenaGame;
+using arena_bench::kFullWave;
 constexpr int kGatherSeconds = 5;
 
 double CpuSeconds() {
@@ -70,76 +48,6 @@ DesignValues Crowd(int times) {
     return v;
 }
 
-class Arena {
-public:
-    explicit Arena(int times) {
-        DesignValues::Use(engine_, Crowd(times));
-        engine_.system<PhysicsWorld>();
-        engine_.system<NavigationWorld>();
-        Log::SetConsole(false);
-        PlayerPrefs::SetString("Data", kRecord);
-        MainScene::RegisterAll();
-        engine_.LoadSceneAsync(MainScene::kName, LoadSceneMode::Single);
-        if (GameObject* go = UI::FindObject("Joystick")) joystick_ = go->GetComponent<Joystick>();
-        // The bot transforms with the installed potions; then the monster walks through the arena
-        // door into the middle without stopping, so it strikes no one and the wave stays full.
-        AutoPilot pilot(1);
-        for (int i = 0; i < 60 * kFramesPerSecond && !Monster(); ++i) {
-            pilot.Drive();
-            engine_.Step(kFrame);
-        }
-        if (Player* p = PlayerNow(); p && p->ModelMonster) {
-            // The body must outlast the benchmark: no death panel may pause the wave.
-            p->ModelMonster->maxHp = 1e9f;
-            p->ModelMonster->curentHP = 1e9f;
-        }
-        const Vector3 way[] = {LevelLayout::kArenaDoor + Vector3{0, 0, 2.5f}, LevelLayout::kArenaStart,
-                               LevelLayout::kArenaCenter + Vector3{0, 0, kCircleRadius}};
-        for (Vector3 to : way)
-            for (int i = 0; i < 20 * kFramesPerSecond; ++i) {
-                const Vector3 d = to - PlayerNow()->transform()->position();
-                const float len = std::sqrt(d.x * d.x + d.z * d.z);
-                if (len < 0.5f) break;
-                if (joystick_) joystick_->SetInput(d.x / len, d.z / len);
-                engine_.Step(kFrame);
-            }
-        for (int s = 0; s < kGatherSeconds; ++s) PlaySecond();
-    }
-
-    // One game second of circling the arena's middle.
-    void PlaySecond() {
-        for (int i = 0; i < kFramesPerSecond; ++i) {
-            angle_ += 0.02f;
-            if (joystick_) joystick_->SetInput(-std::sin(angle_), std::cos(angle_));
-            engine_.Step(kFrame);
-        }
-        enemies_ += EnemiesAlive();
-        ++seconds_;
-    }
-    int EnemiesAlive() const {
-        GameScene* s = GameC::Instance() ? GameC::Instance()->GameScene.get() : nullptr;
-        return s ? s->MonstersOnScene : 0;
-    }
-    double MeanEnemies() const { return seconds_ ? static_cast<double>(enemies_) / seconds_ : 0.0; }
-    bool Monster() const {
-        Player* p = PlayerNow();
-        return p && p->ModelMonster && p->ModelMonster->gameObject()->activeInHierarchy();
-    }
-    PhysicsWorld& physics() { return engine_.system<PhysicsWorld>(); }
-
-private:
-    static Player* PlayerNow() {
-        GameScene* s = GameC::Instance() ? GameC::Instance()->GameScene.get() : nullptr;
-        return s ? s->Player.get() : nullptr;
-    }
-
-    Engine engine_{EngineConfig{0.02, 1, 1.0 / 3.0}};
-    Ref<Joystick> joystick_;
-    float angle_ = 0.f;
-    long long enemies_ = 0;
-    int seconds_ = 0;
-};
-
 struct Measure {
     double cpuPerSecond = 1e9;  // best round
     double enemies = 0;
@@ -149,7 +57,8 @@ struct Measure {
 
 // Builds the game with the crowd, plays the measured stretch, then the profiled one.
 void Play(int times, int seconds, Measure& m) {
-    Arena arena(times);
+    const DesignValues values = Crowd(times);
+    ArenaGame arena(&values, kGatherSeconds);
     const double start = CpuSeconds();
     for (int s = 0; s < seconds; ++s) arena.PlaySecond();
     m.cpuPerSecond = std::min(m.cpuPerSecond, (CpuSeconds() - start) / seconds);

@@ -3,11 +3,13 @@
 // bug report would, and reads what they printed. Both are the programs of the same build
 // (apps/beastbrew and apps/beastbrew-play next to the test program).
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,6 +109,21 @@ inline Ran RunProgram(const fs::path& program, const std::vector<std::string>& a
 // Runs the runner.
 inline Ran RunBeastbrew(const std::vector<std::string>& args, const fs::path& scratchDir, const std::string& tag) {
     return RunProgram(Runner(), args, scratchDir, tag);
+}
+
+// The names in a folder, to show that nothing was renamed into or written beside it.
+inline std::set<std::string> Names(const fs::path& dir) {
+    std::set<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// What a path is (its file type) and which node it names, without following a link: equal before
+// and after a run when the run left the path alone.
+inline std::pair<mode_t, ino_t> Identity(const fs::path& p) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return {0, 0};
+    return {st.st_mode & S_IFMT, st.st_ino};
 }
 
 }  // namespace replay_e2e

@@ -19,17 +19,6 @@
 using namespace replay_e2e;
 
 namespace {
-std::set<std::string> Names(const fs::path& dir) {
-    std::set<std::string> names;
-    for (auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
-}
-
-std::pair<mode_t, ino_t> Identity(const fs::path& p) {
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0) return {0, 0};
-    return {st.st_mode & S_IFMT, st.st_ino};
-}
 }  // namespace
 
 TEST(RunnerFiles, APreferencePathThatIsNotARegularFileIsRefusedAndLeftAlone) {
@@ -224,18 +213,24 @@ TEST(RunnerFiles, ARecordingHoldsNoSettingsValueAndReplaysElsewhere) {
     EXPECT_NE(replay.out.find("check: passed"), std::string::npos) << replay.out;
 }
 
-// A crafted recording whose fixed step would make a frame loop for ever is refused before
-// anything is played.
-TEST(RunnerFiles, AnUnplayableRecordingIsRefusedBeforeItPlays) {
-    const Scratch s("unplayable");
+// Records two seconds of a bot game in the scratch folder and reads the recording back, as the
+// starting point of a crafted one.
+void RecordShortRun(const Scratch& s, engine::Recording& r) {
     const std::string good = (s / "good.bbr").string();
     const Ran run = RunBeastbrew({"run", "--prefs", (s / "prefs.json").string(), "--seconds", "2", "--offline",
                                   "--record", good},
                                  s.dir(), "run");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    engine::Recording r;
     std::string error;
     ASSERT_TRUE(engine::RecordingFile::Load(good, r, &error)) << error;
+}
+
+// A crafted recording whose fixed step would make a frame loop for ever is refused before
+// anything is played.
+TEST(RunnerFiles, AnUnplayableRecordingIsRefusedBeforeItPlays) {
+    const Scratch s("unplayable");
+    engine::Recording r;
+    ASSERT_NO_FATAL_FAILURE(RecordShortRun(s, r));
     for (double step : {0.0, -0.02, 1e-300}) {
         engine::Recording crafted = r;
         crafted.fixedDeltaTime = step;
@@ -254,14 +249,8 @@ TEST(RunnerFiles, AnUnplayableRecordingIsRefusedBeforeItPlays) {
 // the stage track's loop over 2^31 wave slots.
 TEST(RunnerFiles, ARecordingStartingFromAHostileRecordPlaysFromItMovedIntoRange) {
     const Scratch s("hostile-start");
-    const std::string good = (s / "good.bbr").string();
-    const Ran run = RunBeastbrew({"run", "--prefs", (s / "prefs.json").string(), "--seconds", "3", "--offline",
-                                  "--record", good},
-                                 s.dir(), "run");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
     engine::Recording r;
-    std::string error;
-    ASSERT_TRUE(engine::RecordingFile::Load(good, r, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(RecordShortRun(s, r));
     std::string counts;
     for (int i = 0; i < 18; ++i) counts += (i ? "," : "") + std::string("2147483647");
     r.startStrings[r.recordKey] = R"({"Game":{"Coins":{"Value":2147483647},"CurentWave":{"Value":2147483647},)"

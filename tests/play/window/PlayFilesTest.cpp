@@ -15,17 +15,6 @@
 using namespace replay_e2e;
 
 namespace {
-std::set<std::string> Names(const fs::path& dir) {
-    std::set<std::string> names;
-    for (auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
-}
-
-std::pair<mode_t, ino_t> Identity(const fs::path& p) {
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0) return {0, 0};
-    return {st.st_mode & S_IFMT, st.st_ino};
-}
 
 // The window under a virtual display; the GL driver's memory is not leak-checked (see the
 // screenshot test).
