@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "engine/core/Core.h"
 #include "engine/physics/Collider.h"
@@ -141,6 +143,16 @@ Interleaved MeasureInterleaved(int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // `bench_physics --field N STEPS`: only builds the field of N bodies and runs it for STEPS
+    // fixed steps after settling, for a profiler to count one size at a time.
+    if (argc == 4 && std::string_view(argv[1]) == "--field") {
+        Log::SetConsole(false);
+        Field f(std::max(1, std::atoi(argv[2])));
+        f.engine.RunFrames(100, kStep);
+        f.engine.RunFrames(std::max(1, std::atoi(argv[3])), kStep);
+        std::printf("%lld enters and exits\n", f.Events());
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -2,6 +2,7 @@
 # Plays many bot games from fresh records and checks that none stalls or crawls.
 #
 #   tools/sweep.sh [--seeds A-B] [--seconds S] [--jobs N] [--out DIR] [--runner PATH] [--read-only]
+#                  [--continue S]
 #
 # Each seed is one `beastbrew run --fresh --prefs DIR/prefs-SEED.json --seconds S --seed SEED
 # --offline` (at most N at a time), its event lines kept in DIR/run-SEED.txt. Per seed it prints
@@ -11,6 +12,10 @@
 # (cpu-x). A seed fails when that stretch is longer than the stall limit, when it ran slower than
 # the speed floor on the wall clock, or when the run did not finish.
 # --read-only reads the event lines of an earlier sweep in --out again without playing.
+# --continue S then goes on from each seed's saved file for S more game seconds (on a copy, with
+# another seed) and checks that the game starts from exactly what was saved (level, wave, tutorial
+# step, coins and potions made of its first record line against the saved record), reads the file
+# without setting anything aside, and wins a wave in those S seconds.
 # Exit status 1 when any seed failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +26,7 @@ jobs=6
 out=
 runner=build/dev/apps/beastbrew
 play_games=1
+continue_seconds=0
 stall_limit=600   # game seconds without a won wave
 speed_floor=100   # game seconds per wall second
 
@@ -32,6 +38,7 @@ while [ $# -gt 0 ]; do
     --out) out=$2; shift 2 ;;
     --runner) runner=$2; shift 2 ;;
     --read-only) play_games=0; shift ;;
+    --continue) continue_seconds=$2; shift 2 ;;
     -h|--help) sed -n '2,/^set /p' "$0" | grep '^#' | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "sweep: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -43,6 +50,10 @@ case $seeds in
 esac
 if ! [[ $first =~ ^[0-9]+$ && $last =~ ^[0-9]+$ && $jobs =~ ^[0-9]+$ && $jobs -ge 1 ]]; then
   echo "sweep: --seeds takes A-B (whole numbers), --jobs a whole number of at least 1" >&2
+  exit 2
+fi
+if ! [[ $continue_seconds =~ ^[0-9]+$ ]]; then
+  echo "sweep: --continue takes whole game seconds" >&2
   exit 2
 fi
 if [ "$play_games" = 0 ] && [ -z "$out" ]; then
@@ -103,4 +114,38 @@ for seed in $(seq "$first" "$last"); do
 done
 total=$((last - first + 1))
 echo "sweep: $((total - failed)) of $total seeds passed (stall limit ${stall_limit} s of game time, speed floor ${speed_floor}x)"
+
+if [ "$continue_seconds" -gt 0 ]; then
+  export continue_seconds
+  go_on() {
+    local seed=$1
+    cp "$out/prefs-$seed.json" "$out/cont-prefs-$seed.json"
+    "$runner" save show --prefs "$out/prefs-$seed.json" >"$out/cont-saved-$seed.txt" 2>&1 || true
+    "$runner" run --prefs "$out/cont-prefs-$seed.json" --seconds "$continue_seconds" --seed $((seed + 1000)) \
+      --offline >"$out/cont-run-$seed.txt" 2>&1 || echo "exit status $?" >>"$out/cont-run-$seed.txt"
+  }
+  export -f go_on
+  # With --read-only, only the continuations an earlier sweep did not play yet are played.
+  for seed in $(seq "$first" "$last"); do
+    [ "$play_games" = 1 ] || [ ! -f "$out/cont-run-$seed.txt" ] && echo "$seed"
+  done | xargs -r -P "$jobs" -I{} bash -c 'go_on {}'
+  # One saved value of the record text `save show` prints.
+  saved() { grep -o "\"$1\":{\"Value\":-\{0,1\}[0-9]*}" "$2" | head -1 | grep -o -- '-\{0,1\}[0-9]*}$' | tr -d '}'; }
+  cont_failed=0
+  for seed in $(seq "$first" "$last"); do
+    s="$out/cont-saved-$seed.txt" r="$out/cont-run-$seed.txt"
+    want="record: level $(saved Level "$s"), wave $(( $(saved CurentWave "$s") + 1 )), tutorial step $(saved TutorialStep "$s"), coins $(saved Coins "$s"), potions made $(saved MakeBottels "$s")"
+    got=$(grep -m1 -o 'record: .*' "$r" || true)
+    won=$(grep -c ' wave [0-9]* complete$' "$r" || true)
+    verdict=ok
+    if [ "$got" != "$want" ]; then verdict="FAIL: started from \"$got\", saved \"$want\""
+    elif grep -q -e 'cannot be read' -e 'cannot use' -e 'kept as' "$r"; then verdict="FAIL: the saved file was set aside"
+    elif [ "$won" -eq 0 ]; then verdict="FAIL: no wave won in $continue_seconds s"
+    fi
+    printf 'continue %5d  waves %3d  %s\n' "$seed" "$won" "$verdict"
+    [ "$verdict" = ok ] || cont_failed=$((cont_failed + 1))
+  done
+  echo "sweep: $((total - cont_failed)) of $total continuations started from what was saved and won a wave in ${continue_seconds} s"
+  failed=$((failed + cont_failed))
+fi
 [ "$failed" -eq 0 ]

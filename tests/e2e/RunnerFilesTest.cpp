@@ -248,3 +248,30 @@ TEST(RunnerFiles, AnUnplayableRecordingIsRefusedBeforeItPlays) {
             << replay.err;
     }
 }
+
+// A crafted recording whose starting record holds numbers no game can use is played from that
+// record moved into range, as a live start would be, so the replay ends instead of freezing in
+// the stage track's loop over 2^31 wave slots.
+TEST(RunnerFiles, ARecordingStartingFromAHostileRecordPlaysFromItMovedIntoRange) {
+    const Scratch s("hostile-start");
+    const std::string good = (s / "good.bbr").string();
+    const Ran run = RunBeastbrew({"run", "--prefs", (s / "prefs.json").string(), "--seconds", "3", "--offline",
+                                  "--record", good},
+                                 s.dir(), "run");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    engine::Recording r;
+    std::string error;
+    ASSERT_TRUE(engine::RecordingFile::Load(good, r, &error)) << error;
+    std::string counts;
+    for (int i = 0; i < 18; ++i) counts += (i ? "," : "") + std::string("2147483647");
+    r.startStrings[r.recordKey] = R"({"Game":{"Coins":{"Value":2147483647},"CurentWave":{"Value":2147483647},)"
+                                  R"("WaveCounts":[)" + counts + "]}}";
+    const std::string file = (s / "crafted.bbr").string();
+    WriteFile(file, engine::RecordingFile::Encode(r));
+    const Ran replay = RunBeastbrew({"replay", file, "--check"}, s.dir(), "replay");
+    // The frames were recorded from another record, so the check may name a difference; what
+    // matters is that the replay ends, having moved the values into range.
+    EXPECT_TRUE(replay.exitCode == 0 || replay.exitCode == 1) << replay.exitCode << replay.err;
+    EXPECT_NE((replay.out + replay.err).find("holds values the game cannot use"), std::string::npos)
+        << replay.out << replay.err;
+}

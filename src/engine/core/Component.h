@@ -4,6 +4,7 @@
 // template it belongs to has been built), Start once before the first Update, Update, FixedUpdate
 // and LateUpdate while active and enabled, OnDisable and OnDestroy on the way out, and the physics
 // callbacks from the fixed step.
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -70,6 +71,11 @@ public:
     virtual void OnTriggerExit(Collider* /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
+    // Whether the component's class overrides the physics callback (the base ones do nothing, so
+    // the physics world passes a component by for a callback it does not have).
+    enum PhysicsHook : std::uint8_t { kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4, kCollisionEnter = 8 };
+    bool hasPhysicsHook(PhysicsHook h) const { return (physicsHooks_ & h) != 0; }
+
     // The kind of work its hooks are booked to when the frame is profiled: the engine's own
     // components are the engine's, every other component is game code.
     Work profiledAs() const { return engineCode_ ? Work::Engine : Work::Game; }
@@ -88,6 +94,12 @@ private:
         hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         hasFixedUpdate_ = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
         hasLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        physicsHooks_ = static_cast<std::uint8_t>(
+            (std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider*)> ? 0 : kTriggerEnter) |
+            (std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider*)> ? 0 : kTriggerStay) |
+            (std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider*)> ? 0 : kTriggerExit) |
+            (std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)> ? 0
+                                                                                                  : kCollisionEnter));
     }
     // Runs OnEnable or OnDisable when the component's effective state changes.
     void RefreshActive();
@@ -105,6 +117,7 @@ private:
     bool hasUpdate_ = false, hasFixedUpdate_ = false, hasLateUpdate_ = false;
     bool startQueued_ = false;
     bool engineCode_ = false;
+    std::uint8_t physicsHooks_ = 0;
     int updateIdx_ = -1, fixedIdx_ = -1, lateIdx_ = -1;
     int routineCount_ = 0;
 };

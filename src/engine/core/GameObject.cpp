@@ -28,6 +28,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->go_ = this;
     Component* raw = c.get();
     componentTypes_.push_back(raw->typeKey_);
+    physicsHooks_ |= raw->physicsHooks_;
     components_.push_back(std::move(c));
     ComponentsChanged();
     if (!building_) raw->RefreshActive();
@@ -40,6 +41,8 @@ void GameObject::Detach(Component* c) {
             components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
+    physicsHooks_ = 0;
+    for (const auto& k : components_) physicsHooks_ |= k->physicsHooks_;
     ComponentsChanged();
 }
 

@@ -28,6 +28,8 @@ public:
     bool CompareTag(const std::string& t) const { return tag == t; }
     // True once Destroy has been asked for (the object goes at the end of the frame).
     bool destroyRequested() const { return destroyRequested_; }
+    // Whether any of its components' classes has the physics callback (Component::PhysicsHook).
+    bool hasPhysicsHook(std::uint8_t hook) const { return (physicsHooks_ & hook) != 0; }
 
     template <class T, class... A>
     T* AddComponent(A&&... args) {
@@ -142,6 +144,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;
+    std::uint8_t physicsHooks_ = 0;  // the union of its components' physics callbacks
     bool building_ = false;  // awaiting the end of its scene or template build
 };
 

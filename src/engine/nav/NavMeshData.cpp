@@ -3,6 +3,7 @@
 #include <DetourCommon.h>
 #include <DetourNode.h>
 
+#include <algorithm>
 #include <cfloat>
 
 #include "engine/core/LibraryTime.h"
@@ -69,6 +70,25 @@ bool NavMeshData::FindPath(dtPolyRef start, Vector3 startPos, dtPolyRef end, Vec
     return true;
 }
 
+// A lower bound of the squared distance from p to any point of the polygon: the distance across
+// the ground to the box round its vertices, shrunk a little so rounding never makes it too large.
+float NavMeshData::FootprintDistanceSqr(dtPolyRef ref, const float* p) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly)) || poly->vertCount == 0) return 0.f;
+    float lo[2] = {FLT_MAX, FLT_MAX}, hi[2] = {-FLT_MAX, -FLT_MAX};
+    for (int k = 0; k < poly->vertCount; ++k) {
+        const float* v = &tile->verts[poly->verts[k] * 3];
+        lo[0] = std::min(lo[0], v[0]);
+        hi[0] = std::max(hi[0], v[0]);
+        lo[1] = std::min(lo[1], v[2]);
+        hi[1] = std::max(hi[1], v[2]);
+    }
+    const float dx = std::max({lo[0] - p[0], p[0] - hi[0], 0.f});
+    const float dz = std::max({lo[1] - p[2], p[2] - hi[1], 0.f});
+    return (dx * dx + dz * dz) * 0.999f;
+}
+
 // Detour ends a partial path on the polygon whose entry point looked closest to the goal, which
 // need not hold the reachable point nearest to it. A search that fails has visited (closed) every
 // reachable polygon, so the nearest point is found among them and the path re-read up to it.
@@ -82,6 +102,9 @@ void NavMeshData::EndAtNearestReachable(Vector3& endPos, std::vector<dtPolyRef>&
     for (int i = 1; i <= pool->getNodeCount(); ++i) {
         const dtNode* node = pool->getNodeAtIdx(static_cast<unsigned>(i));
         if (!node || !(node->flags & DT_NODE_CLOSED) || !node->id) continue;
+        // A polygon whose footprint is already farther than the best point cannot hold a nearer
+        // one: its closest point lies on the footprint, so the exact query is skipped.
+        if (FootprintDistanceSqr(node->id, t) >= bestDist) continue;
         if (dtStatusFailed(query_->closestPointOnPoly(node->id, t, closest, nullptr))) continue;
         const float d = dtVdistSqr(closest, t);
         if (d < bestDist - 1e-6f) {

@@ -3,6 +3,7 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/FrameProfile.h"
 #include "engine/physics/Collider.h"
@@ -68,12 +69,14 @@ GameObject* BodyObject(const ColliderProxy& p) { return p.body ? p.body->owner :
 // Every component of the object hears it, enabled or not, as on the usual platform (so a
 // disabled behaviour can enable itself in response); inactive objects hear nothing, and neither do
 // objects being torn down (`quiet`: the contact ends because an object is going away).
+// A component whose class has not got the callback is passed by: the base one does nothing.
 template <class F>
-void SendToObject(GameObject* go, F&& call, bool quiet = false) {
-    if (!go || !go->activeInHierarchy() || (quiet && go->destroyRequested())) return;
+void SendToObject(GameObject* go, Component::PhysicsHook hook, F&& call, bool quiet = false) {
+    if (!go || !go->hasPhysicsHook(hook) || !go->activeInHierarchy() || (quiet && go->destroyRequested())) return;
     const auto& comps = go->components();
     const size_t n = comps.size();
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
+        if (!comps[i]->hasPhysicsHook(hook)) continue;
         FrameProfile::Hook timed(comps[i]->profiledAs());
         call(*comps[i]);
         if (!go->activeInHierarchy()) return;
@@ -82,14 +85,14 @@ void SendToObject(GameObject* go, F&& call, bool quiet = false) {
 
 // The collider's object, then the object of its body when that is another one.
 template <class F>
-void SendToSide(GameObject* own, GameObject* bodyObject, F&& call, bool quiet = false) {
-    SendToObject(own, call, quiet);
-    if (bodyObject && bodyObject != own) SendToObject(bodyObject, call, quiet);
+void SendToSide(GameObject* own, GameObject* bodyObject, Component::PhysicsHook hook, F&& call, bool quiet = false) {
+    SendToObject(own, hook, call, quiet);
+    if (bodyObject && bodyObject != own) SendToObject(bodyObject, hook, call, quiet);
 }
 
 template <class F>
-void SendToSide(const ColliderProxy& self, F&& call) {
-    SendToSide(self.owner, BodyObject(self), call);
+void SendToSide(const ColliderProxy& self, Component::PhysicsHook hook, F&& call) {
+    SendToSide(self.owner, BodyObject(self), hook, call);
 }
 
 Collision CollisionWith(const ColliderProxy& other, Vector3 point, Vector3 normal, Vector3 relativeVelocity) {
@@ -108,6 +111,7 @@ void ContactTracker::Gather(const std::vector<ColliderProxy*>& triggers, uint64_
     if (shapesRevision != answersRevision_) {
         answers_.clear();
         answerHits_.clear();
+        answerSlots_.clear();
         answersRevision_ = shapesRevision;
     }
     GatherTriggers(triggers, world);
@@ -191,33 +195,66 @@ void ContactTracker::TestCandidates(BulletWorld& world) {
         for (size_t k = first; k < hits_.size(); ++k) nextAnswerHits_.push_back(hits_[k].collider);
         nextAnswers_.push_back(a);
     }
-    std::sort(nextAnswers_.begin(), nextAnswers_.end());
     answers_.swap(nextAnswers_);
     answerHits_.swap(nextAnswerHits_);
+    IndexAnswers();
 }
 
 namespace {
+size_t AnswerHash(const btCollisionObject* ghost, const btCollisionObject* other) {
+    uint64_t x = reinterpret_cast<uintptr_t>(ghost) * 0x9E3779B97F4A7C15ull;
+    x ^= (reinterpret_cast<uintptr_t>(other) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(x ^ (x >> 31));
+}
+}  // namespace
+
+// An open-addressed table of the answers by their two objects, at most half full: a crowd's
+// candidates are found in constant time each, with no sorting of the answers.
+void ContactTracker::IndexAnswers() {
+    size_t capacity = 16;
+    while (capacity < answers_.size() * 2) capacity *= 2;
+    answerSlots_.assign(capacity, 0);
+    const size_t mask = capacity - 1;
+    for (size_t i = 0; i < answers_.size(); ++i) {
+        size_t slot = AnswerHash(answers_[i].ghost, answers_[i].other) & mask;
+        while (answerSlots_[slot] != 0) slot = (slot + 1) & mask;
+        answerSlots_[slot] = static_cast<uint32_t>(i + 1);
+    }
+}
+
+namespace {
+// Bit for bit, the three rows of the basis and the origin (not the unused fourth lane of each):
+// a placement that differs only in the sign of a zero is merely tested again.
 bool SamePlace(const btTransform& x, const btTransform& y) {
-    for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 3; ++k)
-            if (x.getBasis()[r][k] != y.getBasis()[r][k]) return false;
-    return x.getOrigin().x() == y.getOrigin().x() && x.getOrigin().y() == y.getOrigin().y() &&
-           x.getOrigin().z() == y.getOrigin().z();
+    auto row = [](const btVector3& a, const btVector3& b) {
+        uint32_t u[3], v[3];
+        std::memcpy(u, a.m_floats, sizeof u);
+        std::memcpy(v, b.m_floats, sizeof v);
+        return (u[0] ^ v[0]) | (u[1] ^ v[1]) | (u[2] ^ v[2]);
+    };
+    return (row(x.getOrigin(), y.getOrigin()) | row(x.getBasis()[0], y.getBasis()[0]) |
+            row(x.getBasis()[1], y.getBasis()[1]) | row(x.getBasis()[2], y.getBasis()[2])) == 0;
 }
 }  // namespace
 
 const ContactTracker::Answer* ContactTracker::Remembered(const Candidate& c) const {
-    Answer key;
-    key.ghost = c.ghost;
-    key.other = c.other;
-    auto it = std::lower_bound(answers_.begin(), answers_.end(), key);
-    if (it == answers_.end() || it->ghost != c.ghost || it->other != c.other) return nullptr;
+    if (answerSlots_.empty()) return nullptr;
+    const size_t mask = answerSlots_.size() - 1;
+    const Answer* it = nullptr;
+    for (size_t slot = AnswerHash(c.ghost, c.other) & mask; answerSlots_[slot] != 0; slot = (slot + 1) & mask) {
+        const Answer& a = answers_[answerSlots_[slot] - 1];
+        if (a.ghost == c.ghost && a.other == c.other) {
+            it = &a;
+            break;
+        }
+    }
+    if (!it) return nullptr;
     const btCollisionShape* shape = c.other->getCollisionShape();
     const int revision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
     if (revision != it->otherRevision) return nullptr;
     if (!SamePlace(it->ghostAt, c.ghost->getWorldTransform()) || !SamePlace(it->otherAt, c.other->getWorldTransform()))
         return nullptr;
-    return &*it;
+    return it;
 }
 
 bool ContactTracker::TestExactly(const Candidate& c, uint32_t index) {
@@ -372,34 +409,34 @@ void ContactTracker::DeliverEnter(const Due& at) {
     if (TriggerPair* p = TriggerAt(at)) {
         p->toA = true;
         Collider* other = p->b->collider;
-        SendToSide(*p->a, [other](Component& c) { c.OnTriggerEnter(other); });
+        SendToSide(*p->a, Component::kTriggerEnter, [other](Component& c) { c.OnTriggerEnter(other); });
     }
     if (TriggerPair* p = TriggerAt(at)) {
         p->toB = true;
         Collider* other = p->a->collider;
-        SendToSide(*p->b, [other](Component& c) { c.OnTriggerEnter(other); });
+        SendToSide(*p->b, Component::kTriggerEnter, [other](Component& c) { c.OnTriggerEnter(other); });
     }
 }
 
 void ContactTracker::DeliverStay(const Due& at) {
     if (TriggerPair* p = TriggerAt(at); p && p->toA) {
         Collider* other = p->b->collider;
-        SendToSide(*p->a, [other](Component& c) { c.OnTriggerStay(other); });
+        SendToSide(*p->a, Component::kTriggerStay, [other](Component& c) { c.OnTriggerStay(other); });
     }
     if (TriggerPair* p = TriggerAt(at); p && p->toB) {
         Collider* other = p->a->collider;
-        SendToSide(*p->b, [other](Component& c) { c.OnTriggerStay(other); });
+        SendToSide(*p->b, Component::kTriggerStay, [other](Component& c) { c.OnTriggerStay(other); });
     }
 }
 
 void ContactTracker::DeliverCollision(const Impact& i) {
     if (Touch* t = FindTouch(i.key)) {
         Collision c = CollisionWith(*t->b, i.point, i.normal, i.vb - i.va);
-        SendToSide(*t->a, [&c](Component& r) { r.OnCollisionEnter(c); });
+        SendToSide(*t->a, Component::kCollisionEnter, [&c](Component& r) { r.OnCollisionEnter(c); });
     }
     if (Touch* t = FindTouch(i.key)) {
         Collision c = CollisionWith(*t->a, i.point, -i.normal, i.va - i.vb);
-        SendToSide(*t->b, [&c](Component& r) { r.OnCollisionEnter(c); });
+        SendToSide(*t->b, Component::kCollisionEnter, [&c](Component& r) { r.OnCollisionEnter(c); });
     }
 }
 
@@ -407,11 +444,11 @@ void ContactTracker::DeliverExits(const std::vector<Exit>& exits, bool removal) 
     for (const Exit& e : exits) {
         if (e.toA && e.a && e.b) {
             Collider* other = e.b.get();
-            SendToSide(e.a->gameObject(), e.aBody.get(), [other](Component& c) { c.OnTriggerExit(other); }, removal);
+            SendToSide(e.a->gameObject(), e.aBody.get(), Component::kTriggerExit, [other](Component& c) { c.OnTriggerExit(other); }, removal);
         }
         if (e.toB && e.a && e.b) {
             Collider* other = e.a.get();
-            SendToSide(e.b->gameObject(), e.bBody.get(), [other](Component& c) { c.OnTriggerExit(other); }, removal);
+            SendToSide(e.b->gameObject(), e.bBody.get(), Component::kTriggerExit, [other](Component& c) { c.OnTriggerExit(other); }, removal);
         }
     }
 }

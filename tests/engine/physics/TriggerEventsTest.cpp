@@ -115,6 +115,28 @@ TEST(TriggerEvents, DisabledComponentsStillHear) {
     EXPECT_EQ(s.StepAt({0, 0, 0}), (Lines{"Zone enter Ball", "Ball enter Zone"}));
 }
 
+namespace {
+// Handlers a class has from its base, and a class with only some of them.
+struct InheritedLog : EventLog {};
+struct ExitOnly : Component {
+    Lines* lines = nullptr;
+    void OnTriggerExit(Collider* o) override { lines->push_back(gameObject()->name + " exit only " + o->gameObject()->name); }
+};
+}  // namespace
+
+TEST(TriggerEvents, EachCallbackReachesEveryClassThatHandlesItInOrder) {
+    // The zone has a component with no handler at all, one that handles only exits and one
+    // whose handlers come from its base class, in that order, after the fixture's own log.
+    ZoneAndBall s;
+    s.zone->AddComponent<Component>();
+    s.zone->AddComponent<ExitOnly>()->lines = &s.log;
+    s.zone->AddComponent<InheritedLog>()->lines = &s.log;
+    EXPECT_EQ(s.StepAt({0, 0, 0}), (Lines{"Zone enter Ball", "Zone enter Ball", "Ball enter Zone"}));
+    EXPECT_EQ(s.StepAt({0, 0, 0}), (Lines{"Zone stay Ball", "Zone stay Ball", "Ball stay Zone"}));
+    EXPECT_EQ(s.StepAt({3, 0, 0}),
+              (Lines{"Zone exit Ball", "Zone exit only Ball", "Zone exit Ball", "Ball exit Zone"}));
+}
+
 TEST(TriggerEvents, WhichPairsReport) {
     struct Case {
         const char* name;

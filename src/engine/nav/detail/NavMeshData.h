@@ -59,6 +59,7 @@ public:
 
 private:
     void EndAtNearestReachable(Vector3& endPos, std::vector<dtPolyRef>& polys) const;
+    float FootprintDistanceSqr(dtPolyRef ref, const float* p) const;
     static constexpr float kTargetSearch = 64.f;
     dtNavMesh* mesh_;
     dtNavMeshQuery* query_ = nullptr;

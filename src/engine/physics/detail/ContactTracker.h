@@ -84,7 +84,6 @@ private:
         btTransform ghostAt, otherAt;
         int otherRevision = 0;  // the compound's child revision, for a body of several solids
         uint32_t first = 0, count = 0;  // its colliders in answerHits_
-        bool operator<(const Answer& o) const { return ghost != o.ghost ? ghost < o.ghost : other < o.other; }
     };
     // A pair to deliver, with where it sat in triggers_ when the list was made: callbacks rarely
     // change the list, so the remembered place almost always still holds the pair.
@@ -100,6 +99,7 @@ private:
     // a kind the exact tests do not know (the library's contact test answers then).
     bool TestExactly(const Candidate& c, uint32_t index);
     const Answer* Remembered(const Candidate& c) const;
+    void IndexAnswers();
     void GatherTouches(BulletWorld& world);
     void MergeTriggers();
     static bool SameKeys(const std::vector<TriggerPair>& x, const std::vector<TriggerPair>& y);
@@ -123,8 +123,10 @@ private:
     std::vector<Exit> exits_;
     std::vector<Due> enters_, stays_;
     std::vector<Impact> impacts_;
-    // Answers of the last step (sorted by objects) and of this one.
+    // Answers of the last step and of this one; the last step's found by their objects through
+    // answerSlots_ (an answer's index + 1, 0 for a free slot).
     std::vector<Answer> answers_, nextAnswers_;
+    std::vector<uint32_t> answerSlots_;
     std::vector<ColliderProxy*> answerHits_, nextAnswerHits_;
     uint64_t answersRevision_ = ~uint64_t(0);
 };
