@@ -440,7 +440,7 @@ bool AutoPilot::HuntStray() {
     if (!eyes_.WavePanel(&left) || left <= 0 || eyes_.Countdown()) return false;
     const Vector3 pos = eyes_.PlayerPosition();
     if (L::ZoneOf(pos) == L::Zone::Arena && !eyes_.DoorOpen(true)) return false;
-    const std::vector<Vector3> enemies = eyes_.Enemies();
+    const std::vector<Vector3>& enemies = eyes_.Enemies();
     for (Vector3 e : enemies)
         if (L::ZoneOf(e) == L::Zone::Arena) return false;
     Vector3 enemy;

@@ -224,9 +224,13 @@ void RunReport::Screen() {
     if (!menu) return;
     if (InformationMassage* line = menu->InformationMassage.get()) {
         const bool shown = line->gameObject()->activeInHierarchy();
-        const std::string text = shown && line->text ? line->text->text : std::string();
-        if (shown && text != massage_) Line("message \"" + text + "\"");
-        massage_ = text;
+        // Read in place: the label is only copied when it changed.
+        static const std::string none;
+        const std::string& text = shown && line->text ? line->text->text : none;
+        if (text != massage_) {
+            if (shown) Line("message \"" + text + "\"");
+            massage_ = text;
+        }
     }
     const bool dead = menu->DeadPanel && menu->DeadPanel->gameObject()->activeInHierarchy();
     if (dead && !deadPanel_) Line("death panel");

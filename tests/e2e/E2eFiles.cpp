@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/save/SaveLoadSystem.h"
 
@@ -21,7 +22,14 @@ E2eFiles::~E2eFiles() {
     fs::remove_all(dir_, ec);
 }
 
+void WaitForSaveWrites(const std::string& prefsPath) {
+    if (engine::Engine* e = engine::Engine::CurrentOrNull())
+        if (auto* prefs = e->findSystem<engine::Preferences>())
+            if (prefs->store().path() == prefsPath) prefs->store().WaitForWrites();
+}
+
 std::unique_ptr<SaveLoadData> E2eFiles::Stored() const {
+    WaitForSaveWrites(prefs_);
     engine::PreferenceStore store(prefs_);
     if (!store.HasKey(SaveLoadSystem::DataKey)) return nullptr;
     return SaveLoadData::FromJson(store.GetString(SaveLoadSystem::DataKey));

@@ -9,6 +9,12 @@
 
 namespace e2e {
 
+// The running game writes its saves on a thread of its own: a test that looks at the file waits
+// for the writes the game handed over, so it sees what the disk holds once they are done (a kill
+// just after a frame's end may lose that frame's write, never more, and never puts an older text
+// over a newer one).
+void WaitForSaveWrites(const std::string& prefsPath);
+
 class E2eFiles {
 public:
     explicit E2eFiles(const std::string& test);

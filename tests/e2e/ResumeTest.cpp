@@ -36,6 +36,7 @@ GameData& Game() { return GameSession::Game(); }
 GameScene* Scene() { return GameSession::Scene(); }
 
 std::string ReadRaw(const std::string& path) {
+    e2e::WaitForSaveWrites(path);
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();

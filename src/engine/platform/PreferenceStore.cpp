@@ -155,7 +155,9 @@ void PreferenceStore::DeleteAll() {
     ints_.clear();
 }
 
-bool PreferenceStore::Save() {
+PreferenceStore::~PreferenceStore() { WaitForWrites(); }
+
+bool PreferenceStore::MayWrite() {
     if (keepOff_ || access_ == Access::Inspect) {
         // One line, not one per save request.
         if (dirty_ && !toldNotSaved_ && access_ == Access::ReadWrite)
@@ -164,22 +166,67 @@ bool PreferenceStore::Save() {
         toldNotSaved_ = toldNotSaved_ || dirty_;
         return false;
     }
-    if (!dirty_ || path_.empty()) {
-        dirty_ = false;
-        return true;
-    }
+    return true;
+}
+
+std::string PreferenceStore::Serialise() const {
     nlohmann::ordered_json j;
     j["strings"] = nlohmann::ordered_json::object();
     j["ints"] = nlohmann::ordered_json::object();
     for (auto& [k, v] : strings_) j["strings"][k] = v;
     for (auto& [k, v] : ints_) j["ints"][k] = v;
+    return j.dump(1) + "\n";
+}
+
+bool PreferenceStore::Save() {
+    // A text still in the background writer's hands is written first: this one is newer.
+    const bool earlier = WaitForWrites();
+    if (!MayWrite()) return false;
+    if (!dirty_ || path_.empty()) {
+        dirty_ = false;
+        return earlier;
+    }
     std::string error;
-    if (!WriteFileAtomically(path_, j.dump(1) + "\n", &error)) {
+    if (!WriteFileAtomically(path_, Serialise(), &error)) {
         Log::Error("Preferences not saved: " + error);
         return false;
     }
     dirty_ = false;
     return true;
+}
+
+bool PreferenceStore::SaveInBackground() {
+    const bool earlier = ReportWriteErrors();
+    if (!MayWrite()) return false;
+    if (!dirty_ || path_.empty()) {
+        dirty_ = false;
+        return earlier;
+    }
+    if (!writer_) writer_ = std::make_unique<BackgroundWriter>(path_, writeFunction_);
+    pendingText_ = Serialise();
+    writer_->Submit(pendingText_);
+    dirty_ = false;
+    return earlier;
+}
+
+bool PreferenceStore::ReportWriteErrors() {
+    if (!writer_ || !writer_->HasErrors()) return true;
+    for (const std::string& error : writer_->TakeErrors()) Log::Error("Preferences not saved: " + error);
+    // The file holds an older text than the store: the next save writes it again.
+    dirty_ = true;
+    return false;
+}
+
+bool PreferenceStore::WaitForWrites() {
+    if (!writer_) return true;
+    writer_->Wait();
+    return ReportWriteErrors();
+}
+
+void PreferenceStore::SetBackgroundWriteFunction(BackgroundWriter::WriteFunction write) {
+    WaitForWrites();
+    writeFunction_ = write;
+    writer_.reset();
 }
 
 }  // namespace engine

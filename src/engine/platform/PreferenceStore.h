@@ -10,13 +10,21 @@
 //     cannot be read at all, is refused: problem() says why (the store logs nothing about it; its
 //     owner tells the user once), and nothing is ever moved or written.
 // An inspecting store (Access::Inspect) reads the same way but never moves, renames or writes.
+//
+// SaveInBackground() serialises the store at once and leaves the file write to a thread of its
+// own (BackgroundWriter), in order, so the caller never waits for the disk; WaitForWrites() (and
+// Save(), and the store's end) waits for it. A background write that fails is logged on the
+// owner's thread at the next save, wait or ReportWriteErrors(), and the store is written again at
+// its next save.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/SafeFile.h"
 
 namespace engine {
@@ -29,6 +37,10 @@ public:
 
     // An empty path keeps the store in memory only.
     explicit PreferenceStore(std::string path = {}, Access access = Access::ReadWrite);
+    // Waits for the background writes, logging any that failed.
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     const std::string& path() const { return path_; }
     bool HasKey(const std::string& key) const;
@@ -45,7 +57,21 @@ public:
     // Writes the file if anything changed since the last write; false (and a log line) on
     // failure, and always for a refused path, an inspecting store, or an unreadable file that
     // could not be moved aside.
+    // Waits for the background writes first, so the file never goes back to an older text.
     bool Save();
+    // Serialises the store now and hands the text to the background writer; false (and a log
+    // line) when the store cannot be saved at all, as Save().
+    bool SaveInBackground();
+    // Blocks until every background write is done; false when one failed since the last report
+    // (each failure is logged).
+    bool WaitForWrites();
+    // Logs the background writes that failed since the last report, without waiting; false when
+    // there were any. Costs one atomic load when there were none.
+    bool ReportWriteErrors();
+    // The background writer, once the first background save made it (tests look at its counts).
+    const BackgroundWriter* backgroundWriter() const { return writer_.get(); }
+    // Replaces the function the background writer writes with (tests make writes fail or slow).
+    void SetBackgroundWriteFunction(BackgroundWriter::WriteFunction write);
     bool dirty() const { return dirty_; }
     // Reads the text of a preference file into the two maps; false with a description (and both
     // maps empty) for a text that is not JSON, nests deeper than kMaxDepth, or holds an entry of
@@ -72,6 +98,9 @@ private:
     void Load();
     void Parse(const std::string& text);
     void SetAsideUnreadable(const std::string& reason);
+    // Whether a write may go ahead (logging once why not), and the text it writes.
+    bool MayWrite();
+    std::string Serialise() const;
     std::string path_;
     Access access_;
     std::map<std::string, std::string> strings_;
@@ -81,6 +110,9 @@ private:
     bool toldNotSaved_ = false;
     std::optional<std::string> setAside_, unreadable_, problem_;
     std::vector<std::pair<std::string, std::string>> keptInMemory_;
+    BackgroundWriter::WriteFunction writeFunction_ = nullptr;
+    std::string pendingText_;  // the buffer handed to the writer, reused from save to save
+    std::unique_ptr<BackgroundWriter> writer_;
 };
 
 }  // namespace engine

@@ -29,6 +29,8 @@ struct RecordWriter final : engine::EngineSystem {
         std::erase_if(components, [](const engine::Ref<SaveLoadSystem>& r) { return !r; });
         for (size_t i = 0; i < components.size(); ++i)
             if (SaveLoadSystem* s = components[i].get()) s->WriteRecord();
+        // Failed background writes are logged here, on the frame's thread.
+        if (!components.empty()) PlayerPrefs::store().ReportWriteErrors();
     }
     void Shutdown() override {
         for (size_t i = 0; i < components.size(); ++i)
@@ -76,10 +78,15 @@ void SaveLoadSystem::OnQuitting() {
     // handlers of other components still save after this one has flushed).
     quitting_ = true;
     Flush();
+    // Nothing handed to the disk may be lost with the process.
+    PlayerPrefs::store().WaitForWrites();
 }
 
 void SaveLoadSystem::OnPausing(bool paused) {
-    if (paused) Flush();
+    if (!paused) return;
+    Flush();
+    // A paused application may be ended without another word: the record is on disk first.
+    PlayerPrefs::store().WaitForWrites();
 }
 
 void SaveLoadSystem::Load() {
@@ -172,8 +179,12 @@ void SaveLoadSystem::Write(bool announce) {
     if (!writeDue_ || !data_) return;
     writeDue_ = false;
     PlayerPrefs::SetString(DataKey, data_->ToJson());
-    // Flushing keeps a crash from losing more than the current throttle window.
-    PlayerPrefs::Save();
+    // Flushing keeps a crash from losing more than the current throttle window. The text is made
+    // here, with the whole frame in it; the disk write goes on in the background, except when the
+    // game is ending, which waits for it.
+    engine::PreferenceStore& store = PlayerPrefs::store();
+    store.SaveInBackground();
+    if (quitting_ || !announce) store.WaitForWrites();
     if (announce) OnSaved.Raise();
 }
 

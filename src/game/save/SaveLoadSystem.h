@@ -12,6 +12,9 @@
 // frames belongs to the next frame. A write that is asked for or folded into the window is flushed
 // when the application pauses or quits, and when the engine or this component goes away.
 //
+// The text is made at the frame's end; the preference store writes it to disk on a thread of its
+// own (SaveInBackground), in order. Pausing, quitting and the teardown wait for that write.
+//
 // A stored text that cannot be read is kept in a file of its own beside the preference file
 // (named after UnreadableKey) and the game starts from a fresh record, so neither the old progress
 // nor the start-up is lost; only when no such file can be made does it stay in the store.

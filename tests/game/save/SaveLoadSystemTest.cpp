@@ -10,6 +10,7 @@
 #include "engine/input/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/SafeFile.h"
 #include "game/save/RecordLimits.h"
 #include "game/save/SLS.h"
 #include "game/save/SaveLoadSystem.h"
@@ -188,6 +189,7 @@ TEST_F(SaveSystem, AnUnreadableTextIsKeptInItsOwnFileBesideTheStore) {
     EXPECT_EQ(log.Count("its text is kept in " + kept[0].string()), 1);
     Game().Coins.SetValue(3);
     t.Seconds(2);
+    ASSERT_TRUE(PlayerPrefs::store().WaitForWrites());  // the disk write runs in the background
     EXPECT_LT(fs::file_size(file), 5000u) << "the store holds only the fresh record";
     EXPECT_FALSE(PlayerPrefs::HasKey("Data.unreadable"));
     fs::remove_all(dir);
@@ -413,4 +415,82 @@ TEST_F(SaveSystem, AUsableRecordIsNotKeptAside) {
     Boot();
     EXPECT_TRUE(KeysHolding(SaveLoadData().ToJson()).empty());
     EXPECT_EQ(log.Count("SaveLoadSystem"), 0);
+}
+
+namespace {
+// Writes slowly, so a caller that did not wait would find the old file; or fails.
+bool SlowWrite(const std::string& path, const std::string& text, std::string* error) {
+    ::usleep(30000);
+    return engine::WriteFileAtomically(path, text, error);
+}
+bool FailingWrite(const std::string& path, const std::string&, std::string* error) {
+    if (error) *error = "cannot write " + path + ": Disk quota exceeded";
+    return false;
+}
+int StoredCoins(const std::string& path) {
+    engine::PreferenceStore store(path, engine::PreferenceStore::Access::Inspect);
+    auto stored = SaveLoadData::FromJson(store.GetString("Data"));
+    return stored ? stored->Game.Coins.Value() : -1;
+}
+}  // namespace
+
+// Pausing, quitting and ending the engine leave the record on disk, however slow the disk.
+TEST_F(SaveSystem, PauseQuitAndTeardownWaitForTheDiskWrite) {
+    const char* ways[] = {"pause", "quit", "teardown"};
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        const std::string path = (fs::temp_directory_path() /
+                                  ("beastbrew-save-wait-" + std::to_string(::getpid()) + "-" + way + ".json"))
+                                     .string();
+        fs::remove(path);
+        {
+            TestEngine other;
+            other.engine().system<engine::Preferences>().Open(path);
+            PlayerPrefs::store().SetBackgroundWriteFunction(&SlowWrite);
+            other.engine().BeginBuild();
+            other.Create("SaveLoad")->AddComponent<SaveLoadSystem>();
+            other.engine().EndBuild();
+            SLS::Data().Game.Ant.SetValue(1);
+            other.Frame();
+            SLS::Data().Game.Coins.SetValue(55);  // folded into the open window
+            if (std::string(way) == "pause") {
+                engine::Application::SetPaused(true);
+                EXPECT_EQ(StoredCoins(path), 55);
+                engine::Application::SetPaused(false);
+            } else if (std::string(way) == "quit") {
+                engine::Application::Quit();
+                EXPECT_EQ(StoredCoins(path), 55);
+            }
+        }
+        EXPECT_EQ(StoredCoins(path), 55);
+        fs::remove(path);
+    }
+}
+
+// A disk write that fails is logged on the frame's thread at a following frame end, and the
+// next write stores the whole record again.
+TEST_F(SaveSystem, AFailedDiskWriteIsLoggedAndTheNextWriteStoresTheRecord) {
+    const fs::path dir = fs::temp_directory_path() / ("bb-sls-fail-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "prefs.json").string();
+    t.engine().system<engine::Preferences>().Open(path);
+    PlayerPrefs::store().SetBackgroundWriteFunction(&FailingWrite);
+    Boot();
+    engine::LogCapture log;
+    Game().Coins.SetValue(9);
+    for (int i = 0; i < 200 && log.Count("Disk quota exceeded") == 0; ++i) {
+        t.Frame();
+        ::usleep(1000);
+    }
+    EXPECT_EQ(log.Count("Preferences not saved: cannot write " + path + ": Disk quota exceeded"), 1);
+    EXPECT_FALSE(fs::exists(path));
+
+    PlayerPrefs::store().SetBackgroundWriteFunction(nullptr);
+    t.Seconds(2);
+    Game().Level.SetValue(3);
+    t.Frame();
+    ASSERT_TRUE(PlayerPrefs::store().WaitForWrites());
+    EXPECT_EQ(StoredCoins(path), 9);
+    fs::remove_all(dir);
 }
