@@ -73,10 +73,10 @@ void StartSampling() {
     ev.sigev_notify = SIGEV_SIGNAL;
     ev.sigev_signo = SIGPROF;
     timer_create(CLOCK_PROCESS_CPUTIME_ID, &ev, &gTimer);
-    itimerspec spec{};
-    spec.it_interval.tv_nsec = 100'000;  // every 0.1 ms of CPU time, or as often as the kernel's tick allows
-    spec.it_value.tv_nsec = 100'000;
-    timer_settime(gTimer, 0, &spec, nullptr);
+    itimerspec period{};
+    period.it_interval.tv_nsec = 100'000;  // every 0.1 ms of CPU time, or as often as the kernel's tick allows
+    period.it_value.tv_nsec = 100'000;
+    timer_settime(gTimer, 0, &period, nullptr);
 }
 
 void StopSampling() {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/TempDir.h"
 #include "common/TestEngine.h"
 #include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/PreferenceStore.h"
@@ -17,16 +18,6 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("bb-bgwrite-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 // A write function the test holds back: every write waits until the test opens the gate, and
 // each text that reaches it is noted, then written for real (or failed, when failing is set).

@@ -9,24 +9,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "common/TempDir.h"
 #include "common/TestEngine.h"
 #include "engine/platform/PreferenceStore.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
-namespace {
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("bb-prefs-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-}  // namespace
 
 TEST(PreferenceStore, RoundTripsStringsAndInts) {
     TempDir dir;

@@ -22,26 +22,15 @@
 
 #include "common/TestEngine.h"
 #include "engine/platform/PreferenceStore.h"
+#include "common/TempDir.h"
 #include "engine/platform/SafeFile.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-struct Scratch {
-    fs::path path;
-    explicit Scratch(const std::string& suffix = {}) {
-        path = fs::temp_directory_path() / ("bb-safefile-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix);
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path, ec);
-    }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
+struct Scratch : TempDir {
+    using TempDir::TempDir;
     // Every name in the folder, sorted.
     std::set<std::string> Names() const {
         std::set<std::string> names;
