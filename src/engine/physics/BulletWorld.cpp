@@ -3,6 +3,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include <cstring>
+
 #include "engine/core/Layers.h"
 #include "engine/core/LibraryTime.h"
 
@@ -45,6 +47,19 @@ private:
     const BulletWorld& world_;
 };
 
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Whether the body's placement and velocities are those its last still derivation left.
+bool Unchanged(const btRigidBody& body, const BodyProxy::StillState& still, btScalar step) {
+    return step == still.step && Same(body.getWorldTransform(), still.at) &&
+           Same(body.getInterpolationWorldTransform(), still.at) && Same(body.getLinearVelocity(), still.linear) &&
+           Same(body.getAngularVelocity(), still.angular) && Same(body.getInterpolationLinearVelocity(), still.linear) &&
+           Same(body.getInterpolationAngularVelocity(), still.angular);
+}
+
 // Bounds are refreshed only where they can have changed: statics and triggers when they are placed
 // (BulletWorld::Move), bodies moved by code when the sync marks them, and every awake dynamic body
 // after a step; and the broadphase tree is collided once a step, after it. (Bullet's own step walks
@@ -56,6 +71,26 @@ public:
     bool afterStep = false;
     void computeOverlappingPairs() override {
         if (afterStep) btDiscreteDynamicsWorld::computeOverlappingPairs();
+    }
+    // Bullet derives each awake kinematic body's velocities from where it was placed since the
+    // last step. A body that stands still gets the same velocities every step (a rotation's
+    // difference with itself, to the last bit), so those are kept rather than derived again.
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+            BodyProxy::StillState& still = static_cast<BodyProxy*>(ProxyOf(body))->still;
+            if (still.valid && Unchanged(*body, still, timeStep)) continue;
+            const bool standing = Same(body->getInterpolationWorldTransform(), body->getWorldTransform());
+            body->saveKinematicState(timeStep);
+            still.valid = standing && timeStep != btScalar(0);
+            if (still.valid) {
+                still.step = timeStep;
+                still.at = body->getWorldTransform();
+                still.linear = body->getLinearVelocity();
+                still.angular = body->getAngularVelocity();
+            }
+        }
     }
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {

@@ -101,6 +101,16 @@ struct BodyProxy : ObjectProxy {
     bool boundsDirty = true;  // moved by code since its bounds were last refreshed
     Vector3 preStepVelocity{};
 
+    // A kinematic body's velocities as Bullet last derived them from a step in which it stood
+    // still (placed where it was placed before): while nothing changes them, the next such
+    // derivation would give the same bits, so it is not done again.
+    struct StillState {
+        bool valid = false;
+        btScalar step = 0;
+        btTransform at;
+        btVector3 linear, angular;
+    } still;
+
     bool dynamic() const { return !kinematic; }
 };
 
