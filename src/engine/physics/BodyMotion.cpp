@@ -137,14 +137,20 @@ void BodyMotion::Configure(BodyProxy& b, BulletWorld& w, float dt) {
 
 bool BodyMotion::Push(BodyProxy& b, BulletWorld& w, float dt) {
     Rigidbody& rb = *b.rb;
+    Pose now;
     if (SettingsChanged(b)) Configure(b, w, dt);
     else ApplyGravityAndDrag(b, w, dt);
     auto& pend = PhysicsAccess::Pending(rb);
     Transform& t = *b.transform;
     if (pend.movePosition) t.SetPosition(pend.targetPosition);
     if (pend.moveRotation) t.SetRotation(pend.targetRotation);
-    const Pose now = ShapeBuilder::PoseOf(t);
-    const bool moved = !(now == b.lastPose);
+    // A transform that did not move since the last read still holds lastPose.
+    bool moved = false;
+    if (b.moved) {
+        b.moved = false;
+        now = ShapeBuilder::PoseOf(t);
+        moved = !(now == b.lastPose);
+    }
     if (moved) {
         b.lastPose = now;
         b.boundsDirty = true;
@@ -178,6 +184,7 @@ void BodyMotion::Pull(BodyProxy& b) {
         t.SetPosition(FromBt(xf.getOrigin()));
         t.SetRotation(FromBt(xf.getRotation()).normalized());
         b.lastPose = ShapeBuilder::PoseOf(t);
+        b.moved = false;  // its own write, read back just now
         PhysicsAccess::Velocity(rb) = FromBt(b.body->getLinearVelocity());
         PhysicsAccess::AngularVelocity(rb) = FromBt(b.body->getAngularVelocity());
     }

@@ -34,7 +34,29 @@ void EraseOwned(std::vector<std::unique_ptr<T>>& list, const T* p) {
 }
 }  // namespace
 
+void ProxyTable::Watch(Transform& t, ObjectProxy& user) {
+    auto& slot = placements_[&t];
+    if (!slot) {
+        slot = std::make_unique<Placement>();
+        t.SetWatcher(slot.get());
+    }
+    slot->users.push_back(&user);
+    user.moved = user.rideMoved = true;  // read at the next sync whatever its transform did before
+}
+
+void ProxyTable::Unwatch(Transform& t, const ObjectProxy& user) {
+    auto it = placements_.find(&t);
+    if (it == placements_.end()) return;
+    std::erase(it->second->users, &user);
+    if (!it->second->users.empty()) return;
+    if (t.watcher() == it->second.get()) t.SetWatcher(nullptr);
+    placements_.erase(it);
+}
+
 ProxyTable::~ProxyTable() {
+    for (auto& [t, placement] : placements_)
+        if (t->watcher() == placement.get()) const_cast<Transform*>(t)->SetWatcher(nullptr);
+    placements_.clear();
     for (auto& b : bodies_) {
         PhysicsAccess::Proxy(*b->rb) = nullptr;
         world_.RemoveBody(*b);
@@ -54,6 +76,7 @@ ColliderProxy& ProxyTable::AddCollider(Collider& c, uint64_t id) {
     p->owner = c.gameObject();
     p->id = id;
     p->shapeKind = ShapeBuilder::KindOf(c);
+    Watch(*p->transform, *p);
     colliders_.push_back(std::move(p));
     return *colliders_.back();
 }
@@ -65,6 +88,7 @@ BodyProxy& ProxyTable::AddBody(Rigidbody& rb, uint64_t id) {
     b->transform = rb.transform();
     b->owner = rb.gameObject();
     b->id = id;
+    Watch(*b->transform, *b);
     bodies_.push_back(std::move(b));
     // Colliders below the new body may move with it now.
     for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>(true))
@@ -77,6 +101,7 @@ void ProxyTable::RemoveCollider(ColliderProxy& p) {
     Erase(triggers_, &p);
     Detach(p);
     world_.RemoveObject(p.object);
+    Unwatch(*p.transform, p);
     EraseOwned(colliders_, &p);
 }
 
@@ -89,6 +114,7 @@ void ProxyTable::RemoveBody(BodyProxy& b) {
             p->stale = true;
             p->attachmentDirty = true;
         }
+    Unwatch(*b.transform, b);
     EraseOwned(bodies_, &b);
 }
 
@@ -138,6 +164,11 @@ void ProxyTable::Resolve(ColliderProxy& p) {
     Detach(p);
     if (nb) Attach(p, *nb);
     p.stale = true;
+}
+
+bool ProxyTable::FieldsChanged(const ColliderProxy& p) const {
+    const Collider& c = *p.collider;
+    return c.isTrigger != p.isTrigger || p.owner->layer != p.layer || !ShapeBuilder::FieldsAre(c, p.key);
 }
 
 bool ProxyTable::Changed(const ColliderProxy& p) const {
@@ -194,6 +225,9 @@ bool ProxyTable::SyncColliders() {
     bool boundsMoved = false;
     for (auto& owned : colliders_) {
         ColliderProxy& p = *owned;
+        // Everything else below is read from the transforms, which have not moved: as it was.
+        if (!p.moved && !p.attachmentDirty && !p.stale && !FieldsChanged(p)) continue;
+        p.moved = false;  // the checks below read the transform again
         if (NeedsResolve(p)) Resolve(p);
         if (!p.stale && Changed(p)) p.stale = true;
         if (p.stale) Rebuild(p);
@@ -282,7 +316,8 @@ void ProxyTable::RebuildBody(BodyProxy& b, float dt) {
 void ProxyTable::PlaceBodyTriggers() {
     for (auto& b : bodies_)
         for (ColliderProxy* p : b->triggers) {
-            if (p->stale || !p->object) continue;
+            if (!p->rideMoved || p->stale || !p->object) continue;
+            p->rideMoved = false;
             Pose now = ShapeBuilder::PoseOf(*p->transform);
             if (now == p->pose) continue;
             p->pose = now;

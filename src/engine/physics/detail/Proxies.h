@@ -42,6 +42,11 @@ struct ObjectProxy {
     Kind kind = Kind::Static;
     uint64_t id = 0;
     uint32_t layerBits = 0;  // the collider's layer, or the layers of a body's solids
+    // Its transform's world placement may have changed since the sync last read it (`moved`),
+    // or since the triggers riding on bodies were last placed (`rideMoved`); set by the
+    // transform's watcher (see ProxyTable), so what stood still is passed over unread.
+    bool moved = true;
+    bool rideMoved = true;
 };
 
 // One collider. Triggers and static solids own a Bullet object; solids attached to a body are a

@@ -3,6 +3,7 @@
 // their Bullet objects in line with the components (attachment to bodies, shapes, layers,
 // trigger flags and placements).
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/detail/BulletWorld.h"
@@ -55,7 +56,21 @@ private:
     Pose RelativePose(ColliderProxy& p) const;
     bool SyncPlacement(ColliderProxy& p);
 
+    // The proxies kept in line with one transform: its watcher, which marks them all when the
+    // transform's world placement may have changed.
+    struct Placement final : Transform::Watcher {
+        std::vector<ObjectProxy*> users;
+        void WorldMayHaveMoved() override {
+            for (ObjectProxy* u : users) u->moved = u->rideMoved = true;
+        }
+    };
+    void Watch(Transform& t, ObjectProxy& user);
+    void Unwatch(Transform& t, const ObjectProxy& user);
+    // Whether a collider's own settings (trigger flag, layer, centre, size) differ from its shape's.
+    bool FieldsChanged(const ColliderProxy& p) const;
+
     BulletWorld& world_;
+    std::unordered_map<const Transform*, std::unique_ptr<Placement>> placements_;
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::vector<ColliderProxy*> triggers_;
