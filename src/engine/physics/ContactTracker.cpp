@@ -108,9 +108,9 @@ Collision CollisionWith(const ColliderProxy& other, Vector3 point, Vector3 norma
 }  // namespace
 
 void ContactTracker::Gather(const std::vector<ColliderProxy*>& triggers, uint64_t shapesRevision, BulletWorld& world) {
-    if (shapesRevision != answersRevision_) {
+    shapesSame_ = shapesRevision == answersRevision_;
+    if (!shapesSame_) {
         answers_.clear();
-        answerHits_.clear();
         answerSlots_.clear();
         answersRevision_ = shapesRevision;
     }
@@ -119,10 +119,11 @@ void ContactTracker::Gather(const std::vector<ColliderProxy*>& triggers, uint64_
 }
 
 // Every broadphase pair of a trigger whose bounds overlap now is tested exactly; the pairs found
-// inside are kept sorted by key, each once.
+// inside are kept sorted by key, each once. When the tests found what they found in the last step,
+// for the same candidates and shapes, those pairs are the last step's.
 void ContactTracker::GatherTriggers(const std::vector<ColliderProxy*>& triggers, BulletWorld& world) {
     CollectCandidates(triggers);
-    TestCandidates(world);
+    if (TestCandidates(world)) return;
     foundTriggers_.clear();
     for (const Hit& h : hits_) {
         ColliderProxy& t = *candidateList_[h.candidate].trigger;
@@ -161,43 +162,75 @@ void ContactTracker::CollectCandidates(const std::vector<ColliderProxy*>& trigge
 // The tests run back to back, in candidate order, so they are timed as one stretch of the engine's
 // own work. A candidate whose two objects stand where they stood at its last test (and whose
 // shapes did not change) keeps that answer; the others are tested on the shapes' geometry, or by
-// the physics library's contact test for a shape kind the exact tests do not know.
-void ContactTracker::TestCandidates(BulletWorld& world) {
+// the physics library's contact test for a shape kind the exact tests do not know. Returns true
+// when every hit is the last step's, for the last step's candidates.
+bool ContactTracker::TestCandidates(BulletWorld& world) {
+    hits_.swap(lastHits_);
     hits_.clear();
-    nextAnswers_.clear();
-    nextAnswerHits_.clear();
-    InsideCollector<Hit> collector;
-    collector.out = &hits_;
     FrameProfile::Scope timed(Work::Triggers);
+    // The usual step: the candidates are the last step's, in the same order, so the answer at
+    // each place is that candidate's and is brought up to date where it stands.
+    bool sameList = answers_.size() == candidateList_.size();
+    for (size_t i = 0; sameList && i < candidateList_.size(); ++i)
+        sameList = answers_[i].ghost == candidateList_[i].ghost && answers_[i].other == candidateList_[i].other;
+    if (sameList) {
+        for (size_t i = 0; i < candidateList_.size(); ++i) {
+            const Candidate& c = candidateList_[i];
+            Answer& a = answers_[i];
+            const auto first = static_cast<uint32_t>(hits_.size());
+            if (StillHolds(a, c)) hits_.insert(hits_.end(), lastHits_.begin() + a.first, lastHits_.begin() + a.first + a.count);
+            else a = Test(c, static_cast<uint32_t>(i), world);
+            a.first = first;
+            a.count = static_cast<uint32_t>(hits_.size()) - first;
+        }
+        // The answers sit where they sat: their index stands.
+        return shapesSame_ && hits_.size() == lastHits_.size() &&
+               std::equal(hits_.begin(), hits_.end(), lastHits_.begin(), [](const Hit& x, const Hit& y) {
+                   return x.candidate == y.candidate && x.collider == y.collider;
+               });
+    }
+    nextAnswers_.clear();
     for (size_t i = 0; i < candidateList_.size(); ++i) {
         const Candidate& c = candidateList_[i];
         const auto index = static_cast<uint32_t>(i);
-        const size_t first = hits_.size();
-        if (const Answer* a = Remembered(c)) {
-            for (uint32_t k = 0; k < a->count; ++k) hits_.push_back({index, answerHits_[a->first + k]});
-        } else if (!TestExactly(c, index)) {
-            hits_.resize(first);
-            BulletWorld::ExactTests exact(world);
-            collector.self = c.ghost;
-            collector.candidate = index;
-            collector.first = first;
-            world.world().contactPairTest(c.ghost, c.other, collector);
-        }
+        const auto first = static_cast<uint32_t>(hits_.size());
         Answer a;
-        a.ghost = c.ghost;
-        a.other = c.other;
-        a.ghostAt = c.ghost->getWorldTransform();
-        a.otherAt = c.other->getWorldTransform();
-        const btCollisionShape* shape = c.other->getCollisionShape();
-        a.otherRevision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
-        a.first = static_cast<uint32_t>(nextAnswerHits_.size());
-        a.count = static_cast<uint32_t>(hits_.size() - first);
-        for (size_t k = first; k < hits_.size(); ++k) nextAnswerHits_.push_back(hits_[k].collider);
+        if (const Answer* known = Remembered(c)) {
+            a = *known;
+            for (uint32_t k = 0; k < known->count; ++k) hits_.push_back({index, lastHits_[known->first + k].collider});
+        } else {
+            a = Test(c, index, world);
+        }
+        a.first = first;
+        a.count = static_cast<uint32_t>(hits_.size()) - first;
         nextAnswers_.push_back(a);
     }
     answers_.swap(nextAnswers_);
-    answerHits_.swap(nextAnswerHits_);
     IndexAnswers();
+    return false;
+}
+
+// Tests the candidate afresh: its hits are appended, and the answer records what they hold for.
+ContactTracker::Answer ContactTracker::Test(const Candidate& c, uint32_t index, BulletWorld& world) {
+    const size_t first = hits_.size();
+    if (!TestExactly(c, index)) {
+        hits_.resize(first);
+        InsideCollector<Hit> collector;
+        collector.out = &hits_;
+        BulletWorld::ExactTests exact(world);
+        collector.self = c.ghost;
+        collector.candidate = index;
+        collector.first = first;
+        world.world().contactPairTest(c.ghost, c.other, collector);
+    }
+    Answer a;
+    a.ghost = c.ghost;
+    a.other = c.other;
+    a.ghostAt = c.ghost->getWorldTransform();
+    a.otherAt = c.other->getWorldTransform();
+    const btCollisionShape* shape = c.other->getCollisionShape();
+    a.otherRevision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
+    return a;
 }
 
 namespace {
@@ -240,21 +273,18 @@ bool SamePlace(const btTransform& x, const btTransform& y) {
 const ContactTracker::Answer* ContactTracker::Remembered(const Candidate& c) const {
     if (answerSlots_.empty()) return nullptr;
     const size_t mask = answerSlots_.size() - 1;
-    const Answer* it = nullptr;
     for (size_t slot = AnswerHash(c.ghost, c.other) & mask; answerSlots_[slot] != 0; slot = (slot + 1) & mask) {
         const Answer& a = answers_[answerSlots_[slot] - 1];
-        if (a.ghost == c.ghost && a.other == c.other) {
-            it = &a;
-            break;
-        }
+        if (a.ghost == c.ghost && a.other == c.other) return StillHolds(a, c) ? &a : nullptr;
     }
-    if (!it) return nullptr;
+    return nullptr;
+}
+
+bool ContactTracker::StillHolds(const Answer& a, const Candidate& c) {
     const btCollisionShape* shape = c.other->getCollisionShape();
     const int revision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
-    if (revision != it->otherRevision) return nullptr;
-    if (!SamePlace(it->ghostAt, c.ghost->getWorldTransform()) || !SamePlace(it->otherAt, c.other->getWorldTransform()))
-        return nullptr;
-    return it;
+    return revision == a.otherRevision && SamePlace(a.ghostAt, c.ghost->getWorldTransform()) &&
+           SamePlace(a.otherAt, c.other->getWorldTransform());
 }
 
 bool ContactTracker::TestExactly(const Candidate& c, uint32_t index) {
