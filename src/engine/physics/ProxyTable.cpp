@@ -67,6 +67,7 @@ ProxyTable::~ProxyTable() {
         world_.RemoveObject(p->object);
     }
     colliders_.clear();
+    polls_.clear();
 }
 
 ColliderProxy& ProxyTable::AddCollider(Collider& c, uint64_t id) {
@@ -77,6 +78,7 @@ ColliderProxy& ProxyTable::AddCollider(Collider& c, uint64_t id) {
     p->id = id;
     p->shapeKind = ShapeBuilder::KindOf(c);
     Watch(*p->transform, *p);
+    polls_.push_back({p.get(), p->collider, p->owner});
     colliders_.push_back(std::move(p));
     return *colliders_.back();
 }
@@ -102,6 +104,7 @@ void ProxyTable::RemoveCollider(ColliderProxy& p) {
     Detach(p);
     world_.RemoveObject(p.object);
     Unwatch(*p.transform, p);
+    std::erase_if(polls_, [&p](const Poll& x) { return x.proxy == &p; });
     EraseOwned(colliders_, &p);
 }
 
@@ -166,9 +169,8 @@ void ProxyTable::Resolve(ColliderProxy& p) {
     p.stale = true;
 }
 
-bool ProxyTable::FieldsChanged(const ColliderProxy& p) const {
-    const Collider& c = *p.collider;
-    return c.isTrigger != p.isTrigger || p.owner->layer != p.layer || !ShapeBuilder::FieldsAre(c, p.key);
+bool ProxyTable::FieldsChanged(const ColliderProxy& p, const Collider& c, const GameObject& owner) {
+    return c.isTrigger != p.isTrigger || owner.layer != p.layer || !ShapeBuilder::FieldsAre(c, p.key);
 }
 
 bool ProxyTable::Changed(const ColliderProxy& p) const {
@@ -223,10 +225,10 @@ void ProxyTable::Rebuild(ColliderProxy& p) {
 
 bool ProxyTable::SyncColliders() {
     bool boundsMoved = false;
-    for (auto& owned : colliders_) {
-        ColliderProxy& p = *owned;
+    for (const Poll& poll : polls_) {
+        ColliderProxy& p = *poll.proxy;
         // Everything else below is read from the transforms, which have not moved: as it was.
-        if (!p.moved && !p.attachmentDirty && !p.stale && !FieldsChanged(p)) continue;
+        if (!p.moved && !p.attachmentDirty && !p.stale && !FieldsChanged(p, *poll.collider, *poll.owner)) continue;
         p.moved = false;  // the checks below read the transform again
         if (NeedsResolve(p)) Resolve(p);
         if (!p.stale && Changed(p)) p.stale = true;

@@ -52,23 +52,25 @@ struct ObjectProxy {
 // One collider. Triggers and static solids own a Bullet object; solids attached to a body are a
 // child of the body's compound shape instead. The shape's user pointer always points here.
 struct ColliderProxy : ObjectProxy {
+    // First, together: what the per-step check of every collider reads.
+    bool attachmentDirty = true;
+    bool stale = true;  // shape, trigger flag, layer or attachment changed: rebuild before use
+    bool isTrigger = false;
+    int layer = 0;
+    ShapeKey key;
+
     Collider* collider = nullptr;
     Transform* transform = nullptr;  // the collider's, kept at hand for the per-step checks
     GameObject* owner = nullptr;
     ShapeKind shapeKind = ShapeKind::Box;
     BodyProxy* body = nullptr;  // the body it moves with; null: static
     Transform* parentSeen = nullptr;
-    bool attachmentDirty = true;
-    bool stale = true;  // shape, trigger flag, layer or attachment changed: rebuild before use
 
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // own object (static solid or trigger)
     int childIndex = -1;                         // index in the body's compound
 
-    bool isTrigger = false;
-    int layer = 0;
     uint32_t collidesWith = 0;  // the layers this collider's layer collides with
-    ShapeKey key;
     Pose pose;  // the object's world pose (own object) or its pose relative to the body (child)
     // For a child of a body on another object: the two world poses `pose` was computed from, so
     // an unmoved pair needs no recomputation.

@@ -67,11 +67,19 @@ private:
     void Watch(Transform& t, ObjectProxy& user);
     void Unwatch(Transform& t, const ObjectProxy& user);
     // Whether a collider's own settings (trigger flag, layer, centre, size) differ from its shape's.
-    bool FieldsChanged(const ColliderProxy& p) const;
+    static bool FieldsChanged(const ColliderProxy& p, const Collider& c, const GameObject& owner);
 
     BulletWorld& world_;
     std::unordered_map<const Transform*, std::unique_ptr<Placement>> placements_;
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+    // Beside each collider proxy (same order): what its per-step check reads, side by side, so
+    // the reads of many colliders are under way at once.
+    struct Poll {
+        ColliderProxy* proxy;
+        const Collider* collider;
+        const GameObject* owner;
+    };
+    std::vector<Poll> polls_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::vector<ColliderProxy*> triggers_;
     uint64_t shapesRevision_ = 0;
