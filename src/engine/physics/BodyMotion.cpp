@@ -181,8 +181,21 @@ void BodyMotion::Pull(BodyProxy& b) {
         Rigidbody& rb = *b.rb;
         Transform& t = *b.transform;
         const btTransform& xf = b.body->getWorldTransform();
+        // The colliders on the body's own object read nothing of this write at the next sync
+        // (a placement changes neither their scale, nor their parent, nor their place on the
+        // body; the triggers among them are placed after the pull): what they had to do stands.
+        // (Up to 64 of them; any others are simply checked again.)
+        auto onObject = [&b, &t](auto&& f) {
+            int k = 0;
+            for (auto* list : {&b.solids, &b.triggers})
+                for (ColliderProxy* p : *list)
+                    if (p->transform == &t && k < 64) f(*p, k++);
+        };
+        uint64_t marked = 0;
+        onObject([&marked](ColliderProxy& p, int k) { marked |= uint64_t(p.moved) << k; });
         t.SetPosition(FromBt(xf.getOrigin()));
         t.SetRotation(FromBt(xf.getRotation()).normalized());
+        onObject([marked](ColliderProxy& p, int k) { p.moved = ((marked >> k) & 1u) != 0; });
         b.lastPose = ShapeBuilder::PoseOf(t);
         b.moved = false;  // its own write, read back just now
         PhysicsAccess::Velocity(rb) = FromBt(b.body->getLinearVelocity());

@@ -190,12 +190,13 @@ bool ContactTracker::TestCandidates(BulletWorld& world) {
                });
     }
     nextAnswers_.clear();
+    size_t cursor = 0;  // where the last step's answer of the next candidate most likely is
     for (size_t i = 0; i < candidateList_.size(); ++i) {
         const Candidate& c = candidateList_[i];
         const auto index = static_cast<uint32_t>(i);
         const auto first = static_cast<uint32_t>(hits_.size());
         Answer a;
-        if (const Answer* known = Remembered(c)) {
+        if (const Answer* known = Remembered(c, cursor)) {
             a = *known;
             for (uint32_t k = 0; k < known->count; ++k) hits_.push_back({index, lastHits_[known->first + k].collider});
         } else {
@@ -270,12 +271,21 @@ bool SamePlace(const btTransform& x, const btTransform& y) {
 }
 }  // namespace
 
-const ContactTracker::Answer* ContactTracker::Remembered(const Candidate& c) const {
+// Candidates come in much the same order step after step, so the answer after the last one found
+// is looked at first, and the table is asked only when it is not that one's.
+const ContactTracker::Answer* ContactTracker::Remembered(const Candidate& c, size_t& cursor) const {
+    if (cursor < answers_.size() && answers_[cursor].ghost == c.ghost && answers_[cursor].other == c.other) {
+        const Answer& a = answers_[cursor++];
+        return StillHolds(a, c) ? &a : nullptr;
+    }
     if (answerSlots_.empty()) return nullptr;
     const size_t mask = answerSlots_.size() - 1;
     for (size_t slot = AnswerHash(c.ghost, c.other) & mask; answerSlots_[slot] != 0; slot = (slot + 1) & mask) {
         const Answer& a = answers_[answerSlots_[slot] - 1];
-        if (a.ghost == c.ghost && a.other == c.other) return StillHolds(a, c) ? &a : nullptr;
+        if (a.ghost == c.ghost && a.other == c.other) {
+            cursor = answerSlots_[slot];  // the one after it
+            return StillHolds(a, c) ? &a : nullptr;
+        }
     }
     return nullptr;
 }
@@ -401,9 +411,11 @@ bool ContactTracker::SameKeys(const std::vector<TriggerPair>& x, const std::vect
 // Solid pairs touching now that did not touch in the previous step.
 void ContactTracker::FindImpacts() {
     impacts_.clear();
+    // Both lists are sorted by key, each key once: one walk along both.
+    auto last = touches_.begin();
     for (const Touch& t : foundTouches_) {
-        auto it = std::lower_bound(touches_.begin(), touches_.end(), t.key, [](const Touch& x, Key k) { return x.key < k; });
-        if (it == touches_.end() || it->key != t.key) impacts_.push_back(ImpactOf(t));
+        while (last != touches_.end() && last->key < t.key) ++last;
+        if (last == touches_.end() || last->key != t.key) impacts_.push_back(ImpactOf(t));
     }
     touches_.swap(foundTouches_);
     for (Touch& t : touches_) t.point = nullptr;  // read above, never after a callback

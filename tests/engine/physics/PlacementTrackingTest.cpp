@@ -151,3 +151,28 @@ TEST(PlacementTracking, AKinematicBodyThatStoodStillPushesOnceItMovesAgain) {
     EXPECT_FLOAT_EQ(paddle->transform()->position().x, rest);
     EXPECT_GT(ball->transform()->position().x, rest + 1.f);
 }
+
+// A falling body writes its own placement back after every step; the colliders on its object and
+// on a child still see every change made by code in between.
+TEST(PlacementTracking, CollidersOfAFallingBodySeeChangesMadeBetweenSteps) {
+    TestEngine t;
+    GameObject* ball = MakeBall(t, "Ball", {0, 20, 0}, 0.5f);
+    ball->AddComponent<Rigidbody>();
+    GameObject* arm = MakeBox(t, "Arm", {3, 20, 0}, {1, 1, 1}, false, ball->transform());
+    t.Frame(10);
+    const float y = ball->transform()->position().y;
+    ASSERT_LT(y, 20.f);
+    EXPECT_NEAR(TopAt(0, 0).value_or(-1), y + 0.5f, 1e-3f);
+    EXPECT_NEAR(TopAt(3, 0).value_or(-1), arm->transform()->position().y + 0.5f, 1e-3f);
+    ball->transform()->SetLocalScale({2, 2, 2});
+    EXPECT_NEAR(TopAt(0, 0).value_or(-1), y + 1.f, 1e-3f);
+    t.Frame(5);
+    const float later = ball->transform()->position().y;
+    EXPECT_LT(later, y);
+    EXPECT_NEAR(TopAt(0, 0).value_or(-1), later + 1.f, 1e-3f);
+    // The arm sits 3 out, twice as far and twice as big now.
+    EXPECT_NEAR(TopAt(6, 0).value_or(-1), arm->transform()->position().y + 1.f, 1e-3f);
+    ball->GetComponent<SphereCollider>()->radius = 1.f;
+    t.Frame(1);
+    EXPECT_NEAR(TopAt(0, 0).value_or(-1), ball->transform()->position().y + 2.f, 1e-3f);
+}

@@ -101,7 +101,9 @@ private:
     // The colliders of `c.other` inside the trigger, appended to hits_; false when a shape is of
     // a kind the exact tests do not know (the library's contact test answers then).
     bool TestExactly(const Candidate& c, uint32_t index);
-    const Answer* Remembered(const Candidate& c) const;
+    // The last step's answer for the candidate's objects, if it still holds; `cursor` is where
+    // the search starts, left just after the answer found.
+    const Answer* Remembered(const Candidate& c, size_t& cursor) const;
     void IndexAnswers();
     void GatherTouches(BulletWorld& world);
     void MergeTriggers();
