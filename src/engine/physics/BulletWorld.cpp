@@ -186,7 +186,7 @@ bool BulletWorld::MayPair(const ObjectProxy& a, const ObjectProxy& b) const {
 }
 
 void BulletWorld::AddStatic(ColliderProxy& p, const btTransform& where) {
-    auto obj = objects.Make<btCollisionObject>();
+    auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(p.shape.get());
     obj->setWorldTransform(where);
     obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -199,8 +199,7 @@ void BulletWorld::AddStatic(ColliderProxy& p, const btTransform& where) {
 }
 
 void BulletWorld::AddTrigger(ColliderProxy& p, const btTransform& where) {
-    auto owned = objects.Make<btGhostObject>();
-    auto* ghost = static_cast<btGhostObject*>(owned.get());
+    auto ghost = std::make_unique<btGhostObject>();
     ghost->setCollisionShape(p.shape.get());
     ghost->setWorldTransform(where);
     // Kinematic or static for Bullet's islands: a trigger is never simulated, only placed.
@@ -208,9 +207,9 @@ void BulletWorld::AddTrigger(ColliderProxy& p, const btTransform& where) {
     ghost->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | moving);
     ghost->setUserPointer(static_cast<ObjectProxy*>(&p));
     LibraryTime::Scope timed(Library::Physics);
-    world_->addCollisionObject(ghost, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+    world_->addCollisionObject(ghost.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
     ghost->setActivationState(ISLAND_SLEEPING);
-    p.object = std::move(owned);
+    p.object = std::move(ghost);
 }
 
 void BulletWorld::AddBody(BodyProxy& b) {
@@ -221,7 +220,7 @@ void BulletWorld::AddBody(BodyProxy& b) {
     b.inWorld = true;
 }
 
-void BulletWorld::RemoveObject(CollisionObjectPool::Owned& object) {
+void BulletWorld::RemoveObject(std::unique_ptr<btCollisionObject>& object) {
     if (!object) return;
     LibraryTime::Scope timed(Library::Physics);
     world_->removeCollisionObject(object.get());

@@ -299,7 +299,7 @@ void ProxyTable::RebuildBody(BodyProxy& b, float dt) {
     b.unitInertia = FromBt(inertia);
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, shape, inertia);
-        b.body = world_.bodies.Make<btRigidBody>(info);
+        b.body = std::make_unique<btRigidBody>(info);
         b.body->setUserPointer(static_cast<ObjectProxy*>(&b));
         // Each body carries its own gravity; no gyroscopic term (spinning bodies keep their axis).
         b.body->setFlags(BT_DISABLE_WORLD_GRAVITY);

@@ -22,9 +22,6 @@ public:
     BulletWorld& operator=(const BulletWorld&) = delete;
 
     btDiscreteDynamicsWorld& world() { return *world_; }
-    // Where the bodies and the objects of the world are made; they outlive every proxy.
-    BodyPool bodies;
-    CollisionObjectPool objects;
     Vector3 gravity{0.f, -9.81f, 0.f};
     btCollisionDispatcher& dispatcher() { return *dispatcher_; }
 
@@ -40,7 +37,7 @@ public:
     void AddStatic(ColliderProxy& p, const btTransform& where);
     void AddTrigger(ColliderProxy& p, const btTransform& where);
     void AddBody(BodyProxy& b);
-    void RemoveObject(CollisionObjectPool::Owned& object);
+    void RemoveObject(std::unique_ptr<btCollisionObject>& object);
     void RemoveBody(BodyProxy& b);
     // Moves an object that Bullet does not move itself (a static or a trigger).
     void Move(btCollisionObject& object, const btTransform& where);

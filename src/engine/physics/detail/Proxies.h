@@ -2,10 +2,8 @@
 // Internal to the physics module (never included by other modules): the records that tie our
 // components to their Bullet objects, and the values last applied to Bullet, so the per-step
 // sync can tell what changed.
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -38,50 +36,6 @@ struct Pose {
 
 struct BodyProxy;
 
-// Storage for Bullet's objects of one kind, side by side in blocks: the library walks over every
-// body and every object several times a step, and neighbours in memory make those walks cheap in
-// a crowd. `Size` holds the largest class made in it (all derived from T, with a virtual
-// destructor when there are several).
-template <class T, size_t Size = sizeof(T)>
-class ObjectPool {
-public:
-    ObjectPool() = default;
-    ObjectPool(const ObjectPool&) = delete;
-    ObjectPool& operator=(const ObjectPool&) = delete;
-
-    // Ends an object made in a slot of the pool and gives the slot back.
-    struct Delete {
-        ObjectPool* pool = nullptr;
-        void operator()(T* object) const {
-            object->~T();
-            pool->free_.push_back(reinterpret_cast<Slot*>(object));
-        }
-    };
-    using Owned = std::unique_ptr<T, Delete>;
-
-    template <class U, class... Args>
-    Owned Make(Args&&... args) {
-        static_assert(sizeof(U) <= Size && alignof(U) <= 16);
-        if (free_.empty()) {
-            blocks_.push_back(std::make_unique<Slot[]>(kBlock));
-            for (size_t i = kBlock; i-- > 0;) free_.push_back(&blocks_.back()[i]);
-        }
-        Slot* slot = free_.back();
-        free_.pop_back();
-        return Owned(::new (static_cast<void*>(slot->bytes)) U(std::forward<Args>(args)...), Delete{this});
-    }
-
-private:
-    static constexpr size_t kBlock = 64;
-    struct alignas(16) Slot {
-        unsigned char bytes[Size];
-    };
-    std::vector<std::unique_ptr<Slot[]>> blocks_;
-    std::vector<Slot*> free_;
-};
-using BodyPool = ObjectPool<btRigidBody>;
-using CollisionObjectPool = ObjectPool<btCollisionObject, std::max(sizeof(btCollisionObject), sizeof(btGhostObject))>;
-
 // What the user pointer of a Bullet collision object refers to.
 struct ObjectProxy {
     enum class Kind : uint8_t { Static, Trigger, Body };
@@ -113,7 +67,7 @@ struct ColliderProxy : ObjectProxy {
     Transform* parentSeen = nullptr;
 
     std::unique_ptr<btCollisionShape> shape;
-    CollisionObjectPool::Owned object;  // own object (static solid or trigger)
+    std::unique_ptr<btCollisionObject> object;  // own object (static solid or trigger)
     int childIndex = -1;                         // index in the body's compound
 
     uint32_t collidesWith = 0;  // the layers this collider's layer collides with
@@ -130,7 +84,7 @@ struct BodyProxy : ObjectProxy {
     Rigidbody* rb = nullptr;
     Transform* transform = nullptr;
     GameObject* owner = nullptr;  // the body's object, which hears its colliders' callbacks too
-    BodyPool::Owned body;
+    std::unique_ptr<btRigidBody> body;
     // The compound of its solids, or btEmptyShape with none; null when the body uses its one
     // centred collider's shape directly.
     std::unique_ptr<btCollisionShape> shape;
