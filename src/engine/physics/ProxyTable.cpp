@@ -11,6 +11,9 @@
 namespace engine::detail {
 
 namespace {
+// How many entries ahead the per-step passes ask for the memory they will read.
+constexpr size_t kAhead = 4;
+
 // The nearest registered body on the collider's object or an ancestor.
 BodyProxy* FindBody(const Collider& c) {
     for (Transform* t = c.transform(); t; t = t->parent())
@@ -62,6 +65,7 @@ ProxyTable::~ProxyTable() {
         world_.RemoveBody(*b);
     }
     bodies_.clear();
+    bodyPolls_.clear();
     for (auto& p : colliders_) {
         PhysicsAccess::Proxy(*p->collider) = nullptr;
         world_.RemoveObject(p->object);
@@ -91,6 +95,7 @@ BodyProxy& ProxyTable::AddBody(Rigidbody& rb, uint64_t id) {
     b->owner = rb.gameObject();
     b->id = id;
     Watch(*b->transform, *b);
+    bodyPolls_.push_back({b.get(), b->rb});
     bodies_.push_back(std::move(b));
     // Colliders below the new body may move with it now.
     for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>(true))
@@ -118,6 +123,7 @@ void ProxyTable::RemoveBody(BodyProxy& b) {
             p->attachmentDirty = true;
         }
     Unwatch(*b.transform, b);
+    std::erase_if(bodyPolls_, [&b](const BodyPoll& x) { return x.proxy == &b; });
     EraseOwned(bodies_, &b);
 }
 
@@ -225,7 +231,14 @@ void ProxyTable::Rebuild(ColliderProxy& p) {
 
 bool ProxyTable::SyncColliders() {
     bool boundsMoved = false;
-    for (const Poll& poll : polls_) {
+    for (size_t i = 0; i < polls_.size(); ++i) {
+        const Poll& poll = polls_[i];
+        if (i + kAhead < polls_.size()) {
+            const Poll& next = polls_[i + kAhead];
+            __builtin_prefetch(next.proxy);
+            __builtin_prefetch(next.collider);
+            __builtin_prefetch(&next.owner->layer);
+        }
         ColliderProxy& p = *poll.proxy;
         // Everything else below is read from the transforms, which have not moved: as it was.
         if (!p.moved && !p.attachmentDirty && !p.stale && !FieldsChanged(p, *poll.collider, *poll.owner)) continue;

@@ -38,6 +38,13 @@ public:
     // The colliders that are triggers in the world now.
     const std::vector<ColliderProxy*>& triggers() const { return triggers_; }
     const std::vector<std::unique_ptr<BodyProxy>>& bodies() const { return bodies_; }
+    // Beside each body proxy (same order), its component: the per-step pass over the bodies
+    // reads both, and asks for the next ones ahead.
+    struct BodyPoll {
+        BodyProxy* proxy;
+        const Rigidbody* rb;
+    };
+    const std::vector<BodyPoll>& bodyPolls() const { return bodyPolls_; }
     // Counts every change of a Bullet shape or object (a build, a rebuild, a removal): answers
     // remembered about the shapes are good while it stands still.
     uint64_t shapesRevision() const { return shapesRevision_; }
@@ -81,6 +88,7 @@ private:
     };
     std::vector<Poll> polls_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    std::vector<BodyPoll> bodyPolls_;
     std::vector<ColliderProxy*> triggers_;
     uint64_t shapesRevision_ = 0;
 };
