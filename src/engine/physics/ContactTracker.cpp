@@ -143,7 +143,14 @@ void ContactTracker::GatherTriggers(const std::vector<ColliderProxy*>& triggers,
 
 void ContactTracker::CollectCandidates(const std::vector<ColliderProxy*>& triggers) {
     candidateList_.clear();
-    for (ColliderProxy* tp : triggers) {
+    // Asks ahead for the proxies, then for their ghosts' pair lists, so the walk does not wait for
+    // each trigger's memory in turn.
+    const size_t n = triggers.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) __builtin_prefetch(triggers[i + 8]);
+        if (i + 4 < n && triggers[i + 4]->object)
+            __builtin_prefetch(&static_cast<btGhostObject*>(triggers[i + 4]->object.get())->getOverlappingPairs());
+        ColliderProxy* tp = triggers[i];
         btGhostObject* ghost = btGhostObject::upcast(tp->object.get());
         auto& overlapping = ghost->getOverlappingPairs();
         for (int i = 0; i < overlapping.size(); ++i) {
