@@ -107,6 +107,7 @@ void BodyMotion::Configure(BodyProxy& b, BulletWorld& w, float dt) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     b.kinematic = rb.isKinematic;
+    ++b.kinematicChanges;
     b.mass = std::max(rb.mass, kMinMass);
     b.constraints = static_cast<uint32_t>(rb.constraints);
     const int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -157,6 +158,7 @@ bool BodyMotion::Push(BodyProxy& b, BulletWorld& w, float dt) {
         if (b.kinematic) {
             // Only the target: Bullet derives the kinematic body's velocity from the sweep.
             b.body->setWorldTransform(ToBt(now));
+            ++b.kinematicChanges;
         } else {
             b.body->setCenterOfMassTransform(ToBt(now));
             b.body->activate(true);

@@ -75,11 +75,18 @@ public:
     // Bullet derives each awake kinematic body's velocities from where it was placed since the
     // last step. A body that stands still gets the same velocities every step (a rotation's
     // difference with itself, to the last bit), so those are kept rather than derived again.
+    // When nothing that can change them happened to it since (see BodyProxy::kinematicChanges),
+    // not even the body's own state is read again.
+    std::vector<BodyProxy*> kinematic;  // the kinematic bodies in the world, in no special order
     void saveKinematicState(btScalar timeStep) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
+        for (size_t i = 0; i < kinematic.size(); ++i) {
+            if (i + 4 < kinematic.size()) __builtin_prefetch(&kinematic[i + 4]->still);
+            BodyProxy& b = *kinematic[i];
+            BodyProxy::StillState& still = b.still;
+            if (still.valid && still.changes == b.kinematicChanges && still.step == timeStep) continue;
+            btRigidBody* body = b.body.get();
             if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
-            BodyProxy::StillState& still = static_cast<BodyProxy*>(ProxyOf(body))->still;
+            still.changes = b.kinematicChanges;
             if (still.valid && Unchanged(*body, still, timeStep)) continue;
             const bool standing = Same(body->getInterpolationWorldTransform(), body->getWorldTransform());
             body->saveKinematicState(timeStep);
@@ -218,6 +225,7 @@ void BulletWorld::AddBody(BodyProxy& b) {
     world_->addRigidBody(b.body.get(), group, btBroadphaseProxy::AllFilter);
     b.body->setGravity(ToBt(b.appliedGravity));
     b.inWorld = true;
+    if (b.kinematic) static_cast<StepWorld&>(*world_).kinematic.push_back(&b);
 }
 
 void BulletWorld::RemoveObject(std::unique_ptr<btCollisionObject>& object) {
@@ -232,6 +240,7 @@ void BulletWorld::RemoveBody(BodyProxy& b) {
     LibraryTime::Scope timed(Library::Physics);
     world_->removeRigidBody(b.body.get());
     b.inWorld = false;
+    std::erase(static_cast<StepWorld&>(*world_).kinematic, &b);
 }
 
 void BulletWorld::Move(btCollisionObject& object, const btTransform& where) {
@@ -248,6 +257,14 @@ BulletWorld::ExactTests::~ExactTests() { static_cast<SolidDispatcher&>(*world_.d
 void BulletWorld::Step(float dt) {
     FrameProfile::Scope timed(Work::BulletStep);
     world_->stepSimulation(dt, 1, dt);
+    // Every manifold the solver saw is still here (pairs are only dropped after the step).
+    if (static_cast<StepWorld&>(*world_).kinematic.empty()) return;
+    for (int m = 0; m < dispatcher_->getNumManifolds(); ++m) {
+        const btPersistentManifold* man = dispatcher_->getManifoldByIndexInternal(m);
+        for (const btCollisionObject* o : {man->getBody0(), man->getBody1()})
+            if (ObjectProxy* p = ProxyOf(o); p && p->kind == ObjectProxy::Kind::Body)
+                if (auto* b = static_cast<BodyProxy*>(p); b->kinematic) ++b->kinematicChanges;
+    }
 }
 
 void BulletWorld::UpdateAabbs() {

@@ -4,6 +4,7 @@
 // sees each change, and that what stood still is still where it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "PhysicsFixture.h"
@@ -175,4 +176,31 @@ TEST(PlacementTracking, CollidersOfAFallingBodySeeChangesMadeBetweenSteps) {
     ball->GetComponent<SphereCollider>()->radius = 1.f;
     t.Frame(1);
     EXPECT_NEAR(TopAt(0, 0).value_or(-1), ball->transform()->position().y + 2.f, 1e-3f);
+}
+
+// A kinematic body that stood still, away from anything, and then moves into a ball in one step
+// (from clear of it to touching it) throws it at the speed of that move in that very step: its
+// velocity is derived from its first move on.
+TEST(PlacementTracking, AKinematicBodyThatStoodStillThrowsABallAtTheSpeedOfItsMove) {
+    TestEngine t;
+    struct Jump : Component {
+        Rigidbody* rb = nullptr;
+        bool due = false;
+        void FixedUpdate() override {
+            if (due) rb->MovePosition({2.4f, 0, 0});
+            due = false;
+        }
+    };
+    GameObject* paddle = MakeBox(t, "Paddle", {0, 0, 0}, {1, 2, 2});
+    auto* jump = paddle->AddComponent<Jump>();
+    jump->rb = Float(paddle, true);
+    GameObject* ball = MakeBall(t, "Ball", {3.3f, 0, 0}, 0.5f);
+    Rigidbody* thrown = Float(ball);
+    Steps(t, 50);
+    EXPECT_FLOAT_EQ(ball->transform()->position().x, 3.3f);
+    jump->due = true;
+    Steps(t, 1);  // the step of the move is the step of the throw
+    const float speed = 2.4f / static_cast<float>(t.engine().fixedDeltaTime());
+    EXPECT_NEAR(thrown->velocity().x, speed, 0.05f * speed);
+    EXPECT_FLOAT_EQ(paddle->transform()->position().x, 2.4f);
 }

@@ -111,8 +111,13 @@ struct BodyProxy : ObjectProxy {
     // A kinematic body's velocities as Bullet last derived them from a step in which it stood
     // still (placed where it was placed before): while nothing changes them, the next such
     // derivation would give the same bits, so it is not done again.
+    // Counts what may change a kinematic body's placement or velocities inside Bullet: a
+    // placement by code, a new configuration, and a step in which it shared a contact manifold
+    // with another body (the solver writes back the velocities of every body it touched).
+    uint32_t kinematicChanges = 0;
     struct StillState {
         bool valid = false;
+        uint32_t changes = 0;  // kinematicChanges when the state was last found or confirmed
         btScalar step = 0;
         btTransform at;
         btVector3 linear, angular;
