@@ -1,5 +1,7 @@
 #include "content/RagdollPose.h"
 
+#include <cstring>
+
 #include "engine/physics/Rigidbody.h"
 
 using namespace engine;
@@ -16,6 +18,9 @@ void RagdollPose::LateUpdate() {
         if (!rb || !rb->isKinematic) continue;
         Transform* t = rb->transform();
         if (t->localPosition() != poses_[i].position) t->SetLocalPosition(poses_[i].position);
-        t->SetLocalRotation(poses_[i].rotation);
+        // A body already in pose keeps it untouched: writing the same rotation would only make
+        // its placement be worked out again.
+        const Quaternion now = t->localRotation();
+        if (std::memcmp(&now, &poses_[i].rotation, sizeof now) != 0) t->SetLocalRotation(poses_[i].rotation);
     }
 }
