@@ -7,4 +7,9 @@ public:
     // Deactivates the component's scene object.
     static void SetInactive(engine::Component* component);
     static engine::Color WithAlpha(engine::Color color, float alpha);
+    // Places the transform at a world position and rotation, as SetPosition and SetRotation do,
+    // leaving untouched what already holds that value to the bit (for a transform with no
+    // parent, whose world values are its own): an unchanged placement then costs its children
+    // no new world placement.
+    static void Place(engine::Transform* t, engine::Vector3 position, engine::Quaternion rotation);
 };
