@@ -1,8 +1,7 @@
 #include "content/RagdollPose.h"
 
-#include <cstring>
-
 #include "engine/physics/Rigidbody.h"
+#include "game/util/Extensions.h"
 
 using namespace engine;
 
@@ -20,7 +19,6 @@ void RagdollPose::LateUpdate() {
         if (t->localPosition() != poses_[i].position) t->SetLocalPosition(poses_[i].position);
         // A body already in pose keeps it untouched: writing the same rotation would only make
         // its placement be worked out again.
-        const Quaternion now = t->localRotation();
-        if (std::memcmp(&now, &poses_[i].rotation, sizeof now) != 0) t->SetLocalRotation(poses_[i].rotation);
+        if (!Extensions::SameBits(t->localRotation(), poses_[i].rotation)) t->SetLocalRotation(poses_[i].rotation);
     }
 }

@@ -1,13 +1,5 @@
 #include "game/util/Extensions.h"
 
-#include <cstring>
-
-namespace {
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
 
 void Extensions::SetInactive(engine::Component* component) {
     if (component) component->gameObject()->SetActive(false);

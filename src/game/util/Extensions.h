@@ -1,9 +1,19 @@
 #pragma once
 // Small helpers the game calls on engine objects.
+#include <cstring>
+#include <type_traits>
+
 #include "engine/core/Core.h"
 
 class Extensions {
 public:
+    // Equal to the bit (a zero of the other sign counts as different): what a write of `b` over
+    // `a` would leave unchanged, for plain values such as vectors and rotations.
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
     // Deactivates the component's scene object.
     static void SetInactive(engine::Component* component);
     static engine::Color WithAlpha(engine::Color color, float alpha);

@@ -1,18 +1,9 @@
 #include "game/world/LookToCam.h"
 
-#include <cstring>
-
+#include "game/util/Extensions.h"
 #include "game/world/CameraMover.h"
 #include "game/world/GameScene.h"
 #include "game/world/WorldLinks.h"
-
-namespace {
-// Equal to the bit, so a zero of the other sign counts as a change.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
 
 void LookToCam::Start() {
     GameScene* scene = WorldLinks::Scene();
@@ -32,9 +23,10 @@ void LookToCam::LateUpdate() {
     // A turn is the look rotation of `dir` taken into the parent's frame: with the same direction,
     // the same parent rotation and the label's own rotation as the last turn left it, turning
     // again would write the very value it holds.
-    if (turned_ && SameBits(dir, lastDir_) && SameBits(parentRotation, lastParentRotation_) &&
-        SameBits(t->localRotation(), lastLocal_))
-        return;
+    const bool same = Extensions::SameBits(dir, lastDir_) &&
+                      Extensions::SameBits(parentRotation, lastParentRotation_) &&
+                      Extensions::SameBits(t->localRotation(), lastLocal_);
+    if (turned_ && same) return;
     t->LookAt(to);
     turned_ = true;
     lastDir_ = dir;
