@@ -37,29 +37,38 @@ void EraseOwned(std::vector<std::unique_ptr<T>>& list, const T* p) {
 }
 }  // namespace
 
+// The physics world is the only watcher of transforms, so a transform's watcher is one of this
+// table's placements. Placements are kept for reuse: objects coming and going allocate nothing
+// once the table has had as many at once.
 void ProxyTable::Watch(Transform& t, ObjectProxy& user) {
-    auto& slot = placements_[&t];
-    if (!slot) {
-        slot = std::make_unique<Placement>();
-        t.SetWatcher(slot.get());
+    auto* placement = static_cast<Placement*>(t.watcher());
+    if (!placement) {
+        if (freePlacements_.empty()) {
+            placements_.push_back(std::make_unique<Placement>());
+            freePlacements_.push_back(placements_.back().get());
+        }
+        placement = freePlacements_.back();
+        freePlacements_.pop_back();
+        placement->transform = &t;
+        t.SetWatcher(placement);
     }
-    slot->users.push_back(&user);
+    placement->users.push_back(&user);
     user.moved = user.rideMoved = true;  // read at the next sync whatever its transform did before
 }
 
 void ProxyTable::Unwatch(Transform& t, const ObjectProxy& user) {
-    auto it = placements_.find(&t);
-    if (it == placements_.end()) return;
-    std::erase(it->second->users, &user);
-    if (!it->second->users.empty()) return;
-    if (t.watcher() == it->second.get()) t.SetWatcher(nullptr);
-    placements_.erase(it);
+    auto* placement = static_cast<Placement*>(t.watcher());
+    if (!placement) return;
+    std::erase(placement->users, &user);
+    if (!placement->users.empty()) return;
+    t.SetWatcher(nullptr);
+    placement->transform = nullptr;
+    freePlacements_.push_back(placement);
 }
 
 ProxyTable::~ProxyTable() {
-    for (auto& [t, placement] : placements_)
-        if (t->watcher() == placement.get()) const_cast<Transform*>(t)->SetWatcher(nullptr);
-    placements_.clear();
+    for (auto& placement : placements_)
+        if (placement->transform) placement->transform->SetWatcher(nullptr);
     for (auto& b : bodies_) {
         PhysicsAccess::Proxy(*b->rb) = nullptr;
         world_.RemoveBody(*b);

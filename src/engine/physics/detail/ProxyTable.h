@@ -3,7 +3,6 @@
 // their Bullet objects in line with the components (attachment to bodies, shapes, layers,
 // trigger flags and placements).
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/detail/BulletWorld.h"
@@ -66,6 +65,7 @@ private:
     // The proxies kept in line with one transform: its watcher, which marks them all when the
     // transform's world placement may have changed.
     struct Placement final : Transform::Watcher {
+        Transform* transform = nullptr;  // null while the placement waits for reuse
         std::vector<ObjectProxy*> users;
         void WorldMayHaveMoved() override {
             for (ObjectProxy* u : users) u->moved = u->rideMoved = true;
@@ -77,7 +77,8 @@ private:
     static bool FieldsChanged(const ColliderProxy& p, const Collider& c, const GameObject& owner);
 
     BulletWorld& world_;
-    std::unordered_map<const Transform*, std::unique_ptr<Placement>> placements_;
+    std::vector<std::unique_ptr<Placement>> placements_;  // every one made, in use or free
+    std::vector<Placement*> freePlacements_;
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     // Beside each collider proxy (same order): what its per-step check reads, side by side, so
     // the reads of many colliders are under way at once.
