@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <algorithm>
 #include <map>
 
 extern "C" {
@@ -24,8 +25,10 @@ void __libc_free(void*) noexcept;
 
 namespace alloc_count {
 inline std::atomic<long long> allocations{0};
-// Call-stack sampling (main thread): on while `sampling` is set and `sites` is not null.
-inline bool sampling = false;
+// Call-stack sampling: on while `sampling` is set and `sites` is not null. The stacks of a frame
+// wait in a fixed buffer (taking them allocates nothing) until the caller knows whether the frame
+// counts: KeepSampled() adds them to `sites`, DropSampled() forgets them.
+inline std::atomic<bool> sampling{false};
 inline thread_local bool inHook = false;
 constexpr int kDepth = 8;
 struct Site {
@@ -36,6 +39,10 @@ struct Site {
     }
 };
 inline std::map<Site, long long>* sites = nullptr;
+constexpr int kPendingSites = 4096;
+inline Site pending[kPendingSites];
+inline std::atomic<int> pendingCount{0};
+inline std::atomic<long long> pendingLost{0};  // stacks beyond the buffer's room in a frame
 
 inline long long count() { return allocations.load(std::memory_order_relaxed); }
 
@@ -43,10 +50,18 @@ inline void Counted() {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (!sampling || inHook || !sites) return;
     inHook = true;
-    Site s{};
-    s.n = backtrace(s.pcs, kDepth);
-    ++(*sites)[s];
+    const int slot = pendingCount.fetch_add(1, std::memory_order_relaxed);
+    if (slot < kPendingSites) pending[slot].n = backtrace(pending[slot].pcs, kDepth);
+    else pendingLost.fetch_add(1, std::memory_order_relaxed);
     inHook = false;
+}
+
+// Between frames, with sampling off.
+inline void DropSampled() { pendingCount.store(0, std::memory_order_relaxed); }
+inline void KeepSampled() {
+    const int n = std::min(pendingCount.load(std::memory_order_relaxed), kPendingSites);
+    for (int i = 0; i < n; ++i) ++(*sites)[pending[i]];
+    DropSampled();
 }
 }  // namespace alloc_count
 
