@@ -1,8 +1,8 @@
 #pragma once
 // Counts every heap allocation of the program that includes it (include it in one source file
-// only): malloc, calloc, realloc and the aligned allocations, which every form of operator new
-// (plain, array, aligned, nothrow) reaches in the C++ library, in this program and in the
-// libraries it loads. The C library's allocator stays the allocator; these count each call on
+// only): malloc, calloc, realloc, reallocarray, valloc, pvalloc and the aligned allocations,
+// which every form of operator new (plain, array, aligned, nothrow) reaches in the C++ library,
+// in this program and in the libraries it loads. The C library's allocator stays the allocator; these count each call on
 // the way to it. For --sites style reports, a caller may sample the call stacks of allocations.
 #include <execinfo.h>
 #include <malloc.h>
@@ -20,6 +20,8 @@ void* __libc_malloc(size_t) noexcept;
 void* __libc_calloc(size_t, size_t) noexcept;
 void* __libc_realloc(void*, size_t) noexcept;
 void* __libc_memalign(size_t, size_t) noexcept;
+void* __libc_valloc(size_t) noexcept;
+void* __libc_pvalloc(size_t) noexcept;
 void __libc_free(void*) noexcept;
 }
 
@@ -86,6 +88,23 @@ void* memalign(size_t align, size_t n) noexcept {
 void* aligned_alloc(size_t align, size_t n) noexcept {
     alloc_count::Counted();
     return __libc_memalign(align, n);
+}
+void* valloc(size_t n) noexcept {
+    alloc_count::Counted();
+    return __libc_valloc(n);
+}
+void* pvalloc(size_t n) noexcept {
+    alloc_count::Counted();
+    return __libc_pvalloc(n);
+}
+void* reallocarray(void* p, size_t count, size_t size) noexcept {
+    size_t n = 0;
+    if (__builtin_mul_overflow(count, size, &n)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    alloc_count::Counted();
+    return __libc_realloc(p, n);
 }
 int posix_memalign(void** out, size_t align, size_t n) noexcept {
     alloc_count::Counted();

@@ -44,17 +44,17 @@ Pool& ThePool() {
 
 Header* HeaderOf(void* block) { return static_cast<Header*>(block) - 1; }
 
+#if defined(__SANITIZE_ADDRESS__)
+bool Install() { return false; }
+#else
 void* AllocateHook(size_t size, int alignment) { return Allocate(size, alignment); }
 void FreeHook(void* block) { Free(block); }
 
 bool Install() {
-#if defined(__SANITIZE_ADDRESS__)
-    return false;
-#else
     btAlignedAllocSetCustomAligned(&AllocateHook, &FreeHook);
     return true;
-#endif
 }
+#endif
 const bool kInstalled = Install();
 }  // namespace
 
