@@ -268,7 +268,9 @@ bool AutoPilot::Pay() {
     for (int id = 1; id < 4; ++id) {
         const BotEyes::PointView p = eyes_.Point(id);
         if (p.open || !p.forSale || p.missing > coins) continue;
-        Set("pay reception point " + std::to_string(id));
+        static const std::string kPay[4] = {"pay reception point 0", "pay reception point 1", "pay reception point 2",
+                                            "pay reception point 3"};
+        Set(kPay[id]);
         GoTo(p.at, 0.4f);
         return true;
     }

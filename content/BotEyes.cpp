@@ -129,12 +129,20 @@ BotEyes::SlotView BotEyes::Slot(int id) const {
     return v;
 }
 
-bool BotEyes::ButtonLit() const { return Shown(ChildOf(Find(LevelNames::kStation), LevelNames::kArrowButton)); }
+namespace {
+// Made once: a name longer than a short string would be built on the heap at every look.
+const std::string& StationName() {
+    static const std::string name = LevelNames::kStation;
+    return name;
+}
+}  // namespace
 
-bool BotEyes::MachineLit() const { return Shown(ChildOf(Find(LevelNames::kStation), LevelNames::kArrow)); }
+bool BotEyes::ButtonLit() const { return Shown(ChildOf(Find(StationName()), LevelNames::kArrowButton)); }
+
+bool BotEyes::MachineLit() const { return Shown(ChildOf(Find(StationName()), LevelNames::kArrow)); }
 
 bool BotEyes::MachineOpen() const {
-    GameObject* barrier = ChildOf(Find(LevelNames::kStation), std::string(LevelNames::kBarrier) + "/" + LevelNames::kLeaf);
+    GameObject* barrier = ChildOf(Find(StationName()), std::string(LevelNames::kBarrier) + "/" + LevelNames::kLeaf);
     return barrier && !barrier->activeSelf();
 }
 
@@ -204,8 +212,12 @@ const std::vector<Vector3>& BotEyes::Hearts() const {
     hearts.clear();
     if (!levelRoot_) return hearts;
     // A released heart leaves its crate for the scene's top level.
-    for (GameObject* go : levelRoot_->scene()->GetRootGameObjects())
-        if (go->name == LevelNames::kHeart && Shown(go)) hearts.push_back(go->transform()->position());
+    // (Walked in place: the list of top-level objects would be a new vector at every look.)
+    for (const auto& owned : levelRoot_->scene()->objects()) {
+        GameObject* go = owned.get();
+        if (!go->transform()->parent() && go->name == LevelNames::kHeart && Shown(go))
+            hearts.push_back(go->transform()->position());
+    }
     return hearts;
 }
 

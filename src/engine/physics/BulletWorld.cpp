@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Layers.h"
+#include "engine/physics/detail/BulletAllocator.h"
 #include "engine/core/LibraryTime.h"
 
 namespace engine::detail {
@@ -122,6 +123,8 @@ bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
 }  // namespace
 
 BulletWorld::BulletWorld() {
+    // Links the library's recycling allocator in (it installs itself before main).
+    static_cast<void>(bullet_allocator::Installed());
     collides_.fill(0xffffffffu);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<SolidDispatcher>(config_.get());

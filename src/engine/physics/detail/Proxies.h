@@ -81,6 +81,12 @@ struct ColliderProxy : ObjectProxy {
 
 // One Rigidbody and its compound of solid colliders.
 struct BodyProxy : ObjectProxy {
+    // Room for the colliders a body usually has, taken when it is made rather than when its
+    // colliders join it in a later step.
+    BodyProxy() {
+        solids.reserve(4);
+        triggers.reserve(4);
+    }
     Rigidbody* rb = nullptr;
     Transform* transform = nullptr;
     GameObject* owner = nullptr;  // the body's object, which hears its colliders' callbacks too
