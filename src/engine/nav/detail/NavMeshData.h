@@ -4,6 +4,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,8 @@ inline void ToDt(Vector3 v, float* out) {
     out[2] = v.z;
 }
 inline Vector3 FromDt(const float* f) { return {f[0], f[1], f[2]}; }
+// Equal to the bit: the same input to a query, which then gives the same answer.
+inline bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
 
 class NavMeshData {
 public:
