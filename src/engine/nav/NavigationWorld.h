@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class NavBakeCache;
 class NavMeshAgent;
 class NavMeshData;
 
@@ -66,6 +67,7 @@ private:
     void ReplaceMesh(std::unique_ptr<NavMeshData> mesh);
 
     Engine& engine_;
+    std::unique_ptr<NavBakeCache> bakes_;
     std::unique_ptr<NavMeshData> mesh_;
     NavMeshBakeStats stats_;
     uint64_t generation_ = 0;
