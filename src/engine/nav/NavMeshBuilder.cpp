@@ -3,9 +3,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,42 +15,12 @@ namespace {
 class BakeContext : public rcContext {
 public:
     BakeContext() : rcContext(true) { enableTimer(false); }
-    bool warned = false;
 
 protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
-        if (category != RC_LOG_ERROR) return;
-        warned = true;
-        Log::Warning("NavMesh bake: " + std::string(msg, static_cast<size_t>(len)));
+        if (category == RC_LOG_ERROR) Log::Warning("NavMesh bake: " + std::string(msg, static_cast<size_t>(len)));
     }
 };
-
-template <class T>
-bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
-}
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-bool SameInput(const NavGeometry& a, const NavGeometry& b) {
-    return SameBits(a.verts, b.verts) && SameBits(a.walkableTris, b.walkableTris) &&
-           SameBits(a.obstacleTris, b.obstacleTris) && SameBits(a.faces, b.faces) &&
-           SameBits(a.walkableMin, b.walkableMin) && SameBits(a.walkableMax, b.walkableMax) &&
-           SameBits(a.minY, b.minY) && SameBits(a.maxY, b.maxY) && a.walkableColliders == b.walkableColliders &&
-           a.obstacleColliders == b.obstacleColliders;
-}
-
-bool SameSettings(const NavMeshSurfaceSettings& a, const NavMeshSurfaceSettings& b) {
-    return a.walkableLayers == b.walkableLayers && a.obstacleLayers == b.obstacleLayers &&
-           SameBits(a.agentRadius, b.agentRadius) && SameBits(a.agentHeight, b.agentHeight) &&
-           SameBits(a.agentClimb, b.agentClimb) && SameBits(a.agentSlope, b.agentSlope) &&
-           SameBits(a.cellSize, b.cellSize) && SameBits(a.cellHeight, b.cellHeight) &&
-           SameBits(a.minRegionArea, b.minRegionArea) && a.bakeOnSceneLoad == b.bakeOnSceneLoad;
-}
 
 struct HeightfieldFree { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
 struct CompactFree { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
@@ -60,7 +28,7 @@ struct ContourFree { void operator()(rcContourSet* p) const { rcFreeContourSet(p
 struct PolyMeshFree { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
 struct DetailFree { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
 
-rcConfig MakeConfig(const NavGeometry& g, const NavMeshSurfaceSettings& s, long maxCells, bool& warned) {
+rcConfig MakeConfig(const NavGeometry& g, const NavMeshSurfaceSettings& s, long maxCells) {
     rcConfig cfg{};
     cfg.cs = std::max(s.cellSize, 0.01f);
     cfg.ch = std::max(s.cellHeight, 0.01f);
@@ -77,8 +45,7 @@ rcConfig MakeConfig(const NavGeometry& g, const NavMeshSurfaceSettings& s, long 
         cfg.cs *= 1.5f;
         rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     }
-    warned = cfg.cs != std::max(s.cellSize, 0.01f);
-    if (warned)
+    if (cfg.cs != std::max(s.cellSize, 0.01f))
         Log::Warning("NavMesh bake: area too large for a cell size of " + std::to_string(s.cellSize) + ", using " +
                      std::to_string(cfg.cs));
     while ((cfg.bmax[1] - cfg.bmin[1]) / cfg.ch > static_cast<float>(RC_SPAN_MAX_HEIGHT)) cfg.ch *= 1.5f;
@@ -112,8 +79,7 @@ bool Rasterize(rcContext& ctx, const NavGeometry& g, const rcConfig& cfg, rcHeig
     return rcRasterizeTriangles(&ctx, g.verts.data(), nv, g.obstacleTris.data(), none.data(), no, hf, 0);
 }
 
-bool MakeTileData(const rcConfig& cfg, const NavMeshSurfaceSettings& s, rcPolyMesh& pm, rcPolyMeshDetail& dm,
-                  std::vector<unsigned char>& out) {
+dtNavMesh* MakeDetourMesh(const rcConfig& cfg, const NavMeshSurfaceSettings& s, rcPolyMesh& pm, rcPolyMeshDetail& dm) {
     // Detour finds nothing on polygons whose flags are zero.
     for (int i = 0; i < pm.npolys; ++i) pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? 1 : 0;
     dtNavMeshCreateParams p{};
@@ -139,18 +105,7 @@ bool MakeTileData(const rcConfig& cfg, const NavMeshSurfaceSettings& s, rcPolyMe
     p.buildBvTree = true;
     unsigned char* data = nullptr;
     int size = 0;
-    if (!dtCreateNavMeshData(&p, &data, &size)) return false;
-    out.assign(data, data + size);
-    dtFree(data);
-    return true;
-}
-
-// A Detour mesh over its own copy of the tile data.
-dtNavMesh* MakeDetourMesh(const std::vector<unsigned char>& tile) {
-    const int size = static_cast<int>(tile.size());
-    auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
-    if (!data) return nullptr;
-    std::memcpy(data, tile.data(), tile.size());
+    if (!dtCreateNavMeshData(&p, &data, &size)) return nullptr;
     dtNavMesh* mesh = dtAllocNavMesh();
     if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
@@ -162,76 +117,42 @@ dtNavMesh* MakeDetourMesh(const std::vector<unsigned char>& tile) {
 }  // namespace
 
 std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavGeometry& g, const NavMeshSurfaceSettings& s) {
-    Tile tile;
-    if (!BakeTile(g, s, tile)) return nullptr;
-    return FromTile(tile.data, tile.tolerance, g, s);
-}
-
-bool NavMeshBuilder::BakeTile(const NavGeometry& g, const NavMeshSurfaceSettings& s, Tile& tile) {
-    if (g.empty()) return false;
+    if (g.empty()) return nullptr;
     BakeContext ctx;
-    const rcConfig cfg = MakeConfig(g, s, kMaxCells, tile.warned);
+    const rcConfig cfg = MakeConfig(g, s, kMaxCells);
 
     std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
-    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return false;
-    if (!Rasterize(ctx, g, cfg, *hf)) return false;
+    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return nullptr;
+    if (!Rasterize(ctx, g, cfg, *hf)) return nullptr;
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
 
     std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) return false;
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) return nullptr;
     hf.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return false;
-    if (!rcBuildDistanceField(&ctx, *chf)) return false;
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return nullptr;
+    if (!rcBuildDistanceField(&ctx, *chf)) return nullptr;
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
 
     std::unique_ptr<rcContourSet, ContourFree> cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return false;
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return nullptr;
     std::unique_ptr<rcPolyMesh, PolyMeshFree> pm(rcAllocPolyMesh());
-    if (!pm || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pm)) return false;
-    if (pm->npolys == 0) return false;
+    if (!pm || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pm)) return nullptr;
+    if (pm->npolys == 0) return nullptr;
     std::unique_ptr<rcPolyMeshDetail, DetailFree> dm(rcAllocPolyMeshDetail());
     if (!dm || !rcBuildPolyMeshDetail(&ctx, *pm, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dm))
-        return false;
-    if (!MakeTileData(cfg, s, *pm, *dm, tile.data)) {
-        Log::Warning("NavMesh bake: the Detour mesh could not be created");
-        return false;
-    }
-    // Mesh heights sit up to a cell or two above the surface (and the detail mesh may err by
-    // another cell): look that far for the face a mesh point stands for.
-    tile.tolerance = 3.f * cfg.ch;
-    tile.warned = tile.warned || ctx.warned;
-    return true;
-}
+        return nullptr;
 
-std::unique_ptr<NavMeshData> NavMeshBuilder::FromTile(const std::vector<unsigned char>& tile, float tolerance,
-                                                      const NavGeometry& g, const NavMeshSurfaceSettings& s) {
-    dtNavMesh* mesh = MakeDetourMesh(tile);
+    dtNavMesh* mesh = MakeDetourMesh(cfg, s, *pm, *dm);
     if (!mesh) {
         Log::Warning("NavMesh bake: the Detour mesh could not be created");
         return nullptr;
     }
-    auto data = std::make_unique<NavMeshData>(mesh, SurfaceHeights(g.faces, tolerance), s);
+    // Mesh heights sit up to a cell or two above the surface (and the detail mesh may err by
+    // another cell): look that far for the face a mesh point stands for.
+    auto data = std::make_unique<NavMeshData>(mesh, SurfaceHeights(g.faces, 3.f * cfg.ch), s);
     if (!data->valid()) return nullptr;
     return data;
-}
-
-std::unique_ptr<NavMeshData> NavBakeCache::Build(const NavGeometry& g, const NavMeshSurfaceSettings& s) {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (!SameSettings(entries_[i].settings, s) || !SameInput(entries_[i].geometry, g)) continue;
-        std::rotate(entries_.begin() + static_cast<std::ptrdiff_t>(i), entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                    entries_.end());
-        const Entry& e = entries_.back();
-        return NavMeshBuilder::FromTile(e.tile, e.tolerance, g, s);
-    }
-    NavMeshBuilder::Tile tile;
-    if (!NavMeshBuilder::BakeTile(g, s, tile)) return nullptr;
-    std::unique_ptr<NavMeshData> mesh = NavMeshBuilder::FromTile(tile.data, tile.tolerance, g, s);
-    if (mesh && !tile.warned) {
-        if (entries_.size() >= kEntries) entries_.erase(entries_.begin());
-        entries_.push_back(Entry{g, s, std::move(tile.data), tile.tolerance});
-    }
-    return mesh;
 }
 
 }  // namespace engine

@@ -10,8 +10,7 @@
 // Detour tile over the walkable extent. Recast's heights are quantised to cells, so the exact box
 // faces are kept to put agents on the real surface. A bake runs when a scene finishes loading and
 // again when one is unloaded, from every loaded scene; agents are then put back on the new mesh
-// and their paths planned again. A bake of the same geometry with the same settings as one of the
-// last few reuses the mesh data that bake made. Geometry that changes later (a door opening) needs a Rebake().
+// and their paths planned again. Geometry that changes later (a door opening) needs a Rebake().
 #include "engine/nav/NavigationWorld.h"
 
 #include <algorithm>
@@ -24,7 +23,7 @@
 
 namespace engine {
 
-NavigationWorld::NavigationWorld(Engine& engine) : engine_(engine), bakes_(std::make_unique<NavBakeCache>()) {
+NavigationWorld::NavigationWorld(Engine& engine) : engine_(engine) {
     engine_.sceneUnloaded.Subscribe(this, &NavigationWorld::OnSceneUnloaded);
 }
 
@@ -38,7 +37,7 @@ bool NavigationWorld::Rebake() {
     stats_ = {};
     stats_.walkableColliders = geometry.walkableColliders;
     stats_.obstacleColliders = geometry.obstacleColliders;
-    std::unique_ptr<NavMeshData> mesh = bakes_->Build(geometry, settings);
+    std::unique_ptr<NavMeshData> mesh = NavMeshBuilder::Build(geometry, settings);
     if (mesh) {
         stats_.polygons = mesh->polygonCount();
         stats_.vertices = mesh->vertexCount();

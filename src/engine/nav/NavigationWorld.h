@@ -17,7 +17,6 @@
 
 namespace engine {
 
-class NavBakeCache;
 class NavMeshAgent;
 class NavMeshData;
 
@@ -67,7 +66,6 @@ private:
     void ReplaceMesh(std::unique_ptr<NavMeshData> mesh);
 
     Engine& engine_;
-    std::unique_ptr<NavBakeCache> bakes_;
     std::unique_ptr<NavMeshData> mesh_;
     NavMeshBakeStats stats_;
     uint64_t generation_ = 0;

@@ -205,7 +205,7 @@ bool SameBits(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Vector3)) == 0;
 }
 
-TEST_F(Bake, ABakeOfGeometrySeenBeforeGivesTheSameMeshAndAChangeGivesANewOne) {
+TEST_F(Bake, TheMeshDependsOnlyOnTheGeometryAndSettingsBakedAgain) {
     Floor();
     GameObject* wall = Obstacle({0, 1, 0}, {1, 2, 12});
     ASSERT_TRUE(nav.Rebake());
@@ -227,7 +227,7 @@ TEST_F(Bake, ABakeOfGeometrySeenBeforeGivesTheSameMeshAndAChangeGivesANewOne) {
     EXPECT_EQ(nav.bakeStats().vertices, first.vertices);
     EXPECT_EQ(nav.bakeStats().obstacleColliders, 1);
 
-    // The wall moved a little: a new mesh, not the one remembered.
+    // The wall moved a little: a different mesh.
     wall->transform()->SetPosition({0.5f, 1, 0});
     ASSERT_TRUE(nav.Rebake());
     const std::vector<Vector3> moved = CornersAcross();
@@ -244,7 +244,7 @@ TEST_F(Bake, ABakeOfGeometrySeenBeforeGivesTheSameMeshAndAChangeGivesANewOne) {
     EXPECT_GT(FarthestZ(wide), FarthestZ(around) + 0.3f) << "farther round the wall's end";
     nav.settings.agentRadius = 0.5f;
 
-    // And a level built afresh with the same colliders bakes the mesh that was reused.
+    // And a level built afresh with the same colliders bakes the same mesh.
     ASSERT_TRUE(nav.Rebake());
     EXPECT_TRUE(SameBits(CornersAcross(), around));
     NavWorld fresh;
