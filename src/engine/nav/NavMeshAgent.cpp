@@ -240,6 +240,13 @@ void NavMeshAgent::Step(float dt) {
         return;
     }
     if (dt <= 0.f) return;
+    // Nothing to follow (or held) and no speed across the ground: no motion comes out, so none is
+    // worked out.
+    if ((!motor_->hasPath() || isStopped) && velocity_.x == 0.f && velocity_.z == 0.f) {
+        desiredVelocity_ = {};
+        velocity_ = {};
+        return;
+    }
     const NavMeshData& mesh = *world_->mesh();
     const Vector3 here = motor_->position();
     const Motion m = PlanMotion(mesh, here, dt);
