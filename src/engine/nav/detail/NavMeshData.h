@@ -69,6 +69,17 @@ private:
     dtQueryFilter filter_;
     SurfaceHeights heights_;
     NavMeshSurfaceSettings settings_;
+    // The last few destinations snapped: the agents chasing one target all ask for the same point
+    // in a frame.
+    struct Snapped {
+        Vector3 target{};
+        bool found = false;
+        dtPolyRef ref = 0;
+        Vector3 onMesh{};
+    };
+    static constexpr size_t kSnapped = 4;
+    mutable Snapped snapped_[kSnapped];
+    mutable size_t snappedCount_ = 0, snappedNext_ = 0;
     mutable std::vector<dtPolyRef> scratch_;
     mutable std::vector<dtPolyRef> reachScratch_;
     mutable std::vector<float> cornerScratch_;
