@@ -165,5 +165,34 @@ TEST_F(AgentRepeat, TheSameDestinationAfterAChangeOfMeshOrPlaceIsPlannedAgain) {
     }
 }
 
+
+TEST_F(AgentRepeat, ManyAgentsGivenTheirOwnOrASharedTargetEveryFrameEachReachTheirs) {
+    // More distinct targets than the mesh keeps snapped, two agents sharing each, all asked every
+    // frame in one order.
+    struct Walker {
+        NavMeshAgent* agent;
+        Vector3 target;
+    };
+    std::vector<Walker> walkers;
+    for (int i = 0; i < 6; ++i) {
+        const float z = -7.f + 2.8f * static_cast<float>(i);
+        const Vector3 target{6.f, 0, -z};
+        walkers.push_back({Agent({-6, 0, z}), target});
+        walkers.push_back({Agent({-8, 0, z}), target});
+    }
+    for (Walker& w : walkers) w.agent->stoppingDistance = 0.6f;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            bool all = true;
+            for (const Walker& w : walkers) {
+                EXPECT_TRUE(w.agent->SetDestination(w.target));
+                EXPECT_TRUE(SameBits(w.agent->destination(), w.target));
+                all = all && Flat(w.agent->transform()->position(), w.target) < 0.7f;
+            }
+            return all;
+        },
+        30.0));
+}
+
 }  // namespace
 }  // namespace nav_test
