@@ -178,65 +178,104 @@ void UISystem::BeginFrame() {
     if (Screen::width() != laidOutWidth_ || Screen::height() != laidOutHeight_) Layout(true);
 }
 
-UISystem::LaidOutFrom UISystem::InputsNow() const {
-    const Engine& e = Engine::Current();
-    return {true, e.hierarchyVersion(), e.activationVersion(), Transform::layoutInputs(), canvasChanges_};
+UISystem::Structure UISystem::StructureNow() const {
+    return {true, Engine::Current().hierarchyVersion(), RectTransform::structureVersion(), canvasChanges_};
 }
 
 bool UISystem::CanvasesUnchanged() const {
     if (canvasesSeen_.size() != canvases_.size()) return false;
     for (size_t i = 0; i < canvases_.size(); ++i) {
         const Canvas* c = canvases_[i];
-        if (!(canvasesSeen_[i] == CanvasSeen{c, static_cast<int>(c->renderMode), c->scaleFactor()})) return false;
+        if (!(canvasesSeen_[i] == CanvasSeen{c, static_cast<int>(c->renderMode)})) return false;
     }
     return true;
 }
 
-void UISystem::RememberInputs() {
-    laidOutFrom_ = InputsNow();
+void UISystem::RememberStructure() {
+    laidOutFrom_ = StructureNow();
     canvasesSeen_.clear();
-    for (const Canvas* c : canvases_) canvasesSeen_.push_back({c, static_cast<int>(c->renderMode), c->scaleFactor()});
+    for (const Canvas* c : canvases_) canvasesSeen_.push_back({c, static_cast<int>(c->renderMode)});
 }
 
 void UISystem::Layout(bool includeHidden) {
-    // Nothing the pass reads changed since the last one (the screen, the hierarchy and what is
-    // shown, any rectangle's settings, a write to an interface object's place or scale, the
-    // canvases and their scaling): it would move nothing.
-    if (!includeHidden && Screen::width() == laidOutWidth_ && Screen::height() == laidOutHeight_ &&
-        laidOutFrom_ == InputsNow() && CanvasesUnchanged())
-        return;
+    // A new hierarchy (parents, objects, rectangles or canvases made or gone, a canvas turned
+    // between screen and world) can move anything: then the whole shown interface is laid out.
+    // Otherwise only marked rectangles are, with what their new places move in turn.
+    const bool force = includeHidden || !(laidOutFrom_ == StructureNow()) || !CanvasesUnchanged();
     laidOutWidth_ = Screen::width();
     laidOutHeight_ = Screen::height();
     // Laying out only moves transforms (no component hooks run), so the list holds still.
     for (size_t i = 0; i < canvases_.size(); ++i) {
         Canvas* c = canvases_[i];
         if (!c->isRootCanvas()) continue;
-        // Each entry points at its parent's rectangle, worked out when the parent was laid out
-        // (-1: the parent has none). Hidden interface is laid out when it shows again (reading a
-        // rectangle refreshes it), so hidden objects are not even queued.
+        if (!includeHidden && !c->gameObject()->activeInHierarchy()) continue;
+        // A root canvas may still sit in a rectangle above it, which no pass looks after: it is
+        // laid out from that rectangle as it is now, every time.
         const RectTransform* top = c->GetComponent<RectTransform>();
         const RectTransform* above = top ? top->parentRect() : nullptr;
-        layoutRects_.clear();
-        layoutStack_.clear();
-        if (above) layoutRects_.push_back(above->rect());
-        if (includeHidden || c->gameObject()->activeInHierarchy())
-            layoutStack_.push_back({c->transform(), above ? 0 : -1});
-        while (!layoutStack_.empty()) {
-            const LayoutEntry e = layoutStack_.back();
-            layoutStack_.pop_back();
-            int own = -1;
-            if (auto* rt = e.transform->gameObject()->GetComponent<RectTransform>()) {
-                const std::optional<Rect> parent =
-                    e.parentRect < 0 ? std::nullopt : std::optional<Rect>(layoutRects_[static_cast<size_t>(e.parentRect)]);
-                layoutRects_.push_back(rt->LayOut(parent));
-                own = static_cast<int>(layoutRects_.size()) - 1;
-            }
-            const auto& kids = e.transform->children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-                if (includeHidden || (*it)->gameObject()->activeInHierarchy()) layoutStack_.push_back({*it, own});
+        if (above) {
+            const Rect outer = above->rect();
+            top->dirty_ = true;
+            Visit(c->transform(), &outer, force, includeHidden);
+        } else {
+            Visit(c->transform(), nullptr, force, includeHidden);
         }
     }
-    RememberInputs();
+    RememberStructure();
+}
+
+bool UISystem::Visit(Transform* t, const Rect* parent, bool force, bool includeHidden) {
+    const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>();
+    if (!rt) {
+        // A plain object: the rectangles right below it have no parent rectangle.
+        bool marked = false;
+        for (Transform* child : t->children())
+            if (includeHidden || child->gameObject()->activeInHierarchy()) marked |= Visit(child, nullptr, force, includeHidden);
+            else {
+                if (force) MarkHidden(child, true);
+                marked |= HasMarks(child);
+            }
+        return marked;
+    }
+    // An unmarked rectangle would be laid out where it is, from the rectangle it was laid out in;
+    // a screen canvas is always looked at (the screen or its scaling may have changed).
+    Rect own;
+    if (force || rt->dirty_ || !rt->hasLaidRect_ || rt->DrivingCanvas())
+        own = rt->LayOut(parent ? std::optional<Rect>(*parent) : std::nullopt);
+    else
+        own = rt->laidRect_;
+    const bool forceBelow = force || rt->forceBelow_;
+    if (!forceBelow && !rt->dirtyBelow_) return false;
+    bool marked = false;
+    for (Transform* child : t->children()) {
+        if (includeHidden || child->gameObject()->activeInHierarchy()) {
+            marked |= Visit(child, &own, forceBelow, includeHidden);
+        } else {
+            // Hidden interface is laid out when it shows (or when one of its rectangles is read).
+            if (forceBelow) MarkHidden(child, true);
+            marked |= HasMarks(child);
+        }
+    }
+    rt->forceBelow_ = false;
+    rt->dirtyBelow_ = marked;
+    return marked;
+}
+
+void UISystem::MarkHidden(Transform* t, bool force) {
+    if (const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>()) {
+        rt->dirty_ = true;
+        rt->forceBelow_ |= force;
+        return;
+    }
+    for (Transform* child : t->children()) MarkHidden(child, force);
+}
+
+bool UISystem::HasMarks(const Transform* t) {
+    if (const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>())
+        return rt->dirty_ || rt->dirtyBelow_ || rt->forceBelow_;
+    for (const Transform* child : t->children())
+        if (HasMarks(child)) return true;
+    return false;
 }
 
 }  // namespace engine

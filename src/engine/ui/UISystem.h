@@ -56,40 +56,40 @@ public:
     // (the pointer, a bot or a front-end). Session recorders listen here.
     Event<Button&> buttonClicked;
 
+    // Lays out the shown interface where something changed (all of it, hidden parts included,
+    // with includeHidden). Every rectangle ends where a layout of the whole interface puts it.
     void Layout(bool includeHidden = false);
 
 private:
     void PointerDown(Vector2 p);
     void PointerUp(Vector2 p);
 
+    // One rectangle (or a plain object between rectangles) of a pass and what is below it; true
+    // when marks stay at or below it (on hidden interface).
+    bool Visit(Transform* t, const Rect* parent, bool force, bool includeHidden);
+    static void MarkHidden(Transform* t, bool force);
+    static bool HasMarks(const Transform* t);
+
     std::vector<Canvas*> canvases_;
-    // Scratch of the layout pass, kept to spare allocations every frame.
-    struct LayoutEntry {
-        Transform* transform;
-        int parentRect;  // index into layoutRects_, -1 for none
-    };
-    std::vector<LayoutEntry> layoutStack_;
-    std::vector<Rect> layoutRects_;
     Ref<GameObject> press_;
     bool layoutAtEnd_ = false;
     int laidOutWidth_ = 0, laidOutHeight_ = 0;  // the screen of the last layout
-    // What the last pass was laid out from; a pass of shown interface with the same inputs would
-    // move nothing, and is skipped.
-    struct LaidOutFrom {
+    // What the last pass saw of the hierarchy and the canvases; when any of it changed, the next
+    // pass lays out all the shown interface (and leaves a mark on what is hidden).
+    struct Structure {
         bool valid = false;
-        uint64_t hierarchy = 0, activation = 0, inputs = 0, canvases = 0;
-        bool operator==(const LaidOutFrom&) const = default;
+        uint64_t hierarchy = 0, rectangles = 0, canvases = 0;
+        bool operator==(const Structure&) const = default;
     };
     struct CanvasSeen {
         const Canvas* canvas;
         int renderMode;
-        float scaleFactor;
         bool operator==(const CanvasSeen&) const = default;
     };
-    LaidOutFrom InputsNow() const;
+    Structure StructureNow() const;
     bool CanvasesUnchanged() const;
-    void RememberInputs();
-    LaidOutFrom laidOutFrom_;
+    void RememberStructure();
+    Structure laidOutFrom_;
     std::vector<CanvasSeen> canvasesSeen_;
     uint64_t canvasChanges_ = 0;
     Vector2 pressPosition_{};
