@@ -152,11 +152,11 @@ void RectTransform::Refresh() const {
 
 void RectTransform::MarkDirty() const {
     dirty_ = true;
-    MarkBelowUpward();
+    MarkAbove(*transform());
 }
 
-void RectTransform::MarkBelowUpward() const {
-    for (const Transform* t = transform()->parent(); t; t = t->parent()) {
+void RectTransform::MarkAbove(const Transform& from) {
+    for (const Transform* t = from.parent(); t; t = t->parent()) {
         const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>();
         if (!rt) continue;
         // Every rectangle above a marked one is marked already.
@@ -174,7 +174,7 @@ void RectTransform::MarkChildren() const {
         }
     if (!any || dirtyBelow_) return;
     dirtyBelow_ = true;
-    MarkBelowUpward();
+    MarkAbove(*transform());
 }
 
 void RectTransform::TransformWritten(Transform& t) {

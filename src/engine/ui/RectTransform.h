@@ -93,7 +93,8 @@ private:
     // hidden interface until it shows, and each rectangle with a mark at or below it says so to
     // the rectangles above, so a pass walks down only where something is marked.
     void MarkDirty() const;
-    void MarkBelowUpward() const;
+    // Tells the rectangles above the object that a mark is below them.
+    static void MarkAbove(const Transform& t);
     void MarkChildren() const;
     static void TransformWritten(Transform& t);
 

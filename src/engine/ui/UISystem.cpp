@@ -182,92 +182,97 @@ UISystem::Structure UISystem::StructureNow() const {
     return {true, Engine::Current().hierarchyVersion(), RectTransform::structureVersion(), canvasChanges_};
 }
 
-bool UISystem::CanvasesUnchanged() const {
-    if (canvasesSeen_.size() != canvases_.size()) return false;
-    for (size_t i = 0; i < canvases_.size(); ++i) {
-        const Canvas* c = canvases_[i];
-        if (!(canvasesSeen_[i] == CanvasSeen{c, static_cast<int>(c->renderMode)})) return false;
-    }
-    return true;
+bool UISystem::RootsTurned() const {
+    for (const Root& r : roots_)
+        if (r.canvas->renderMode != r.renderMode) return true;
+    return false;
 }
 
-void UISystem::RememberStructure() {
+void UISystem::RememberRoots() {
     laidOutFrom_ = StructureNow();
-    canvasesSeen_.clear();
-    for (const Canvas* c : canvases_) canvasesSeen_.push_back({c, static_cast<int>(c->renderMode)});
+    roots_.clear();
+    for (Canvas* c : canvases_) {
+        if (!c->isRootCanvas()) continue;
+        const RectTransform* top = c->GetComponent<RectTransform>();
+        roots_.push_back({c, top, top ? top->parentRect() : nullptr, c->renderMode, top && top->DrivingCanvas()});
+    }
 }
 
 void UISystem::Layout(bool includeHidden) {
     // A new hierarchy (parents, objects, rectangles or canvases made or gone, a canvas turned
     // between screen and world) can move anything: then the whole shown interface is laid out.
     // Otherwise only marked rectangles are, with what their new places move in turn.
-    const bool force = includeHidden || !(laidOutFrom_ == StructureNow()) || !CanvasesUnchanged();
+    const bool force = includeHidden || !(laidOutFrom_ == StructureNow()) || RootsTurned();
+    if (force) {
+        RememberRoots();
+        // The pass marks and sets aside every hidden part it meets.
+        parked_.clear();
+    } else {
+        UnparkShown();
+    }
     laidOutWidth_ = Screen::width();
     laidOutHeight_ = Screen::height();
-    // Laying out only moves transforms (no component hooks run), so the list holds still.
-    for (size_t i = 0; i < canvases_.size(); ++i) {
-        Canvas* c = canvases_[i];
-        if (!c->isRootCanvas()) continue;
-        if (!includeHidden && !c->gameObject()->activeInHierarchy()) continue;
-        // A root canvas may still sit in a rectangle above it, which no pass looks after: it is
-        // laid out from that rectangle as it is now, every time.
-        const RectTransform* top = c->GetComponent<RectTransform>();
-        const RectTransform* above = top ? top->parentRect() : nullptr;
-        if (above) {
-            const Rect outer = above->rect();
-            top->dirty_ = true;
-            Visit(c->transform(), &outer, force, includeHidden);
-        } else {
-            Visit(c->transform(), nullptr, force, includeHidden);
+    // Laying out only moves transforms (no component hooks run), so the lists hold still.
+    for (const Root& root : roots_) {
+        if (!includeHidden && !root.canvas->gameObject()->activeInHierarchy()) continue;
+        const RectTransform* rt = root.top;
+        if (!rt) {
+            VisitChildren(root.canvas->transform(), nullptr, force, includeHidden);
+            continue;
         }
+        // A screen canvas is always looked at (the screen or its scaling may have changed), and
+        // one sitting in a rectangle is laid out from that rectangle as it is now.
+        Rect own;
+        if (root.above) own = rt->LayOut(root.above->rect());
+        else if (force || rt->dirty_ || root.driving) own = rt->LayOut(std::nullopt);
+        else own = rt->laidRect_;
+        const bool forceBelow = force || rt->forceBelow_;
+        if (!forceBelow && !rt->dirtyBelow_) continue;
+        VisitChildren(root.canvas->transform(), &own, forceBelow, includeHidden);
+        rt->forceBelow_ = false;
+        rt->dirtyBelow_ = false;
     }
-    RememberStructure();
 }
 
-bool UISystem::Visit(Transform* t, const Rect* parent, bool force, bool includeHidden) {
+void UISystem::Visit(Transform* t, const Rect* parent, bool force, bool includeHidden) {
     const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>();
     if (!rt) {
         // A plain object: the rectangles right below it have no parent rectangle.
-        bool marked = false;
-        for (Transform* child : t->children())
-            if (includeHidden || child->gameObject()->activeInHierarchy()) marked |= Visit(child, nullptr, force, includeHidden);
-            else {
-                if (force) MarkHidden(child, true);
-                marked |= HasMarks(child);
-            }
-        return marked;
-    }
-    // An unmarked rectangle would be laid out where it is, from the rectangle it was laid out in;
-    // a screen canvas is always looked at (the screen or its scaling may have changed).
-    Rect own;
-    if (force || rt->dirty_ || !rt->hasLaidRect_ || rt->DrivingCanvas())
-        own = rt->LayOut(parent ? std::optional<Rect>(*parent) : std::nullopt);
-    else
-        own = rt->laidRect_;
-    const bool forceBelow = force || rt->forceBelow_;
-    if (!forceBelow && !rt->dirtyBelow_) return false;
-    bool marked = false;
-    for (Transform* child : t->children()) {
-        if (includeHidden || child->gameObject()->activeInHierarchy()) {
-            marked |= Visit(child, &own, forceBelow, includeHidden);
-        } else {
-            // Hidden interface is laid out when it shows (or when one of its rectangles is read).
-            if (forceBelow) MarkHidden(child, true);
-            marked |= HasMarks(child);
-        }
-    }
-    rt->forceBelow_ = false;
-    rt->dirtyBelow_ = marked;
-    return marked;
-}
-
-void UISystem::MarkHidden(Transform* t, bool force) {
-    if (const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>()) {
-        rt->dirty_ = true;
-        rt->forceBelow_ |= force;
+        VisitChildren(t, nullptr, force, includeHidden);
         return;
     }
-    for (Transform* child : t->children()) MarkHidden(child, force);
+    // An unmarked rectangle would be laid out where it is, from the rectangle it was laid out in
+    // (below a root canvas none drives its own rectangle).
+    Rect own;
+    if (force || rt->dirty_) own = rt->LayOut(parent ? std::optional<Rect>(*parent) : std::nullopt);
+    else own = rt->laidRect_;
+    const bool forceBelow = force || rt->forceBelow_;
+    if (!forceBelow && !rt->dirtyBelow_) return;
+    VisitChildren(t, &own, forceBelow, includeHidden);
+    // Everything shown below is laid out; what is hidden and marked is set aside.
+    rt->forceBelow_ = false;
+    rt->dirtyBelow_ = false;
+}
+
+void UISystem::VisitChildren(Transform* t, const Rect* own, bool force, bool includeHidden) {
+    for (Transform* child : t->children()) {
+        if (includeHidden || child->gameObject()->activeInHierarchy()) {
+            Visit(child, own, force, includeHidden);
+        } else {
+            // Hidden interface is laid out when it shows (or when one of its rectangles is read).
+            if (force) MarkHidden(child);
+            if (HasMarks(child)) Park(child);
+        }
+    }
+}
+
+void UISystem::MarkHidden(Transform* t) {
+    if (const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>()) {
+        rt->dirty_ = true;
+        rt->forceBelow_ = true;
+        return;
+    }
+    for (Transform* child : t->children()) MarkHidden(child);
 }
 
 bool UISystem::HasMarks(const Transform* t) {
@@ -276,6 +281,28 @@ bool UISystem::HasMarks(const Transform* t) {
     for (const Transform* child : t->children())
         if (HasMarks(child)) return true;
     return false;
+}
+
+void UISystem::Park(Transform* t) {
+    GameObject* go = t->gameObject();
+    for (const Ref<GameObject>& p : parked_)
+        if (p.get() == go) return;
+    parked_.emplace_back(go);
+}
+
+void UISystem::UnparkShown() {
+    // Only a change of what is shown can bring set-aside interface back.
+    const uint64_t activation = Engine::Current().activationVersion();
+    if (activation == parkedAtActivation_) return;
+    parkedAtActivation_ = activation;
+    std::erase_if(parked_, [](const Ref<GameObject>& p) {
+        GameObject* go = p.get();
+        if (!go) return true;
+        if (!go->activeInHierarchy()) return false;
+        // Shown again: the rectangles above lead the next pass down to its marks.
+        RectTransform::MarkAbove(*go->transform());
+        return true;
+    });
 }
 
 }  // namespace engine

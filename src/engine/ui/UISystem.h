@@ -13,11 +13,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Rect.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
 class Button;
-class Canvas;
 class RectTransform;
 
 class UISystem final : public EngineSystem {
@@ -64,33 +64,43 @@ private:
     void PointerDown(Vector2 p);
     void PointerUp(Vector2 p);
 
-    // One rectangle (or a plain object between rectangles) of a pass and what is below it; true
-    // when marks stay at or below it (on hidden interface).
-    bool Visit(Transform* t, const Rect* parent, bool force, bool includeHidden);
-    static void MarkHidden(Transform* t, bool force);
+    // One rectangle (or a plain object between rectangles) of a pass and what is below it.
+    void Visit(Transform* t, const Rect* parent, bool force, bool includeHidden);
+    void VisitChildren(Transform* t, const Rect* own, bool force, bool includeHidden);
+    static void MarkHidden(Transform* t);
     static bool HasMarks(const Transform* t);
+    // Hidden interface with marks is set aside until something shows, so a pass does not walk
+    // down to it every frame.
+    void Park(Transform* t);
+    void UnparkShown();
 
     std::vector<Canvas*> canvases_;
     Ref<GameObject> press_;
     bool layoutAtEnd_ = false;
     int laidOutWidth_ = 0, laidOutHeight_ = 0;  // the screen of the last layout
     // What the last pass saw of the hierarchy and the canvases; when any of it changed, the next
-    // pass lays out all the shown interface (and leaves a mark on what is hidden).
+    // pass lays out all the shown interface (and marks what is hidden).
     struct Structure {
         bool valid = false;
         uint64_t hierarchy = 0, rectangles = 0, canvases = 0;
         bool operator==(const Structure&) const = default;
     };
-    struct CanvasSeen {
-        const Canvas* canvas;
-        int renderMode;
-        bool operator==(const CanvasSeen&) const = default;
-    };
     Structure StructureNow() const;
-    bool CanvasesUnchanged() const;
-    void RememberStructure();
+    // The root canvases as of the last pass over all of it, each with its rectangle, the
+    // rectangle it may sit in (no pass looks after that one) and whether it is on screen.
+    struct Root {
+        Canvas* canvas;
+        const RectTransform* top;
+        const RectTransform* above;
+        Canvas::RenderMode renderMode;
+        bool driving;
+    };
+    bool RootsTurned() const;
+    void RememberRoots();
     Structure laidOutFrom_;
-    std::vector<CanvasSeen> canvasesSeen_;
+    std::vector<Root> roots_;
+    std::vector<Ref<GameObject>> parked_;
+    uint64_t parkedAtActivation_ = 0;
     uint64_t canvasChanges_ = 0;
     Vector2 pressPosition_{};
 };

@@ -135,7 +135,8 @@ TEST_F(Layout, WorldSpaceCanvasIsARectangleInTheScene) {
 // three deep, a label, a plain object between rectangles, a hidden popup, a nested canvas and a
 // world-space canvas.
 struct LayoutWorld {
-    RectTransform *panel, *row, *badge, *label, *icon, *side, *popup, *popupItem, *loose, *inner, *innerItem, *bar, *fill;
+    RectTransform *panel, *row, *badge, *label, *icon, *side, *popup, *popupItem, *loose, *inner, *innerItem, *bar, *fill,
+        *frame, *framed;
     GameObject* plain;
     Text* text;
 
@@ -179,9 +180,19 @@ struct LayoutWorld {
         bar->SetSizeDelta({200, 40});
         fill = f.Element("fill", world, {0, 0}, {-8, -8});
         fill->SetAnchors({0, 0}, {1, 1});
+        // A rectangle outside any canvas holding a world-space canvas that stretches over it.
+        GameObject* outer = f.t.Create("frame");
+        outer->transform()->SetPosition({-3, 1, 0});
+        frame = outer->AddComponent<RectTransform>();
+        frame->SetSizeDelta({4, 2});
+        GameObject* sign = f.t.Create("framed", outer->transform());
+        framed = sign->AddComponent<RectTransform>();
+        sign->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+        framed->SetAnchors({0, 0}, {1, 1});
+        framed->SetSizeDelta({-1, -1});
     }
     std::vector<RectTransform*> all() const {
-        return {panel, row, badge, label, icon, side, popup, popupItem, loose, inner, innerItem, bar, fill};
+        return {panel, row, badge, label, icon, side, popup, popupItem, loose, inner, innerItem, bar, fill, frame, framed};
     }
 };
 
@@ -343,6 +354,10 @@ TEST(LayoutPasses, AChangeAfterQuietFramesMovesTheTransformsAsAFreshLayoutDoes) 
              f.canvasObject->GetComponent<RectTransform>()->SetSizeDelta({900, 1600});
          }},
         {"a world-space canvas' size", [](F&, W& w) { w.bar->SetSizeDelta({120, 30}); }},
+        {"a world-space canvas turned to the screen", [](F&, W& w) {
+             w.bar->GetComponent<Canvas>()->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+         }},
+        {"the rectangle a canvas sits in", [](F&, W& w) { w.frame->SetSizeDelta({6, 3}); }},
         {"a world-space canvas' place", [](F&, W& w) { w.bar->transform()->SetLocalPosition({7, 3, 1}); }},
         {"an element destroyed", [](F& f, W& w) {
              engine::Destroy(w.badge->gameObject());
@@ -394,6 +409,19 @@ TEST(LayoutPasses, AChangeAfterQuietFramesMovesTheTransformsAsAFreshLayoutDoes) 
              w.icon->transform()->SetParent(w.badge->transform(), false);
              f.t.Frame(2);
              w.panel->gameObject()->SetActive(true);
+         }},
+        {"a change while hidden waits through other interface showing", [](F& f, W& w) {
+             f.t.Frame();
+             w.popupItem->transform()->SetLocalPosition({-30, 20, 0});
+             // Read, the write is taken as its new place; the parent's new size then moves it.
+             (void)w.popupItem->anchoredPosition();
+             w.popup->SetSizeDelta({450, 350});
+             f.t.Frame();
+             w.row->gameObject()->SetActive(false);
+             f.t.Frame();
+             w.row->gameObject()->SetActive(true);
+             f.t.Frame();
+             w.popup->gameObject()->SetActive(true);
          }},
         {"a hidden popup shown", [](F&, W& w) { w.popup->gameObject()->SetActive(true); }},
     };
