@@ -73,7 +73,11 @@ std::optional<Rect> RectTransform::ParentRectangle() const {
     return p ? std::optional<Rect>(p->rect()) : std::nullopt;
 }
 
-Rect RectTransform::rect() const { return RectIn(DrivingCanvas(), ParentRectangle()); }
+Rect RectTransform::rect() const {
+    // A screen canvas' rectangle is the screen's, whatever is above it.
+    const Canvas* driving = DrivingCanvas();
+    return driving ? RectIn(driving, std::nullopt) : RectIn(nullptr, ParentRectangle());
+}
 
 Rect RectTransform::RectIn(const Canvas* driving, const std::optional<Rect>& parent) const {
     Vector2 size;
@@ -156,6 +160,7 @@ void RectTransform::MarkDirty() const {
 }
 
 void RectTransform::MarkAbove(const Transform& from) {
+    ++marks_;
     for (const Transform* t = from.parent(); t; t = t->parent()) {
         const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>();
         if (!rt) continue;
@@ -166,6 +171,7 @@ void RectTransform::MarkAbove(const Transform& from) {
 }
 
 void RectTransform::MarkChildren() const {
+    ++marks_;
     bool any = false;
     for (const Transform* c : transform()->children())
         if (const RectTransform* rt = c->gameObject()->GetComponent<RectTransform>()) {

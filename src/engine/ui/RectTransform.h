@@ -112,6 +112,7 @@ private:
     mutable bool forceBelow_ = false;  // every rectangle below needs laying out (set on hidden interface)
     mutable bool dirtyBelow_ = false;  // some rectangle below carries a mark
     mutable bool writing_ = false;     // the layout is writing the Transform itself
+    mutable bool parked_ = false;      // hidden with marks, set aside by the interface system
     mutable bool hasLaidRect_ = false;
     mutable Rect laidRect_{};          // the rectangle as of the last layout of this one
 
@@ -125,6 +126,8 @@ private:
     mutable bool rootCanvas_ = false;  // the canvas on this object has none above it
 
     static inline uint64_t structureVersion_ = 0;
+    // Grows with every mark set anywhere: a pass after which none was set has nothing to find.
+    static inline uint64_t marks_ = 0;
 };
 
 }  // namespace engine

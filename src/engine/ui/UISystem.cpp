@@ -81,8 +81,14 @@ void UISystem::Remove(Canvas* c) {
 
 std::vector<Canvas*> UISystem::rootCanvases() const {
     std::vector<Canvas*> roots;
-    for (Canvas* c : canvases_)
-        if (c->isRootCanvas()) roots.push_back(c);
+    // The last pass knew them, unless the hierarchy or the canvases changed since.
+    if (laidOutFrom_ == StructureNow()) {
+        roots.reserve(roots_.size());
+        for (const Root& r : roots_) roots.push_back(r.canvas);
+    } else {
+        for (Canvas* c : canvases_)
+            if (c->isRootCanvas()) roots.push_back(c);
+    }
     // Later canvases draw over earlier ones of the same order, so they come first here.
     std::reverse(roots.begin(), roots.end());
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
@@ -206,14 +212,21 @@ void UISystem::Layout(bool includeHidden) {
     if (force) {
         RememberRoots();
         // The pass marks and sets aside every hidden part it meets.
+        for (const Ref<GameObject>& p : parked_)
+            if (GameObject* go = p.get())
+                if (const RectTransform* rt = go->GetComponent<RectTransform>()) rt->parked_ = false;
         parked_.clear();
     } else {
         UnparkShown();
     }
+    // Every pass leaves the root canvases without marks: with no mark set since the last one,
+    // only the screen canvases and those sitting in a rectangle have anything to look at.
+    const bool quiet = !force && RectTransform::marks_ == marksSeen_;
     laidOutWidth_ = Screen::width();
     laidOutHeight_ = Screen::height();
     // Laying out only moves transforms (no component hooks run), so the lists hold still.
     for (const Root& root : roots_) {
+        if (quiet && !root.driving && !root.above) continue;
         if (!includeHidden && !root.canvas->gameObject()->activeInHierarchy()) continue;
         const RectTransform* rt = root.top;
         if (!rt) {
@@ -232,6 +245,7 @@ void UISystem::Layout(bool includeHidden) {
         rt->forceBelow_ = false;
         rt->dirtyBelow_ = false;
     }
+    marksSeen_ = RectTransform::marks_;
 }
 
 void UISystem::Visit(Transform* t, const Rect* parent, bool force, bool includeHidden) {
@@ -261,6 +275,8 @@ void UISystem::VisitChildren(Transform* t, const Rect* own, bool force, bool inc
         } else {
             // Hidden interface is laid out when it shows (or when one of its rectangles is read).
             if (force) MarkHidden(child);
+            else if (const RectTransform* rt = child->gameObject()->GetComponent<RectTransform>(); rt && rt->parked_)
+                continue;
             if (HasMarks(child)) Park(child);
         }
     }
@@ -285,6 +301,12 @@ bool UISystem::HasMarks(const Transform* t) {
 
 void UISystem::Park(Transform* t) {
     GameObject* go = t->gameObject();
+    if (const RectTransform* rt = go->GetComponent<RectTransform>()) {
+        if (rt->parked_) return;
+        rt->parked_ = true;
+        parked_.emplace_back(go);
+        return;
+    }
     for (const Ref<GameObject>& p : parked_)
         if (p.get() == go) return;
     parked_.emplace_back(go);
@@ -300,6 +322,7 @@ void UISystem::UnparkShown() {
         if (!go) return true;
         if (!go->activeInHierarchy()) return false;
         // Shown again: the rectangles above lead the next pass down to its marks.
+        if (const RectTransform* rt = go->GetComponent<RectTransform>()) rt->parked_ = false;
         RectTransform::MarkAbove(*go->transform());
         return true;
     });

@@ -101,6 +101,7 @@ private:
     std::vector<Root> roots_;
     std::vector<Ref<GameObject>> parked_;
     uint64_t parkedAtActivation_ = 0;
+    uint64_t marksSeen_ = 0;  // the count of marks when the last pass ended
     uint64_t canvasChanges_ = 0;
     Vector2 pressPosition_{};
 };

@@ -178,8 +178,9 @@ struct LayoutWorld {
         bar = world->AddComponent<RectTransform>();
         world->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
         bar->SetSizeDelta({200, 40});
-        fill = f.Element("fill", world, {0, 0}, {-8, -8});
-        fill->SetAnchors({0, 0}, {1, 1});
+        fill = f.Element("fill", world, {0, 0}, {-8, 10});
+        fill->SetAnchors({0, 0}, {1, 0});
+        fill->SetPivot({0.5f, 0});
         // A rectangle outside any canvas holding a world-space canvas that stretches over it.
         GameObject* outer = f.t.Create("frame");
         outer->transform()->SetPosition({-3, 1, 0});
@@ -420,6 +421,16 @@ TEST(LayoutPasses, AChangeAfterQuietFramesMovesTheTransformsAsAFreshLayoutDoes) 
              w.row->gameObject()->SetActive(false);
              f.t.Frame();
              w.row->gameObject()->SetActive(true);
+             f.t.Frame();
+             w.popup->gameObject()->SetActive(true);
+         }},
+        {"a change while hidden waits through a hierarchy change", [](F& f, W& w) {
+             f.t.Frame();
+             w.popupItem->transform()->SetLocalPosition({-30, 20, 0});
+             (void)w.popupItem->anchoredPosition();
+             w.popup->SetSizeDelta({450, 350});
+             f.t.Frame();
+             f.t.Create("elsewhere");
              f.t.Frame();
              w.popup->gameObject()->SetActive(true);
          }},
