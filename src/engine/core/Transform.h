@@ -25,9 +25,10 @@ public:
 
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) {
+        const bool input = laidOut_ && !(p == localPosition_);
         localPosition_ = p;
-        if (laidOut_) ++layoutInputs_;
         Moved();
+        if (input) layoutInput_(*this);
     }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) {
@@ -38,17 +39,20 @@ public:
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
+        const bool input = laidOut_ && !(s == localScale_);
         localScale_ = s;
-        if (laidOut_) ++layoutInputs_;
         Moved();
+        if (input) layoutInput_(*this);
     }
 
-    // Interface objects: a write to their local position or scale is an input of the next layout
-    // pass. The count of such inputs (and of the interface's own changes) lets a pass with no new
-    // input be skipped.
-    void MarkLaidOut() { laidOut_ = true; }
-    static uint64_t layoutInputs() { return layoutInputs_; }
-    static void LayoutInputChanged() { ++layoutInputs_; }
+    // Interface objects: a write that changes their local position or scale is an input of the
+    // layout. The interface model is told which object it was (a write of the value already there
+    // tells nothing), so a layout pass lays out only what changed.
+    using LayoutInput = void (*)(Transform&);
+    void MarkLaidOut(LayoutInput onInput) {
+        laidOut_ = true;
+        layoutInput_ = onInput;
+    }
 
     // One observer may keep a copy of this transform's world placement (the physics world does).
     // It hears when that placement may have changed: at the first local change here or above
@@ -129,7 +133,7 @@ private:
     mutable Vector3 worldScale_{1, 1, 1};
     mutable bool worldStale_ = true;
     bool laidOut_ = false;
-    static inline uint64_t layoutInputs_ = 0;
+    static inline LayoutInput layoutInput_ = nullptr;
 };
 
 }  // namespace engine

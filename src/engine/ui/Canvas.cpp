@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <bit>
 #include <cmath>
 
 #include "engine/render/Screen.h"
@@ -8,7 +9,34 @@
 
 namespace engine {
 
+namespace {
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+}  // namespace
+
+Canvas::Canvas() { RectTransform::StructureChanged(); }
+Canvas::~Canvas() { RectTransform::StructureChanged(); }
+
+Canvas::ScaleInputs Canvas::ScaleInputsNow() const {
+    return {Screen::width(), Screen::height(), renderMode, uiScaleMode, referenceResolution, matchWidthOrHeight, constantScaleFactor};
+}
+
+bool Canvas::SameInputs(const ScaleInputs& a, const ScaleInputs& b) {
+    return a.width == b.width && a.height == b.height && a.renderMode == b.renderMode && a.uiScaleMode == b.uiScaleMode &&
+           Same(a.referenceResolution.x, b.referenceResolution.x) && Same(a.referenceResolution.y, b.referenceResolution.y) &&
+           Same(a.matchWidthOrHeight, b.matchWidthOrHeight) && Same(a.constantScaleFactor, b.constantScaleFactor);
+}
+
 float Canvas::scaleFactor() const {
+    const ScaleInputs now = ScaleInputsNow();
+    if (!scaled_ || !SameInputs(now, scaledFrom_)) {
+        scale_ = ComputeScaleFactor();
+        scaledFrom_ = now;
+        scaled_ = true;
+    }
+    return scale_;
+}
+
+float Canvas::ComputeScaleFactor() const {
     if (!onScreen()) return 1.f;
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor > 0.f ? constantScaleFactor : 1.f;
     if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f) return 1.f;
@@ -28,9 +56,16 @@ Vector2 Canvas::size() const {
 }
 
 bool Canvas::isRootCanvas() const {
-    for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (t->gameObject()->GetComponent<Canvas>()) return false;
-    return true;
+    const Engine* e = Engine::CurrentOrNull();
+    const uint64_t hierarchy = e ? e->hierarchyVersion() : 0;
+    if (rootKnown_ && rootHierarchy_ == hierarchy && rootStructure_ == RectTransform::structureVersion()) return root_;
+    root_ = true;
+    for (Transform* t = transform()->parent(); t && root_; t = t->parent())
+        if (t->gameObject()->GetComponent<Canvas>()) root_ = false;
+    rootKnown_ = true;
+    rootHierarchy_ = hierarchy;
+    rootStructure_ = RectTransform::structureVersion();
+    return root_;
 }
 
 Canvas* Canvas::rootCanvas() {
@@ -54,5 +89,7 @@ void Canvas::OnEnable() { Engine::Current().system<UISystem>().Add(this); }
 void Canvas::OnDisable() {
     if (auto* ui = Engine::Current().findSystem<UISystem>()) ui->Remove(this);
 }
+
+void Canvas::OnDestroy() { RectTransform::StructureChanged(); }
 
 }  // namespace engine

@@ -24,6 +24,9 @@ public:
     int sortingOrder = 0;             // higher draws over lower
     Ref<Camera> worldCamera;          // world-space canvases: the camera that sees them (main camera if empty)
 
+    Canvas();
+    ~Canvas() override;
+
     // Canvas units per screen pixel; 1 for a world-space canvas.
     float scaleFactor() const;
     // The canvas' size in canvas units (its rectangle's size).
@@ -38,6 +41,27 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    // The last scale factor and what it was worked out from (it is read for every rectangle laid
+    // out on screen, and changes only with the screen or the settings above).
+    struct ScaleInputs {
+        int width = 0, height = 0;
+        RenderMode renderMode{};
+        ScaleMode uiScaleMode{};
+        Vector2 referenceResolution{};
+        float matchWidthOrHeight = 0.f, constantScaleFactor = 0.f;
+    };
+    ScaleInputs ScaleInputsNow() const;
+    static bool SameInputs(const ScaleInputs& a, const ScaleInputs& b);
+    float ComputeScaleFactor() const;
+    mutable ScaleInputs scaledFrom_{};
+    mutable float scale_ = 1.f;
+    mutable bool scaled_ = false;
+    // Whether a canvas is above this one, remembered while the hierarchy and the set of canvases hold.
+    mutable bool rootKnown_ = false, root_ = true;
+    mutable uint64_t rootHierarchy_ = 0, rootStructure_ = 0;
 };
 
 }  // namespace engine

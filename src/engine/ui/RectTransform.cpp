@@ -1,5 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
+#include <bit>
+
+#include "engine/core/Engine.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
@@ -7,11 +10,50 @@ namespace engine {
 
 namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+
+// Equal to the bit, so a layout from the same values is known to give the same results
+// (a negative zero or a not-a-number included).
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool Same(const Rect& a, const Rect& b) {
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.width, b.width) && Same(a.height, b.height);
+}
+bool Same(Vector3 a, Vector3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+bool Same(Quaternion a, Quaternion b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w); }
+
+uint64_t HierarchyNow() {
+    const Engine* e = Engine::CurrentOrNull();
+    return e ? e->hierarchyVersion() : 0;
+}
 }  // namespace
 
-RectTransform* RectTransform::parentRect() const {
+RectTransform::RectTransform() { StructureChanged(); }
+RectTransform::~RectTransform() { StructureChanged(); }
+
+void RectTransform::Awake() { MarkDirty(); }
+void RectTransform::OnDestroy() { StructureChanged(); }
+
+bool RectTransform::LinksStale() const {
+    return !linked_ || linkedStructure_ != structureVersion_ || linkedHierarchy_ != HierarchyNow();
+}
+
+bool RectTransform::LaidOutBeforeStructureChange() const {
+    return !hasLaidRect_ || laidStructure_ != structureVersion_ || laidHierarchy_ != HierarchyNow();
+}
+
+void RectTransform::UpdateLinks() const {
+    if (!LinksStale()) return;
     Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    parentRect_ = p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    ownCanvas_ = GetComponent<Canvas>();
+    rootCanvas_ = ownCanvas_ && ownCanvas_->isRootCanvas();
+    linkedHierarchy_ = HierarchyNow();
+    linkedStructure_ = structureVersion_;
+    linked_ = true;
+}
+
+RectTransform* RectTransform::parentRect() const {
+    UpdateLinks();
+    return parentRect_;
 }
 
 Canvas* RectTransform::canvas() const {
@@ -21,9 +63,9 @@ Canvas* RectTransform::canvas() const {
 }
 
 Canvas* RectTransform::DrivingCanvas() const {
-    Canvas* c = GetComponent<Canvas>();
-    // The cheap test first: a world-space canvas never drives its rectangle, whatever its parents.
-    return c && c->renderMode != Canvas::RenderMode::WorldSpace && c->isRootCanvas() ? c : nullptr;
+    UpdateLinks();
+    // A world-space canvas never drives its rectangle, whatever its parents.
+    return rootCanvas_ && ownCanvas_->renderMode != Canvas::RenderMode::WorldSpace ? ownCanvas_ : nullptr;
 }
 
 std::optional<Rect> RectTransform::ParentRectangle() const {
@@ -31,7 +73,11 @@ std::optional<Rect> RectTransform::ParentRectangle() const {
     return p ? std::optional<Rect>(p->rect()) : std::nullopt;
 }
 
-Rect RectTransform::rect() const { return RectIn(DrivingCanvas(), ParentRectangle()); }
+Rect RectTransform::rect() const {
+    // A screen canvas' rectangle is the screen's, whatever is above it.
+    const Canvas* driving = DrivingCanvas();
+    return driving ? RectIn(driving, std::nullopt) : RectIn(nullptr, ParentRectangle());
+}
 
 Rect RectTransform::RectIn(const Canvas* driving, const std::optional<Rect>& parent) const {
     Vector2 size;
@@ -47,13 +93,22 @@ Vector2 RectTransform::AnchorReference(const std::optional<Rect>& parent) const 
 }
 
 void RectTransform::ApplyCanvas(const Canvas& c) const {
+    // The canvas sits centred on the screen, unturned, scaled by its scale factor, whatever its
+    // parent; only what differs from that is written.
     const float s = c.scaleFactor();
     Transform* t = transform();
-    t->SetPosition({Screen::width() * 0.5f, Screen::height() * 0.5f, 0.f});
-    t->SetRotation(Quaternion::identity());
-    const Vector3 ps = t->parent() ? t->parent()->lossyScale() : Vector3::one();
+    const Transform* p = t->parent();
+    const Vector3 centre{Screen::width() * 0.5f, Screen::height() * 0.5f, 0.f};
+    const Vector3 position = p ? p->InverseTransformPoint(centre) : centre;
+    const Quaternion rotation = p ? (p->rotation().inverse() * Quaternion::identity()).normalized() : Quaternion::identity();
+    const Vector3 ps = p ? p->lossyScale() : Vector3::one();
     auto div = [](float a, float b) { return b != 0.f ? a / b : a; };
-    t->SetLocalScale({div(s, ps.x), div(s, ps.y), div(s, ps.z)});
+    const Vector3 scale{div(s, ps.x), div(s, ps.y), div(s, ps.z)};
+    writing_ = true;
+    if (!Same(t->localPosition(), position)) t->SetLocalPosition(position);
+    if (!Same(t->localRotation(), rotation)) t->SetLocalRotation(rotation);
+    if (!Same(t->localScale(), scale)) t->SetLocalScale(scale);
+    writing_ = false;
     sizeDelta_ = c.size();
     const Vector3 lp = t->localPosition();
     written_ = anchored_ = {lp.x, lp.y};
@@ -63,7 +118,7 @@ void RectTransform::ApplyCanvas(const Canvas& c) const {
 void RectTransform::RefreshLocal() const { LayOut(ParentRectangle()); }
 
 Rect RectTransform::LayOut(const std::optional<Rect>& parent) const {
-    transform()->MarkLaidOut();
+    transform()->MarkLaidOut(&RectTransform::TransformWritten);
     const Canvas* driving = DrivingCanvas();
     if (driving) {
         ApplyCanvas(*driving);
@@ -76,12 +131,61 @@ Rect RectTransform::LayOut(const std::optional<Rect>& parent) const {
         }
         WriteAt(reference);
     }
-    return RectIn(driving, parent);
+    dirty_ = false;
+    laidHierarchy_ = HierarchyNow();
+    laidStructure_ = structureVersion_;
+    const Rect r = RectIn(driving, parent);
+    // The children are placed in this rectangle: when it changed, each of them moves.
+    if (!hasLaidRect_ || !Same(r, laidRect_)) {
+        laidRect_ = r;
+        hasLaidRect_ = true;
+        MarkChildren();
+    }
+    return r;
 }
 
 void RectTransform::Refresh() const {
-    if (const RectTransform* p = parentRect()) p->Refresh();
-    RefreshLocal();
+    const bool stale = LaidOutBeforeStructureChange();
+    const RectTransform* p = parentRect();
+    if (p) p->Refresh();
+    // A rectangle with no mark, laid out since the hierarchy last changed, would be laid out where
+    // it is (a new parent rectangle marks it); the screen canvas is always looked at (the screen
+    // or its scaling may have changed).
+    if (stale || dirty_ || DrivingCanvas()) LayOut(p ? std::optional<Rect>(p->laidRect_) : std::nullopt);
+}
+
+void RectTransform::MarkDirty() const {
+    dirty_ = true;
+    MarkAbove(*transform());
+}
+
+void RectTransform::MarkAbove(const Transform& from) {
+    ++marks_;
+    for (const Transform* t = from.parent(); t; t = t->parent()) {
+        const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>();
+        if (!rt) continue;
+        // Every rectangle above a marked one is marked already.
+        if (rt->dirtyBelow_) return;
+        rt->dirtyBelow_ = true;
+    }
+}
+
+void RectTransform::MarkChildren() const {
+    ++marks_;
+    bool any = false;
+    for (const Transform* c : transform()->children())
+        if (const RectTransform* rt = c->gameObject()->GetComponent<RectTransform>()) {
+            rt->dirty_ = true;
+            any = true;
+        }
+    if (!any || dirtyBelow_) return;
+    dirtyBelow_ = true;
+    MarkAbove(*transform());
+}
+
+void RectTransform::TransformWritten(Transform& t) {
+    const RectTransform* rt = t.gameObject()->GetComponent<RectTransform>();
+    if (rt && !rt->writing_) rt->MarkDirty();
 }
 
 void RectTransform::Write() const {
@@ -93,7 +197,11 @@ void RectTransform::WriteAt(Vector2 reference) const {
     Transform* t = transform();
     const Vector3 lp = t->localPosition();
     const Vector2 want = reference + anchored_;
-    if (want.x != lp.x || want.y != lp.y) t->SetLocalPosition({want.x, want.y, lp.z});
+    if (want.x != lp.x || want.y != lp.y) {
+        writing_ = true;
+        t->SetLocalPosition({want.x, want.y, lp.z});
+        writing_ = false;
+    }
     written_ = want;
 }
 
@@ -103,7 +211,6 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
-    Transform::LayoutInputChanged();
     Refresh();
     anchored_ = v;
     Write();
@@ -115,28 +222,28 @@ Vector2 RectTransform::sizeDelta() const {
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
-    Transform::LayoutInputChanged();
     Refresh();
     sizeDelta_ = v;
     Write();
+    MarkDirty();
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) { SetAnchors(v, anchorMax_); }
 void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(anchorMin_, v); }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    Transform::LayoutInputChanged();
     Refresh();
     anchorMin_ = min;
     anchorMax_ = max;
     Write();
+    MarkDirty();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
-    Transform::LayoutInputChanged();
     Refresh();
     pivot_ = v;
     Write();
+    MarkDirty();
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -150,26 +257,27 @@ Vector2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
-    Transform::LayoutInputChanged();
     const Vector2 d = v - offsetMin();
     Refresh();
     sizeDelta_ -= d;
     anchored_ += Mul(d, Vector2::one() - pivot_);
     Write();
+    MarkDirty();
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
-    Transform::LayoutInputChanged();
     const Vector2 d = v - offsetMax();
     Refresh();
     sizeDelta_ += d;
     anchored_ += Mul(d, pivot_);
     Write();
+    MarkDirty();
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     Refresh();
-    const Rect r = rect();
+    // Refresh leaves this rectangle laid out from its parent's as they are now.
+    const Rect r = laidRect_;
     const Transform* t = transform();
     return {t->TransformPoint({r.xMin(), r.yMin(), 0.f}), t->TransformPoint({r.xMin(), r.yMax(), 0.f}),
             t->TransformPoint({r.xMax(), r.yMax(), 0.f}), t->TransformPoint({r.xMax(), r.yMin(), 0.f})};

@@ -24,6 +24,9 @@ class Canvas;
 
 class RectTransform final : public Component {
 public:
+    RectTransform();
+    ~RectTransform() override;
+
     Vector2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 v);
     Vector2 anchorMax() const { return anchorMax_; }
@@ -61,7 +64,18 @@ public:
     // rectangle); returns this rectangle for the children, so a pass reads each one once.
     Rect LayOut(const std::optional<Rect>& parent) const;
 
+    // A new rectangle waits for its first layout.
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Grows whenever a rectangle or a canvas is made or goes anywhere. With the engine's hierarchy
+    // version it tells whether a remembered parent rectangle or root canvas still holds.
+    static uint64_t structureVersion() { return structureVersion_; }
+    static void StructureChanged() { ++structureVersion_; }
+
 private:
+    friend class UISystem;
+
     std::optional<Rect> ParentRectangle() const;
     Rect RectIn(const Canvas* driving, const std::optional<Rect>& parent) const;
     Vector2 AnchorReference(const std::optional<Rect>& parent) const;
@@ -69,6 +83,20 @@ private:
     void ApplyCanvas(const Canvas& c) const;
     void Write() const;
     void WriteAt(Vector2 reference) const;
+
+    // What layout needs of the hierarchy, remembered while nothing in it changes.
+    bool LinksStale() const;
+    bool LaidOutBeforeStructureChange() const;
+    void UpdateLinks() const;
+    // Layout marks. A rectangle is marked when a layout of it could move something: it is new, its
+    // settings changed, its parent's rectangle changed, or its Transform was written. Marks stay on
+    // hidden interface until it shows, and each rectangle with a mark at or below it says so to
+    // the rectangles above, so a pass walks down only where something is marked.
+    void MarkDirty() const;
+    // Tells the rectangles above the object that a mark is below them.
+    static void MarkAbove(const Transform& t);
+    void MarkChildren() const;
+    static void TransformWritten(Transform& t);
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
@@ -79,6 +107,27 @@ private:
     // someone else and becomes the new anchoredPosition.
     mutable Vector2 written_{};
     mutable bool bound_ = false;
+
+    mutable bool dirty_ = true;        // needs laying out itself
+    mutable bool forceBelow_ = false;  // every rectangle below needs laying out (set on hidden interface)
+    mutable bool dirtyBelow_ = false;  // some rectangle below carries a mark
+    mutable bool writing_ = false;     // the layout is writing the Transform itself
+    mutable bool parked_ = false;      // hidden with marks, set aside by the interface system
+    mutable bool hasLaidRect_ = false;
+    mutable Rect laidRect_{};          // the rectangle as of the last layout of this one
+
+    // The hierarchy and structure versions of the last layout of this one: a rectangle laid out
+    // before a change of either may have a new parent or canvas to follow.
+    mutable uint64_t laidHierarchy_ = 0, laidStructure_ = 0;
+    mutable bool linked_ = false;
+    mutable uint64_t linkedHierarchy_ = 0, linkedStructure_ = 0;
+    mutable RectTransform* parentRect_ = nullptr;
+    mutable Canvas* ownCanvas_ = nullptr;
+    mutable bool rootCanvas_ = false;  // the canvas on this object has none above it
+
+    static inline uint64_t structureVersion_ = 0;
+    // Grows with every mark set anywhere: a pass after which none was set has nothing to find.
+    static inline uint64_t marks_ = 0;
 };
 
 }  // namespace engine

@@ -87,8 +87,13 @@ std::vector<Canvas*> UISystem::rootCanvases() const {
 
 void UISystem::RootCanvases(std::vector<Canvas*>& roots) const {
     roots.clear();
-    for (Canvas* c : canvases_)
-        if (c->isRootCanvas()) roots.push_back(c);
+    // The last pass knew them, unless the hierarchy or the canvases changed since.
+    if (laidOutFrom_ == StructureNow()) {
+        for (const Root& r : roots_) roots.push_back(r.canvas);
+    } else {
+        for (Canvas* c : canvases_)
+            if (c->isRootCanvas()) roots.push_back(c);
+    }
     // Later canvases draw over earlier ones of the same order, so they come first here.
     std::reverse(roots.begin(), roots.end());
     // A stable insertion sort (there are a handful of canvases): std::stable_sort would take a
@@ -198,65 +203,148 @@ void UISystem::BeginFrame() {
     if (Screen::width() != laidOutWidth_ || Screen::height() != laidOutHeight_) Layout(true);
 }
 
-UISystem::LaidOutFrom UISystem::InputsNow() const {
-    const Engine& e = Engine::Current();
-    return {true, e.hierarchyVersion(), e.activationVersion(), Transform::layoutInputs(), canvasChanges_};
+UISystem::Structure UISystem::StructureNow() const {
+    return {true, Engine::Current().hierarchyVersion(), RectTransform::structureVersion(), canvasChanges_};
 }
 
-bool UISystem::CanvasesUnchanged() const {
-    if (canvasesSeen_.size() != canvases_.size()) return false;
-    for (size_t i = 0; i < canvases_.size(); ++i) {
-        const Canvas* c = canvases_[i];
-        if (!(canvasesSeen_[i] == CanvasSeen{c, static_cast<int>(c->renderMode), c->scaleFactor()})) return false;
+bool UISystem::RootsTurned() const {
+    for (const Root& r : roots_)
+        if (r.canvas->renderMode != r.renderMode) return true;
+    return false;
+}
+
+void UISystem::RememberRoots() {
+    laidOutFrom_ = StructureNow();
+    roots_.clear();
+    for (Canvas* c : canvases_) {
+        if (!c->isRootCanvas()) continue;
+        const RectTransform* top = c->GetComponent<RectTransform>();
+        roots_.push_back({c, top, top ? top->parentRect() : nullptr, c->renderMode, top && top->DrivingCanvas()});
     }
-    return true;
-}
-
-void UISystem::RememberInputs() {
-    laidOutFrom_ = InputsNow();
-    canvasesSeen_.clear();
-    for (const Canvas* c : canvases_) canvasesSeen_.push_back({c, static_cast<int>(c->renderMode), c->scaleFactor()});
 }
 
 void UISystem::Layout(bool includeHidden) {
-    // Nothing the pass reads changed since the last one (the screen, the hierarchy and what is
-    // shown, any rectangle's settings, a write to an interface object's place or scale, the
-    // canvases and their scaling): it would move nothing.
-    if (!includeHidden && Screen::width() == laidOutWidth_ && Screen::height() == laidOutHeight_ &&
-        laidOutFrom_ == InputsNow() && CanvasesUnchanged())
-        return;
+    // A new hierarchy (parents, objects, rectangles or canvases made or gone, a canvas turned
+    // between screen and world) can move anything: then the whole shown interface is laid out.
+    // Otherwise only marked rectangles are, with what their new places move in turn.
+    const bool force = includeHidden || !(laidOutFrom_ == StructureNow()) || RootsTurned();
+    if (force) {
+        RememberRoots();
+        // The pass marks and sets aside every hidden part it meets.
+        for (const Ref<GameObject>& p : parked_)
+            if (GameObject* go = p.get())
+                if (const RectTransform* rt = go->GetComponent<RectTransform>()) rt->parked_ = false;
+        parked_.clear();
+    } else {
+        UnparkShown();
+    }
+    // Every pass leaves the root canvases without marks: with no mark set since the last one,
+    // only the screen canvases and those sitting in a rectangle have anything to look at.
+    const bool quiet = !force && RectTransform::marks_ == marksSeen_;
     laidOutWidth_ = Screen::width();
     laidOutHeight_ = Screen::height();
-    // Laying out only moves transforms (no component hooks run), so the list holds still.
-    for (size_t i = 0; i < canvases_.size(); ++i) {
-        Canvas* c = canvases_[i];
-        if (!c->isRootCanvas()) continue;
-        // Each entry points at its parent's rectangle, worked out when the parent was laid out
-        // (-1: the parent has none). Hidden interface is laid out when it shows again (reading a
-        // rectangle refreshes it), so hidden objects are not even queued.
-        const RectTransform* top = c->GetComponent<RectTransform>();
-        const RectTransform* above = top ? top->parentRect() : nullptr;
-        layoutRects_.clear();
-        layoutStack_.clear();
-        if (above) layoutRects_.push_back(above->rect());
-        if (includeHidden || c->gameObject()->activeInHierarchy())
-            layoutStack_.push_back({c->transform(), above ? 0 : -1});
-        while (!layoutStack_.empty()) {
-            const LayoutEntry e = layoutStack_.back();
-            layoutStack_.pop_back();
-            int own = -1;
-            if (auto* rt = e.transform->gameObject()->GetComponent<RectTransform>()) {
-                const std::optional<Rect> parent =
-                    e.parentRect < 0 ? std::nullopt : std::optional<Rect>(layoutRects_[static_cast<size_t>(e.parentRect)]);
-                layoutRects_.push_back(rt->LayOut(parent));
-                own = static_cast<int>(layoutRects_.size()) - 1;
-            }
-            const auto& kids = e.transform->children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-                if (includeHidden || (*it)->gameObject()->activeInHierarchy()) layoutStack_.push_back({*it, own});
+    // Laying out only moves transforms (no component hooks run), so the lists hold still.
+    for (const Root& root : roots_) {
+        if (quiet && !root.driving && !root.above) continue;
+        if (!includeHidden && !root.canvas->gameObject()->activeInHierarchy()) continue;
+        const RectTransform* rt = root.top;
+        if (!rt) {
+            VisitChildren(root.canvas->transform(), nullptr, force, includeHidden);
+            continue;
+        }
+        // A screen canvas is always looked at (the screen or its scaling may have changed), and
+        // one sitting in a rectangle is laid out from that rectangle as it is now.
+        Rect own;
+        if (root.above) own = rt->LayOut(root.above->rect());
+        else if (force || rt->dirty_ || root.driving) own = rt->LayOut(std::nullopt);
+        else own = rt->laidRect_;
+        const bool forceBelow = force || rt->forceBelow_;
+        if (!forceBelow && !rt->dirtyBelow_) continue;
+        VisitChildren(root.canvas->transform(), &own, forceBelow, includeHidden);
+        rt->forceBelow_ = false;
+        rt->dirtyBelow_ = false;
+    }
+    marksSeen_ = RectTransform::marks_;
+}
+
+void UISystem::Visit(Transform* t, const Rect* parent, bool force, bool includeHidden) {
+    const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>();
+    if (!rt) {
+        // A plain object: the rectangles right below it have no parent rectangle.
+        VisitChildren(t, nullptr, force, includeHidden);
+        return;
+    }
+    // An unmarked rectangle would be laid out where it is, from the rectangle it was laid out in
+    // (below a root canvas none drives its own rectangle).
+    Rect own;
+    if (force || rt->dirty_) own = rt->LayOut(parent ? std::optional<Rect>(*parent) : std::nullopt);
+    else own = rt->laidRect_;
+    const bool forceBelow = force || rt->forceBelow_;
+    if (!forceBelow && !rt->dirtyBelow_) return;
+    VisitChildren(t, &own, forceBelow, includeHidden);
+    // Everything shown below is laid out; what is hidden and marked is set aside.
+    rt->forceBelow_ = false;
+    rt->dirtyBelow_ = false;
+}
+
+void UISystem::VisitChildren(Transform* t, const Rect* own, bool force, bool includeHidden) {
+    for (Transform* child : t->children()) {
+        if (includeHidden || child->gameObject()->activeInHierarchy()) {
+            Visit(child, own, force, includeHidden);
+        } else {
+            // Hidden interface is laid out when it shows (or when one of its rectangles is read).
+            if (force) MarkHidden(child);
+            else if (const RectTransform* rt = child->gameObject()->GetComponent<RectTransform>(); rt && rt->parked_)
+                continue;
+            if (HasMarks(child)) Park(child);
         }
     }
-    RememberInputs();
+}
+
+void UISystem::MarkHidden(Transform* t) {
+    if (const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>()) {
+        rt->dirty_ = true;
+        rt->forceBelow_ = true;
+        return;
+    }
+    for (Transform* child : t->children()) MarkHidden(child);
+}
+
+bool UISystem::HasMarks(const Transform* t) {
+    if (const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>())
+        return rt->dirty_ || rt->dirtyBelow_ || rt->forceBelow_;
+    for (const Transform* child : t->children())
+        if (HasMarks(child)) return true;
+    return false;
+}
+
+void UISystem::Park(Transform* t) {
+    GameObject* go = t->gameObject();
+    if (const RectTransform* rt = go->GetComponent<RectTransform>()) {
+        if (rt->parked_) return;
+        rt->parked_ = true;
+        parked_.emplace_back(go);
+        return;
+    }
+    for (const Ref<GameObject>& p : parked_)
+        if (p.get() == go) return;
+    parked_.emplace_back(go);
+}
+
+void UISystem::UnparkShown() {
+    // Only a change of what is shown can bring set-aside interface back.
+    const uint64_t activation = Engine::Current().activationVersion();
+    if (activation == parkedAtActivation_) return;
+    parkedAtActivation_ = activation;
+    std::erase_if(parked_, [](const Ref<GameObject>& p) {
+        GameObject* go = p.get();
+        if (!go) return true;
+        if (!go->activeInHierarchy()) return false;
+        // Shown again: the rectangles above lead the next pass down to its marks.
+        if (const RectTransform* rt = go->GetComponent<RectTransform>()) rt->parked_ = false;
+        RectTransform::MarkAbove(*go->transform());
+        return true;
+    });
 }
 
 }  // namespace engine

@@ -13,11 +13,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Rect.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
 class Button;
-class Canvas;
 class RectTransform;
 
 class UISystem final : public EngineSystem {
@@ -57,44 +57,55 @@ public:
     // (the pointer, a bot or a front-end). Session recorders listen here.
     Event<Button&> buttonClicked;
 
+    // Lays out the shown interface where something changed (all of it, hidden parts included,
+    // with includeHidden). Every rectangle ends where a layout of the whole interface puts it.
     void Layout(bool includeHidden = false);
 
 private:
     void PointerDown(Vector2 p);
     void PointerUp(Vector2 p);
 
+    // One rectangle (or a plain object between rectangles) of a pass and what is below it.
+    void Visit(Transform* t, const Rect* parent, bool force, bool includeHidden);
+    void VisitChildren(Transform* t, const Rect* own, bool force, bool includeHidden);
+    static void MarkHidden(Transform* t);
+    static bool HasMarks(const Transform* t);
+    // Hidden interface with marks is set aside until something shows, so a pass does not walk
+    // down to it every frame.
+    void Park(Transform* t);
+    void UnparkShown();
+
     std::vector<Canvas*> canvases_;
-    // Scratch of the layout pass, kept to spare allocations every frame.
-    struct LayoutEntry {
-        Transform* transform;
-        int parentRect;  // index into layoutRects_, -1 for none
-    };
-    std::vector<LayoutEntry> layoutStack_;
-    std::vector<Rect> layoutRects_;
     // Scratch of the hit tests (Raycast runs every frame).
     mutable std::vector<Canvas*> rootsScratch_;
     mutable std::vector<GameObject*> targetsScratch_;
     Ref<GameObject> press_;
     bool layoutAtEnd_ = false;
     int laidOutWidth_ = 0, laidOutHeight_ = 0;  // the screen of the last layout
-    // What the last pass was laid out from; a pass of shown interface with the same inputs would
-    // move nothing, and is skipped.
-    struct LaidOutFrom {
+    // What the last pass saw of the hierarchy and the canvases; when any of it changed, the next
+    // pass lays out all the shown interface (and marks what is hidden).
+    struct Structure {
         bool valid = false;
-        uint64_t hierarchy = 0, activation = 0, inputs = 0, canvases = 0;
-        bool operator==(const LaidOutFrom&) const = default;
+        uint64_t hierarchy = 0, rectangles = 0, canvases = 0;
+        bool operator==(const Structure&) const = default;
     };
-    struct CanvasSeen {
-        const Canvas* canvas;
-        int renderMode;
-        float scaleFactor;
-        bool operator==(const CanvasSeen&) const = default;
+    Structure StructureNow() const;
+    // The root canvases as of the last pass over all of it, each with its rectangle, the
+    // rectangle it may sit in (no pass looks after that one) and whether it is on screen.
+    struct Root {
+        Canvas* canvas;
+        const RectTransform* top;
+        const RectTransform* above;
+        Canvas::RenderMode renderMode;
+        bool driving;
     };
-    LaidOutFrom InputsNow() const;
-    bool CanvasesUnchanged() const;
-    void RememberInputs();
-    LaidOutFrom laidOutFrom_;
-    std::vector<CanvasSeen> canvasesSeen_;
+    bool RootsTurned() const;
+    void RememberRoots();
+    Structure laidOutFrom_;
+    std::vector<Root> roots_;
+    std::vector<Ref<GameObject>> parked_;
+    uint64_t parkedAtActivation_ = 0;
+    uint64_t marksSeen_ = 0;  // the count of marks when the last pass ended
     uint64_t canvasChanges_ = 0;
     Vector2 pressPosition_{};
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "engine/render/Screen.h"
 #include "tests/engine/ui/UIFixture.h"
 
@@ -127,57 +131,380 @@ TEST_F(Layout, WorldSpaceCanvasIsARectangleInTheScene) {
     ExpectCorners(*rt, {4, 1.8f}, {6, 2.2f});
 }
 
-// Frames with nothing new skip the layout pass; each change after such frames still moves the
-// Transforms in the next frame to where a world built in the changed state puts them.
+// A small interface with every kind of link a layout follows: stretched and anchored rectangles
+// three deep, a label, a plain object between rectangles, a hidden popup, a nested canvas and a
+// world-space canvas.
+struct LayoutWorld {
+    RectTransform *panel, *row, *badge, *label, *icon, *side, *popup, *popupItem, *loose, *inner, *innerItem, *bar, *fill,
+        *frame, *framed;
+    GameObject* plain;
+    Text* text;
+
+    explicit LayoutWorld(ui_test::UIFixture& f) {
+        panel = f.Element("panel", nullptr, {0, 0}, {400, 400});
+        row = f.Element("row", panel->gameObject(), {0, -10}, {-20, 80});
+        row->SetAnchors({0, 1}, {1, 1});
+        row->SetPivot({0.5f, 1});
+        badge = f.Element("badge", row->gameObject(), {0, 0}, {50, 50});
+        badge->SetAnchors({1, 1}, {1, 1});
+        badge->SetPivot({1, 1});
+        label = f.Element("label", row->gameObject(), {0, 0}, {-10, -10});
+        label->SetAnchors({0, 0}, {1, 1});
+        text = label->gameObject()->AddComponent<Text>();
+        text->text = "12 / 40";
+        icon = f.Element("icon", label->gameObject(), {8, 0}, {20, 20});
+        icon->SetAnchors({0, 0.5f}, {0, 0.5f});
+        side = f.Element("side", nullptr, {10, 10}, {300, 200});
+        side->SetAnchors({0, 0}, {0, 0});
+        side->SetPivot({0, 0});
+        popup = f.Element("popup", nullptr, {0, 100}, {500, 300});
+        popupItem = f.Element("popupItem", popup->gameObject(), {0, 0}, {-40, 60});
+        popupItem->SetAnchors({0, 0}, {1, 0});
+        popupItem->SetPivot({0.5f, 0});
+        popup->gameObject()->SetActive(false);
+        plain = f.t.Create("plain", panel->transform());
+        plain->transform()->SetLocalPosition({30, 0, 0});
+        loose = f.Element("loose", plain, {5, 5}, {40, 40});
+        auto* nested = f.Element("inner", side->gameObject(), {0, 0}, {-20, -20});
+        nested->SetAnchors({0, 0}, {1, 1});
+        nested->gameObject()->AddComponent<Canvas>();
+        inner = nested;
+        innerItem = f.Element("innerItem", inner->gameObject(), {0, 0}, {30, 30});
+        innerItem->SetAnchors({1, 0}, {1, 0});
+        innerItem->SetPivot({1, 0});
+        GameObject* world = f.t.Create("bar");
+        world->transform()->SetPosition({5, 2, 0});
+        world->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+        bar = world->AddComponent<RectTransform>();
+        world->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+        bar->SetSizeDelta({200, 40});
+        fill = f.Element("fill", world, {0, 0}, {-8, 10});
+        fill->SetAnchors({0, 0}, {1, 0});
+        fill->SetPivot({0.5f, 0});
+        // A rectangle outside any canvas holding a world-space canvas that stretches over it.
+        GameObject* outer = f.t.Create("frame");
+        outer->transform()->SetPosition({-3, 1, 0});
+        frame = outer->AddComponent<RectTransform>();
+        frame->SetSizeDelta({4, 2});
+        GameObject* sign = f.t.Create("framed", outer->transform());
+        framed = sign->AddComponent<RectTransform>();
+        sign->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+        framed->SetAnchors({0, 0}, {1, 1});
+        framed->SetSizeDelta({-1, -1});
+    }
+    std::vector<RectTransform*> all() const {
+        return {panel, row, badge, label, icon, side, popup, popupItem, loose, inner, innerItem, bar, fill, frame, framed};
+    }
+};
+
+// Where each shown rectangle's object stands now (read from the Transforms, laying nothing out).
+std::vector<Vector3> Placement(const LayoutWorld& w) {
+    std::vector<Vector3> out;
+    for (const RectTransform* rt : w.all())
+        if (rt->gameObject()->activeInHierarchy()) {
+            out.push_back(rt->transform()->localPosition());
+            out.push_back(rt->transform()->position());
+        }
+    return out;
+}
+
+// What each rectangle reports to its readers, hidden ones included (these reads lay out).
+struct Reading {
+    std::array<Vector3, 4> corners;
+    Vector2 anchored, size;
+    Rect rect;
+};
+std::vector<Reading> Read(const LayoutWorld& w) {
+    std::vector<Reading> out;
+    for (const RectTransform* rt : w.all()) out.push_back({rt->GetWorldCorners(), rt->anchoredPosition(), rt->sizeDelta(), rt->rect()});
+    return out;
+}
+
+void ExpectNear(const std::vector<Vector3>& got, const std::vector<Vector3>& want, const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].x, want[i].x, 1e-3f) << what << " #" << i;
+        EXPECT_NEAR(got[i].y, want[i].y, 1e-3f) << what << " #" << i;
+        EXPECT_NEAR(got[i].z, want[i].z, 1e-3f) << what << " #" << i;
+    }
+}
+
+void ExpectSame(const std::vector<Vector3>& got, const std::vector<Vector3>& want, const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].x, want[i].x) << what << " #" << i;
+        EXPECT_EQ(got[i].y, want[i].y) << what << " #" << i;
+        EXPECT_EQ(got[i].z, want[i].z) << what << " #" << i;
+    }
+}
+
+void ExpectNear(const std::vector<Reading>& got, const std::vector<Reading>& want, const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i) {
+        const std::string at = what + " rectangle #" + std::to_string(i);
+        ExpectNear(std::vector<Vector3>(got[i].corners.begin(), got[i].corners.end()),
+                   std::vector<Vector3>(want[i].corners.begin(), want[i].corners.end()), at + " corners");
+        EXPECT_NEAR(got[i].anchored.x, want[i].anchored.x, 1e-3f) << at;
+        EXPECT_NEAR(got[i].anchored.y, want[i].anchored.y, 1e-3f) << at;
+        EXPECT_NEAR(got[i].size.x, want[i].size.x, 1e-3f) << at;
+        EXPECT_NEAR(got[i].size.y, want[i].size.y, 1e-3f) << at;
+        EXPECT_NEAR(got[i].rect.x, want[i].rect.x, 1e-3f) << at;
+        EXPECT_NEAR(got[i].rect.y, want[i].rect.y, 1e-3f) << at;
+        EXPECT_NEAR(got[i].rect.width, want[i].rect.width, 1e-3f) << at;
+        EXPECT_NEAR(got[i].rect.height, want[i].rect.height, 1e-3f) << at;
+    }
+}
+
+void ExpectSame(const std::vector<Reading>& got, const std::vector<Reading>& want, const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i) {
+        const std::string at = what + " rectangle #" + std::to_string(i);
+        ExpectSame(std::vector<Vector3>(got[i].corners.begin(), got[i].corners.end()),
+                   std::vector<Vector3>(want[i].corners.begin(), want[i].corners.end()), at + " corners");
+        EXPECT_EQ(got[i].anchored, want[i].anchored) << at;
+        EXPECT_EQ(got[i].size, want[i].size) << at;
+        EXPECT_EQ(got[i].rect, want[i].rect) << at;
+    }
+}
+
+// A pass over the whole shown interface (or all of it), as if every rectangle had changed.
+void LayOutEverything(ui_test::UIFixture& f, bool includeHidden = false) {
+    RectTransform::StructureChanged();
+    f.t.engine().system<UISystem>().Layout(includeHidden);
+}
+
+// Frames with nothing new lay out nothing; each change after such frames still moves the
+// Transforms, in the next frame, to where a world built in the changed state puts them, and to
+// exactly where a layout of the whole interface puts them; a rectangle read before that frame
+// reads the same as in the freshly built world.
 TEST(LayoutPasses, AChangeAfterQuietFramesMovesTheTransformsAsAFreshLayoutDoes) {
+    using W = LayoutWorld;
+    using F = ui_test::UIFixture;
     struct Change {
         const char* what;
-        void (*apply)(ui_test::UIFixture&, RectTransform& panel, RectTransform& badge);
+        void (*apply)(F&, W&);
     };
     const Change changes[] = {
-        {"the parent's size", [](ui_test::UIFixture&, RectTransform& p, RectTransform&) { p.SetSizeDelta({600, 300}); }},
-        {"the element's own place", [](ui_test::UIFixture&, RectTransform&, RectTransform& b) {
-             b.transform()->SetLocalPosition({-20, -30, 0});
+        {"the parent's size", [](F&, W& w) { w.panel->SetSizeDelta({600, 300}); }},
+        {"a middle rectangle's anchors", [](F&, W& w) { w.row->SetAnchors({0.25f, 0.5f}, {0.75f, 1}); }},
+        {"a middle rectangle's pivot", [](F&, W& w) { w.row->SetPivot({0, 0}); }},
+        {"a middle rectangle's offsets", [](F&, W& w) {
+             w.row->SetOffsetMin({12, -90});
+             w.row->SetOffsetMax({-4, -6});
          }},
-        {"the canvas scaling", [](ui_test::UIFixture& f, RectTransform&, RectTransform&) {
+        {"a middle rectangle's anchored place", [](F&, W& w) { w.row->SetAnchoredPosition({15, -25}); }},
+        {"the element's own place", [](F&, W& w) { w.badge->transform()->SetLocalPosition({-20, -30, 0}); }},
+        {"a middle rectangle's place, written on its Transform", [](F&, W& w) {
+             w.row->transform()->SetPosition({500, 1000, 0});
+         }},
+        {"a plain object's place between rectangles", [](F&, W& w) {
+             w.plain->transform()->SetLocalPosition({-60, 20, 0});
+         }},
+        {"an element's scale", [](F&, W& w) { w.row->transform()->SetLocalScale({2, 2, 1}); }},
+        {"the canvas scaling", [](F& f, W&) {
              f.canvas->uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;
              f.canvas->constantScaleFactor = 2.f;
          }},
-        {"shown again after a change while hidden", [](ui_test::UIFixture& f, RectTransform& p, RectTransform&) {
-             p.gameObject()->SetActive(false);
+        {"the canvas matching the height", [](F& f, W&) {
+             Screen::SetResolution(1080, 1080);
              f.t.Frame();
-             p.SetSizeDelta({100, 500});
-             p.gameObject()->SetActive(true);
+             f.canvas->matchWidthOrHeight = 1.f;
          }},
-    };
-    auto build = [](ui_test::UIFixture& f, RectTransform** panel, RectTransform** badge) {
-        *panel = f.Element("panel", nullptr, {0, 0}, {400, 400});
-        *badge = f.Element("badge", (*panel)->gameObject(), {0, 0}, {50, 50});
-        (*badge)->SetAnchors({1, 1}, {1, 1});
-        (*badge)->SetPivot({1, 1});
+        {"the screen size", [](F&, W&) { Screen::SetResolution(1440, 2560); }},
+        {"a label's text, its rectangle and a child's", [](F&, W& w) {
+             w.text->text = "40 / 40";
+             w.label->SetSizeDelta({-30, 10});
+             w.icon->SetSizeDelta({30, 30});
+         }},
+        {"moved to another parent, keeping its place", [](F&, W& w) {
+             w.badge->transform()->SetParent(w.side->transform(), true);
+         }},
+        {"moved to another parent, keeping its local values", [](F&, W& w) {
+             w.row->transform()->SetParent(w.side->transform(), false);
+         }},
+        {"moved to another parent, its rectangle looked at before a read", [](F&, W& w) {
+             w.icon->transform()->SetParent(w.badge->transform(), false);
+             (void)w.icon->rect();
+         }},
+        {"moved while hidden, its rectangle looked at before it shows", [](F& f, W& w) {
+             w.panel->gameObject()->SetActive(false);
+             f.t.Frame();
+             w.icon->transform()->SetParent(w.badge->transform(), false);
+             f.t.Frame();
+             (void)w.icon->rect();
+             w.panel->gameObject()->SetActive(true);
+         }},
+        {"moved out from under a plain object", [](F&, W& w) {
+             w.loose->transform()->SetParent(w.row->transform(), false);
+         }},
+        {"a new element under a shown one", [](F& f, W& w) {
+             auto* extra = f.Element("extra", w.row->gameObject(), {4, 4}, {10, 10});
+             extra->SetAnchors({0, 0}, {0, 0});
+         }},
+        {"a rectangle given to the plain object", [](F&, W& w) {
+             auto* rt = w.plain->AddComponent<RectTransform>();
+             rt->SetSizeDelta({80, 80});
+         }},
+        {"a nested canvas gone", [](F& f, W& w) {
+             engine::Destroy(w.inner->GetComponent<Canvas>());
+             f.t.Frame();
+             w.side->SetSizeDelta({320, 240});
+         }},
+        {"a canvas turned to world space", [](F& f, W&) {
+             f.canvas->renderMode = Canvas::RenderMode::WorldSpace;
+             f.canvasObject->GetComponent<RectTransform>()->SetSizeDelta({900, 1600});
+         }},
+        {"a world-space canvas' size", [](F&, W& w) { w.bar->SetSizeDelta({120, 30}); }},
+        {"a world-space canvas turned to the screen", [](F&, W& w) {
+             w.bar->GetComponent<Canvas>()->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+         }},
+        {"the rectangle a canvas sits in", [](F&, W& w) { w.frame->SetSizeDelta({6, 3}); }},
+        {"a world-space canvas' place", [](F&, W& w) { w.bar->transform()->SetLocalPosition({7, 3, 1}); }},
+        {"an element destroyed", [](F& f, W& w) {
+             engine::Destroy(w.badge->gameObject());
+             f.t.Frame();
+             w.row->SetSizeDelta({-40, 60});
+             w.badge = w.label;
+         }},
+        {"the sibling order", [](F&, W& w) { w.row->transform()->SetAsLastSibling(); }},
+        {"shown again after a change while hidden", [](F& f, W& w) {
+             w.panel->gameObject()->SetActive(false);
+             f.t.Frame();
+             w.panel->SetSizeDelta({100, 500});
+             w.panel->gameObject()->SetActive(true);
+         }},
+        {"a hidden parent's size, shown frames later", [](F& f, W& w) {
+             w.row->gameObject()->SetActive(false);
+             f.t.Frame();
+             w.panel->SetSizeDelta({700, 200});
+             f.t.Frame(2);
+             w.row->gameObject()->SetActive(true);
+         }},
+        {"moved while hidden, shown frames later", [](F& f, W& w) {
+             w.row->gameObject()->SetActive(false);
+             f.t.Frame();
+             w.row->transform()->SetParent(w.side->transform(), false);
+             f.t.Frame(2);
+             w.row->gameObject()->SetActive(true);
+         }},
+        {"the screen size while hidden", [](F& f, W& w) {
+             w.panel->gameObject()->SetActive(false);
+             f.t.Frame();
+             f.canvas->uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;
+             f.canvas->constantScaleFactor = 0.5f;
+             f.t.Frame(2);
+             w.panel->gameObject()->SetActive(true);
+         }},
+        {"written while hidden, shown", [](F& f, W& w) {
+             // The first frame lays out hidden interface too: the write comes after it.
+             f.t.Frame();
+             w.popupItem->transform()->SetLocalPosition({30, 40, 0});
+             f.t.Frame();
+             w.popup->SetSizeDelta({600, 320});
+             f.t.Frame();
+             w.popup->gameObject()->SetActive(true);
+         }},
+        {"moved inside hidden interface, shown", [](F& f, W& w) {
+             w.panel->gameObject()->SetActive(false);
+             f.t.Frame();
+             w.icon->transform()->SetParent(w.badge->transform(), false);
+             f.t.Frame(2);
+             w.panel->gameObject()->SetActive(true);
+         }},
+        {"a change while hidden waits through other interface showing", [](F& f, W& w) {
+             f.t.Frame();
+             w.popupItem->transform()->SetLocalPosition({-30, 20, 0});
+             // Read, the write is taken as its new place; the parent's new size then moves it.
+             (void)w.popupItem->anchoredPosition();
+             w.popup->SetSizeDelta({450, 350});
+             f.t.Frame();
+             w.row->gameObject()->SetActive(false);
+             f.t.Frame();
+             w.row->gameObject()->SetActive(true);
+             f.t.Frame();
+             w.popup->gameObject()->SetActive(true);
+         }},
+        {"a change while hidden waits through a hierarchy change", [](F& f, W& w) {
+             f.t.Frame();
+             w.popupItem->transform()->SetLocalPosition({-30, 20, 0});
+             (void)w.popupItem->anchoredPosition();
+             w.popup->SetSizeDelta({450, 350});
+             f.t.Frame();
+             f.t.Create("elsewhere");
+             f.t.Frame();
+             w.popup->gameObject()->SetActive(true);
+         }},
+        {"a hidden popup shown", [](F&, W& w) { w.popup->gameObject()->SetActive(true); }},
     };
     for (const Change& c : changes) {
-        Vector3 got, want;
-        {
-            ui_test::UIFixture played;
-            Screen::SetResolution(1080, 1920);
-            RectTransform *panel = nullptr, *badge = nullptr;
-            build(played, &panel, &badge);
-            played.t.Frame(5);
-            c.apply(played, *panel, *badge);
-            played.t.Frame();
-            got = badge->transform()->position();
+        for (const bool readFirst : {false, true}) {
+            const std::string what = std::string(c.what) + (readFirst ? " (read before the frame)" : "");
+            std::vector<Vector3> got, whole, want;
+            std::vector<Reading> gotEarly, wantEarly, gotRead, wantRead;
+            {
+                F played;
+                Screen::SetResolution(1080, 1920);
+                W w(played);
+                played.t.Frame(5);
+                c.apply(played, w);
+                if (readFirst) {
+                    // Reading brings every rectangle up to date: a layout of all of it moves nothing.
+                    gotEarly = Read(w);
+                    LayOutEverything(played, true);
+                    ExpectSame(Read(w), gotEarly, what + ", read again after a whole layout");
+                }
+                played.t.Frame();
+                got = Placement(w);
+                LayOutEverything(played);
+                whole = Placement(w);
+                gotRead = Read(w);
+            }
+            {
+                F fresh;
+                Screen::SetResolution(1080, 1920);
+                W w(fresh);
+                c.apply(fresh, w);
+                if (readFirst) {
+                    wantEarly = Read(w);
+                    LayOutEverything(fresh, true);
+                }
+                fresh.t.Frame();
+                want = Placement(w);
+                wantRead = Read(w);
+            }
+            // Exactly: a pass that missed a change leaves something a whole layout still moves.
+            ExpectSame(got, whole, what + ", against a whole layout");
+            ExpectNear(got, want, what);
+            ExpectNear(gotEarly, wantEarly, what + ", read before the frame");
+            ExpectNear(gotRead, wantRead, what + ", read after the frame");
         }
-        {
-            ui_test::UIFixture fresh;
-            Screen::SetResolution(1080, 1920);
-            RectTransform *panel = nullptr, *badge = nullptr;
-            build(fresh, &panel, &badge);
-            c.apply(fresh, *panel, *badge);
-            fresh.t.Frame();
-            want = badge->transform()->position();
-        }
-        EXPECT_NEAR(got.x, want.x, 1e-3f) << c.what;
-        EXPECT_NEAR(got.y, want.y, 1e-3f) << c.what;
     }
+}
+
+// A game writes its interface every frame, mostly with what is already there (labels, places,
+// scales): such frames move nothing, and a real change among them still lands where a layout of
+// the whole interface puts it.
+TEST(LayoutPasses, QuietFramesAndEqualWritesMoveNothing) {
+    ui_test::UIFixture f;
+    Screen::SetResolution(1080, 1920);
+    LayoutWorld w(f);
+    f.t.Frame(3);
+    const std::vector<Vector3> before = Placement(w);
+    for (int i = 0; i < 10; ++i) {
+        w.text->text = "12 / 40";
+        w.badge->SetAnchoredPosition(w.badge->anchoredPosition());
+        w.row->transform()->SetLocalScale(w.row->transform()->localScale());
+        w.icon->transform()->SetLocalPosition(w.icon->transform()->localPosition());
+        (void)w.popupItem->GetWorldCorners();
+        f.t.Frame();
+    }
+    ExpectSame(Placement(w), before, "after equal writes");
+    // One real write among the equal ones moves the written rectangle only.
+    w.icon->transform()->SetLocalPosition({3, 4, 0});
+    f.t.Frame();
+    // The label is 370 x 70 about its centre; the icon's anchor is the middle of its left edge.
+    EXPECT_EQ(w.icon->anchoredPosition(), Vector2(188, 4));
+    std::vector<Vector3> after = Placement(w);
+    LayOutEverything(f);
+    ExpectSame(Placement(w), after, "against a whole layout");
 }
