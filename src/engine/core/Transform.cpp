@@ -23,19 +23,13 @@ void Transform::UpdateWorld() const {
     worldStale_ = false;
 }
 
-Vector3 Transform::position() const { return World().worldPosition_; }
-
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
-Quaternion Transform::rotation() const { return World().worldRotation_; }
-
 void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(parent_ ? (parent_->rotation().inverse() * q).normalized() : q);
 }
-
-Vector3 Transform::lossyScale() const { return World().worldScale_; }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);

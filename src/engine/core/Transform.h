@@ -15,13 +15,13 @@ class Transform final : public Component {
 public:
     Transform() = default;
 
-    Vector3 position() const;
+    Vector3 position() const { return World().worldPosition_; }
     void SetPosition(Vector3 p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return World().worldRotation_; }
     void SetRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return World().worldScale_; }
 
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) {
