@@ -167,14 +167,12 @@ float Animator::StateSpeed() const {
     return s->speed * (s->speedParameter.empty() ? 1.f : GetFloat(s->speedParameter));
 }
 
-// StateSpeed through the graph's mapped slot instead of a lookup by name.
-float Animator::StepSpeed() {
-    const auto* s = current();
-    if (!s) return 0.f;
+// StateSpeed of the current state s through the graph's mapped slot instead of a lookup by name.
+float Animator::StepSpeed(const AnimatorController::State& s) {
     const int p = graph_->speedParameter(state_);
-    if (p < 0) return s->speed * 1.f;
+    if (p < 0) return s.speed * 1.f;
     const Value* v = GraphValue(p);
-    return s->speed * (v && v->type == Type::Float ? v->f : 0.f);
+    return s.speed * (v && v->type == Type::Float ? v->f : 0.f);
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int /*layer*/) const {
@@ -259,6 +257,12 @@ bool Animator::TryTransitionsIn(AnimatorGraph::Range range) {
     return false;
 }
 
+bool Animator::TimedTransitionsOpen() const {
+    if (graph_->anyState(true).count > 0) return true;
+    const auto* s = current();
+    return s && !s->name.empty() && graph_->from(state_, true).count > 0;
+}
+
 bool Animator::TryTransitions() {
     // With parameters and state as they were at the last full try, which found nothing, the
     // transitions without an exit time still say no: only the others need asking.
@@ -275,14 +279,21 @@ bool Animator::TryTransitions() {
 void Animator::Step(double dt) {
     if (!controller_ || !isActiveAndEnabled()) return;
     if (controller_->graph() != graph_) Resolve();
-    TryTransitions();
+    // Most animators on most frames only play on: nothing they test changed, and no transition
+    // of theirs waits for an exit time, so trying the transitions would find nothing.
+    if (changed_ || TimedTransitionsOpen()) TryTransitions();
     const auto* s = current();
     if (!s) return;
+    const double delta = dt * speed * StepSpeed(*s);
+    if (s->clip.events.empty()) {
+        clipTime_.Advance(s->clip, delta, nullptr);
+        return;
+    }
     // The member buffer is borrowed for this advance; a step run from inside a handler finds it
     // empty and uses one of its own.
     std::vector<const AnimationEvent*> crossed = std::move(crossed_);
     crossed.clear();
-    clipTime_.Advance(s->clip, dt * speed * StepSpeed(), &crossed);
+    clipTime_.Advance(s->clip, delta, &crossed);
     if (!crossed.empty()) Deliver(crossed);
     crossed_ = std::move(crossed);
 }

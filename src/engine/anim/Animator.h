@@ -123,12 +123,14 @@ private:
     void Resolve();
     bool ConditionHolds(const AnimatorGraph::Condition& c);
     bool TryTransitions();
+    // Whether a transition that waits for an exit time can fire from the current state.
+    bool TimedTransitionsOpen() const;
     bool TryTransitionsIn(AnimatorGraph::Range range);
     bool TryTransition(const AnimatorGraph::Transition& t);
     bool ExitTimeReached(const AnimatorGraph::Transition& t) const;
     void Enter(int state, double atSeconds);
     float StateSpeed() const;
-    float StepSpeed();
+    float StepSpeed(const AnimatorController::State& s);
     void Deliver(const std::vector<const AnimationEvent*>& crossed);
 
     std::shared_ptr<const AnimatorController> controller_;
