@@ -35,6 +35,7 @@ void Animator::Rebind() {
     if (!controller_) {
         graph_.reset();
         slotOf_.clear();
+        timedOpen_ = false;
         return;
     }
     for (const auto& p : controller_->parameters()) {
@@ -55,6 +56,7 @@ void Animator::Resolve() {
     const auto& names = graph_->parameterNames();
     slotOf_.resize(names.size());
     for (size_t i = 0; i < names.size(); ++i) slotOf_[i] = IndexOf(names[i]);
+    timedOpen_ = TimedTransitionsOpen();
 }
 
 void Animator::OnEnable() {
@@ -190,6 +192,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int /*layer*/) const {
 void Animator::Enter(int state, double atSeconds) {
     state_ = state;
     changed_ = true;
+    timedOpen_ = TimedTransitionsOpen();
     clipTime_.Restart(atSeconds);
     ++entries_;
 }
@@ -257,10 +260,12 @@ bool Animator::TryTransitionsIn(AnimatorGraph::Range range) {
     return false;
 }
 
+// Also asked on entering a state while the graph is one built before the controller changed (the
+// next step maps the new graph and asks again), so the state is checked against the graph's own.
 bool Animator::TimedTransitionsOpen() const {
     if (graph_->anyState(true).count > 0) return true;
     const auto* s = current();
-    return s && !s->name.empty() && graph_->from(state_, true).count > 0;
+    return s && !s->name.empty() && state_ < graph_->stateCount() && graph_->from(state_, true).count > 0;
 }
 
 bool Animator::TryTransitions() {
@@ -281,7 +286,7 @@ void Animator::Step(double dt) {
     if (controller_->graph() != graph_) Resolve();
     // Most animators on most frames only play on: nothing they test changed, and no transition
     // of theirs waits for an exit time, so trying the transitions would find nothing.
-    if (changed_ || TimedTransitionsOpen()) TryTransitions();
+    if (changed_ || timedOpen_) TryTransitions();
     const auto* s = current();
     if (!s) return;
     const double delta = dt * speed * StepSpeed(*s);

@@ -146,6 +146,8 @@ private:
     // A parameter, the state or the mapping changed since the transitions were last tried in
     // full; until then only those with an exit time can give a different answer.
     bool changed_ = true;
+    // TimedTransitionsOpen() for the state and graph the animator has now.
+    bool timedOpen_ = false;
     ClipTime clipTime_;
     // Counts state entries, so event delivery can notice a handler that switched states.
     uint64_t entries_ = 0;

@@ -368,6 +368,17 @@ TEST_F(AnimatorFixture, ControllerChangedAfterItWasSetAndUndeclaredParametersAre
     EXPECT_EQ(animator->currentStateName(), "Roar");
     EXPECT_EQ(seen, (std::vector<std::string>{"Roared"}));
     EXPECT_TRUE(animator->HasState("Roar"));
+
+    // A state added to the running controller can be played before a step has mapped it, and
+    // its own way out is followed.
+    c->AddState("Howl", AnimationClip("Howl", 0.1f)).AddExitTransition("Howl", "Idle");
+    animator->SetInteger("State", 9);  // no transition from any state holds
+    EXPECT_TRUE(animator->Play("Howl"));
+    EXPECT_EQ(animator->currentStateName(), "Howl");
+    t.Frame(5);
+    EXPECT_EQ(animator->currentStateName(), "Howl");
+    t.Frame(3);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
 // Transitions without an exit time are only asked again after something they read changed: a
