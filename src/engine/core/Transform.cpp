@@ -12,15 +12,16 @@ namespace engine {
 void Transform::UpdateWorld() const {
     if (parent_) {
         const Transform& p = parent_->World();
-        worldPosition_ = p.worldPosition_ + p.worldRotation_ * Vector3::Scale(p.worldScale_, localPosition_);
-        worldRotation_ = p.worldRotation_ * localRotation_;
-        worldScale_ = Vector3::Scale(p.worldScale_, localScale_);
+        if (stale_ & kPosition)
+            worldPosition_ = p.worldPosition_ + p.worldRotation_ * Vector3::Scale(p.worldScale_, localPosition_);
+        if (stale_ & kRotation) worldRotation_ = p.worldRotation_ * localRotation_;
+        if (stale_ & kScale) worldScale_ = Vector3::Scale(p.worldScale_, localScale_);
     } else {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
-    worldStale_ = false;
+    stale_ = 0;
 }
 
 void Transform::SetPosition(Vector3 p) {
