@@ -56,7 +56,14 @@ void Animator::Resolve() {
     const auto& names = graph_->parameterNames();
     slotOf_.resize(names.size());
     for (size_t i = 0; i < names.size(); ++i) slotOf_[i] = IndexOf(names[i]);
+    KeepStateFacts();
+}
+
+void Animator::KeepStateFacts() {
     timedOpen_ = TimedTransitionsOpen();
+    speedSlot_ = kNoSpeedParameter;
+    if (state_ >= 0 && state_ < graph_->stateCount())
+        if (const int p = graph_->speedParameter(state_); p >= 0) speedSlot_ = slotOf_[static_cast<size_t>(p)];
 }
 
 void Animator::OnEnable() {
@@ -169,11 +176,11 @@ float Animator::StateSpeed() const {
     return s->speed * (s->speedParameter.empty() ? 1.f : GetFloat(s->speedParameter));
 }
 
-// StateSpeed of the current state s through the graph's mapped slot instead of a lookup by name.
-float Animator::StepSpeed(const AnimatorController::State& s) {
-    const int p = graph_->speedParameter(state_);
-    if (p < 0) return s.speed * 1.f;
-    const Value* v = GraphValue(p);
+// StateSpeed of the current state s through the slot its speed parameter is mapped to, instead of
+// a lookup by name.
+float Animator::StepSpeed(const AnimatorController::State& s) const {
+    if (speedSlot_ == kNoSpeedParameter) return s.speed * 1.f;
+    const Value* v = speedSlot_ < 0 ? nullptr : &params_[static_cast<size_t>(speedSlot_)].value;
     return s.speed * (v && v->type == Type::Float ? v->f : 0.f);
 }
 
@@ -192,7 +199,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int /*layer*/) const {
 void Animator::Enter(int state, double atSeconds) {
     state_ = state;
     changed_ = true;
-    timedOpen_ = TimedTransitionsOpen();
+    KeepStateFacts();
     clipTime_.Restart(atSeconds);
     ++entries_;
 }
