@@ -35,6 +35,7 @@ void Animator::Rebind() {
     if (!controller_) {
         graph_.reset();
         slotOf_.clear();
+        timedOpen_ = false;
         return;
     }
     for (const auto& p : controller_->parameters()) {
@@ -55,6 +56,14 @@ void Animator::Resolve() {
     const auto& names = graph_->parameterNames();
     slotOf_.resize(names.size());
     for (size_t i = 0; i < names.size(); ++i) slotOf_[i] = IndexOf(names[i]);
+    KeepStateFacts();
+}
+
+void Animator::KeepStateFacts() {
+    timedOpen_ = TimedTransitionsOpen();
+    speedSlot_ = kNoSpeedParameter;
+    if (state_ >= 0 && state_ < graph_->stateCount())
+        if (const int p = graph_->speedParameter(state_); p >= 0) speedSlot_ = slotOf_[static_cast<size_t>(p)];
 }
 
 void Animator::OnEnable() {
@@ -167,14 +176,12 @@ float Animator::StateSpeed() const {
     return s->speed * (s->speedParameter.empty() ? 1.f : GetFloat(s->speedParameter));
 }
 
-// StateSpeed through the graph's mapped slot instead of a lookup by name.
-float Animator::StepSpeed() {
-    const auto* s = current();
-    if (!s) return 0.f;
-    const int p = graph_->speedParameter(state_);
-    if (p < 0) return s->speed * 1.f;
-    const Value* v = GraphValue(p);
-    return s->speed * (v && v->type == Type::Float ? v->f : 0.f);
+// StateSpeed of the current state s through the slot its speed parameter is mapped to, instead of
+// a lookup by name.
+float Animator::StepSpeed(const AnimatorController::State& s) const {
+    if (speedSlot_ == kNoSpeedParameter) return s.speed * 1.f;
+    const Value* v = speedSlot_ < 0 ? nullptr : &params_[static_cast<size_t>(speedSlot_)].value;
+    return s.speed * (v && v->type == Type::Float ? v->f : 0.f);
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int /*layer*/) const {
@@ -192,6 +199,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int /*layer*/) const {
 void Animator::Enter(int state, double atSeconds) {
     state_ = state;
     changed_ = true;
+    KeepStateFacts();
     clipTime_.Restart(atSeconds);
     ++entries_;
 }
@@ -259,6 +267,14 @@ bool Animator::TryTransitionsIn(AnimatorGraph::Range range) {
     return false;
 }
 
+// Also asked on entering a state while the graph is one built before the controller changed (the
+// next step maps the new graph and asks again), so the state is checked against the graph's own.
+bool Animator::TimedTransitionsOpen() const {
+    if (graph_->anyState(true).count > 0) return true;
+    const auto* s = current();
+    return s && !s->name.empty() && state_ < graph_->stateCount() && graph_->from(state_, true).count > 0;
+}
+
 bool Animator::TryTransitions() {
     // With parameters and state as they were at the last full try, which found nothing, the
     // transitions without an exit time still say no: only the others need asking.
@@ -275,14 +291,21 @@ bool Animator::TryTransitions() {
 void Animator::Step(double dt) {
     if (!controller_ || !isActiveAndEnabled()) return;
     if (controller_->graph() != graph_) Resolve();
-    TryTransitions();
+    // Most animators on most frames only play on: nothing they test changed, and no transition
+    // of theirs waits for an exit time, so trying the transitions would find nothing.
+    if (changed_ || timedOpen_) TryTransitions();
     const auto* s = current();
     if (!s) return;
+    const double delta = dt * speed * StepSpeed(*s);
+    if (s->clip.events.empty()) {
+        clipTime_.Advance(s->clip, delta, nullptr);
+        return;
+    }
     // The member buffer is borrowed for this advance; a step run from inside a handler finds it
     // empty and uses one of its own.
     std::vector<const AnimationEvent*> crossed = std::move(crossed_);
     crossed.clear();
-    clipTime_.Advance(s->clip, dt * speed * StepSpeed(), &crossed);
+    clipTime_.Advance(s->clip, delta, &crossed);
     if (!crossed.empty()) Deliver(crossed);
     crossed_ = std::move(crossed);
 }

@@ -123,12 +123,16 @@ private:
     void Resolve();
     bool ConditionHolds(const AnimatorGraph::Condition& c);
     bool TryTransitions();
+    // Whether a transition that waits for an exit time can fire from the current state.
+    bool TimedTransitionsOpen() const;
     bool TryTransitionsIn(AnimatorGraph::Range range);
     bool TryTransition(const AnimatorGraph::Transition& t);
     bool ExitTimeReached(const AnimatorGraph::Transition& t) const;
     void Enter(int state, double atSeconds);
     float StateSpeed() const;
-    float StepSpeed();
+    float StepSpeed(const AnimatorController::State& s) const;
+    // Works out timedOpen_ and speedSlot_ for the state and graph the animator has now.
+    void KeepStateFacts();
     void Deliver(const std::vector<const AnimationEvent*>& crossed);
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -144,6 +148,12 @@ private:
     // A parameter, the state or the mapping changed since the transitions were last tried in
     // full; until then only those with an exit time can give a different answer.
     bool changed_ = true;
+    // TimedTransitionsOpen() for the state and graph the animator has now.
+    bool timedOpen_ = false;
+    // The slot of the current state's speed parameter (an index into params_, -1 when the
+    // animator has no such parameter), or kNoSpeedParameter when the state has none.
+    static constexpr int kNoSpeedParameter = -2;
+    int speedSlot_ = kNoSpeedParameter;
     ClipTime clipTime_;
     // Counts state entries, so event delivery can notice a handler that switched states.
     uint64_t entries_ = 0;

@@ -15,14 +15,7 @@ double ClipTime::normalizedTime(const AnimationClip& clip) const {
     return clip.length > 0.f ? time_ / clip.length : 1.0;
 }
 
-void ClipTime::Advance(const AnimationClip& clip, double delta, std::vector<const AnimationEvent*>* crossed) {
-    const double from = time_;
-    time_ += delta > 0.0 ? delta : 0.0;
-    lo_ = fresh_ ? from - kSlack : from + kSlack;
-    hi_ = time_ + kSlack;
-    fresh_ = false;
-    if (!crossed || clip.events.empty()) return;
-
+void ClipTime::AppendEvents(const AnimationClip& clip, std::vector<const AnimationEvent*>* crossed) const {
     const auto earlier = [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; };
     if (std::is_sorted(clip.events.begin(), clip.events.end(), earlier)) {
         // Clips almost always list their events in time order: walk them where they are.

@@ -101,8 +101,7 @@ void ParticleSystem::EmitOver(double from, double to) {
         }
 }
 
-void ParticleSystem::Simulate(float dt) {
-    if (state_ == Run::Paused || (state_ == Run::Stopped && deaths_.empty())) return;
+void ParticleSystem::SimulateRunning(float dt) {
     const double step = std::max(0.0, static_cast<double>(dt) * simulationSpeed);
     clock_ += step;
     while (!deaths_.empty() && deaths_.front() <= clock_ + ClipTime::kSlack) deaths_.pop_front();

@@ -58,7 +58,11 @@ public:
     Event<> stopped;
 
     // One step of dt seconds of the system's own time, before simulationSpeed.
-    void Simulate(float dt);
+    void Simulate(float dt) {
+        // A paused system, or a stopped one without particles, has nothing to do.
+        if (state_ == Run::Paused || (state_ == Run::Stopped && deaths_.empty())) return;
+        SimulateRunning(dt);
+    }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -67,6 +71,7 @@ private:
     enum class Run { Stopped, Playing, Paused };
     template <class F>
     void ForTree(bool withChildren, F f);
+    void SimulateRunning(float dt);
     void EmitOver(double from, double to);
     void Spawn(int count);
     void Finish();

@@ -28,14 +28,16 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return go_; }
-    Transform* transform() const;
+    // The object's transform, kept beside the object pointer: it is asked for on almost every
+    // line of game code, and an object keeps its transform for its whole life.
+    Transform* transform() const { return transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(const std::string& t) const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return active_; }
 
     template <class T>
     T* GetComponent() const;
@@ -107,6 +109,7 @@ private:
     void LeaveActive();
 
     GameObject* go_ = nullptr;
+    Transform* transform_ = nullptr;  // go_'s transform
     const void* typeKey_ = nullptr;  // the class it was created as
     bool enabled_ = true;
     bool awoken_ = false;

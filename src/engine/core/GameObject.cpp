@@ -10,6 +10,7 @@ GameObject::GameObject(Scene* scene, std::string objName) : name(std::move(objNa
     t->isTransform_ = true;
     t->typeKey_ = detail::TypeKey<Transform>();
     t->go_ = this;
+    t->transform_ = t.get();
     transform_ = t.get();
     componentTypes_.push_back(t->typeKey_);
     components_.push_back(std::move(t));
@@ -26,6 +27,7 @@ GameObject::~GameObject() {
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->go_ = this;
+    c->transform_ = transform_;
     Component* raw = c.get();
     componentTypes_.push_back(raw->typeKey_);
     physicsHooks_ |= raw->physicsHooks_;

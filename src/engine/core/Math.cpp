@@ -2,22 +2,6 @@
 
 namespace engine {
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-    float x2 = x * 2.f, y2 = y * 2.f, z2 = z * 2.f;
-    float xx = x * x2, yy = y * y2, zz = z * z2;
-    float xy = x * y2, xz = x * z2, yz = y * z2;
-    float wx = w * x2, wy = w * y2, wz = w * z2;
-    return {(1.f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
-            (xy + wz) * v.x + (1.f - (xx + zz)) * v.y + (yz - wx) * v.z,
-            (xz - wy) * v.x + (yz + wx) * v.y + (1.f - (xx + yy)) * v.z};
-}
-
-Quaternion Quaternion::normalized() const {
-    float m = std::sqrt(Dot(*this, *this));
-    if (m < 1e-6f) return identity();
-    return {x / m, y / m, z / m, w / m};
-}
-
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     Vector3 n = axis.normalized();
     if (n == Vector3::zero()) return identity();

@@ -161,8 +161,20 @@ struct Quaternion {
         return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,
                 w * q.z + z * q.w + x * q.y - y * q.x, w * q.w - x * q.x - y * q.y - z * q.z};
     }
-    Vector3 operator*(Vector3 v) const;
-    Quaternion normalized() const;
+    Vector3 operator*(Vector3 v) const {
+        float x2 = x * 2.f, y2 = y * 2.f, z2 = z * 2.f;
+        float xx = x * x2, yy = y * y2, zz = z * z2;
+        float xy = x * y2, xz = x * z2, yz = y * z2;
+        float wx = w * x2, wy = w * y2, wz = w * z2;
+        return {(1.f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
+                (xy + wz) * v.x + (1.f - (xx + zz)) * v.y + (yz - wx) * v.z,
+                (xz - wy) * v.x + (yz + wx) * v.y + (1.f - (xx + yy)) * v.z};
+    }
+    Quaternion normalized() const {
+        float m = std::sqrt(Dot(*this, *this));
+        if (m < 1e-6f) return identity();
+        return {x / m, y / m, z / m, w / m};
+    }
     Quaternion inverse() const { return {-x, -y, -z, w}; }
     // Euler angles in degrees, applied z, then x, then y (the left-handed convention).
     Vector3 eulerAngles() const;

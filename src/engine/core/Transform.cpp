@@ -12,30 +12,25 @@ namespace engine {
 void Transform::UpdateWorld() const {
     if (parent_) {
         const Transform& p = parent_->World();
-        worldPosition_ = p.worldPosition_ + p.worldRotation_ * Vector3::Scale(p.worldScale_, localPosition_);
-        worldRotation_ = p.worldRotation_ * localRotation_;
-        worldScale_ = Vector3::Scale(p.worldScale_, localScale_);
+        if (stale_ & kPosition)
+            worldPosition_ = p.worldPosition_ + p.worldRotation_ * Vector3::Scale(p.worldScale_, localPosition_);
+        if (stale_ & kRotation) worldRotation_ = p.worldRotation_ * localRotation_;
+        if (stale_ & kScale) worldScale_ = Vector3::Scale(p.worldScale_, localScale_);
     } else {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
-    worldStale_ = false;
+    stale_ = 0;
 }
-
-Vector3 Transform::position() const { return World().worldPosition_; }
 
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
-Quaternion Transform::rotation() const { return World().worldRotation_; }
-
 void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(parent_ ? (parent_->rotation().inverse() * q).normalized() : q);
 }
-
-Vector3 Transform::lossyScale() const { return World().worldScale_; }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);

@@ -1,7 +1,9 @@
 #pragma once
 // Placement of an object: local position, rotation and scale relative to its parent, and the
 // hierarchy. World values are computed from the parent chain when first read and kept until a
-// local value of this transform or of one above it changes.
+// local value of this transform or of one above it changes. Each of the three world values is
+// kept apart: turning an object leaves its own world position and scale as they were, so only
+// the world rotation is computed again (and everything below it).
 #include <string>
 #include <cstdint>
 #include <vector>
@@ -15,25 +17,25 @@ class Transform final : public Component {
 public:
     Transform() = default;
 
-    Vector3 position() const;
+    Vector3 position() const { return World().worldPosition_; }
     void SetPosition(Vector3 p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return World().worldRotation_; }
     void SetRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return World().worldScale_; }
 
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) {
         const bool input = laidOut_ && !(p == localPosition_);
         localPosition_ = p;
-        Moved();
+        Moved(kPosition, kPosition);
         if (input) layoutInput_(*this);
     }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) {
         localRotation_ = q;
-        Moved();
+        Moved(kRotation, kPosition | kRotation);
     }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
@@ -41,7 +43,7 @@ public:
     void SetLocalScale(Vector3 s) {
         const bool input = laidOut_ && !(s == localScale_);
         localScale_ = s;
-        Moved();
+        Moved(kScale, kPosition | kScale);
         if (input) layoutInput_(*this);
     }
 
@@ -104,20 +106,33 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
-    // A local value changed: this transform's world values and those of everything below it are
-    // stale. A stale transform only ever has stale ones below it, so the walk stops at the first.
-    void Moved() {
-        if (worldStale_) return;
-        worldStale_ = true;
+    // Which world values are out of date.
+    enum Stale : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kAll = 7 };
+    // A local value changed: the world values `own` of this transform are stale, and the values
+    // `below` of everything under it (a child's world position depends on all three of its
+    // parent's world values, its rotation on the parent's rotation, its scale on the scale).
+    // A value stale somewhere is stale everywhere below, and a stale own value has its `below`
+    // already stale in the children, so the walks stop where nothing new is marked. A world
+    // value is only ever fresh when all it depends on is, so the watcher, told whenever a value
+    // turns stale, hears of every change to what it read since it last read it.
+    void Moved(std::uint8_t own, std::uint8_t below) {
+        if ((stale_ & own) == own) return;
+        stale_ |= own;
         if (watcher_) watcher_->WorldMayHaveMoved();
-        for (Transform* c : children_) c->Moved();
+        for (Transform* c : children_) c->MovedBelow(below);
+    }
+    void MovedBelow(std::uint8_t values) {
+        if ((stale_ & values) == values) return;
+        stale_ |= values;
+        if (watcher_) watcher_->WorldMayHaveMoved();
+        for (Transform* c : children_) c->MovedBelow(values);
     }
     void SetParentPointer(Transform* p) {
         parent_ = p;
-        Moved();
+        Moved(kAll, kAll);
     }
     const Transform& World() const {
-        if (worldStale_) UpdateWorld();
+        if (stale_) UpdateWorld();
         return *this;
     }
     void UpdateWorld() const;
@@ -131,7 +146,7 @@ private:
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};
     mutable Vector3 worldScale_{1, 1, 1};
-    mutable bool worldStale_ = true;
+    mutable std::uint8_t stale_ = kAll;
     bool laidOut_ = false;
     static inline LayoutInput layoutInput_ = nullptr;
 };

@@ -368,6 +368,17 @@ TEST_F(AnimatorFixture, ControllerChangedAfterItWasSetAndUndeclaredParametersAre
     EXPECT_EQ(animator->currentStateName(), "Roar");
     EXPECT_EQ(seen, (std::vector<std::string>{"Roared"}));
     EXPECT_TRUE(animator->HasState("Roar"));
+
+    // A state added to the running controller can be played before a step has mapped it, and
+    // its own way out is followed.
+    c->AddState("Howl", AnimationClip("Howl", 0.1f)).AddExitTransition("Howl", "Idle");
+    animator->SetInteger("State", 9);  // no transition from any state holds
+    EXPECT_TRUE(animator->Play("Howl"));
+    EXPECT_EQ(animator->currentStateName(), "Howl");
+    t.Frame(5);
+    EXPECT_EQ(animator->currentStateName(), "Howl");
+    t.Frame(3);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
 // Transitions without an exit time are only asked again after something they read changed: a
@@ -464,4 +475,56 @@ TEST_F(AnimatorFixture, HandlerThatAdvancesTheAnimatorDoesNotDisturbTheOuterDeli
     };
     t.Frame(10);
     EXPECT_EQ(order, (std::vector<std::string>{"First", "Late", "Second"}));
+}
+
+// An animator whose parameters stay put skips the transitions that cannot fire; one whose
+// parameters change every frame tries them all. Both must play the same states at the same clip
+// times, to the last bit, and deliver the same events on the same frames.
+TEST_F(AnimatorFixture, SettledAnimatorPlaysExactlyAsOneThatTriesEveryTransition) {
+    const auto build = [](bool anyStateWaitsForTime) {
+        auto c = std::make_shared<AnimatorController>("Walker");
+        c->AddFloat("speed", 1.5f).AddBool("Poke").AddInt("State");
+        c->AddState("Walk", AnimationClip("Walk", 0.7f, true), 1.f, "speed")
+            .AddState("Swing", AnimationClip("Swing", 0.45f).AddEvent(0.2f, "Hit"))
+            .AddState("Rest", AnimationClip("Rest", 1.f, true).AddEvent(0.5f, "Breath"), 0.75f)
+            .AddState("Stand", AnimationClip("Stand", 1.f, true))
+            .AddExitTransition("Walk", "Swing", 2.5f)
+            .AddExitTransition("Swing", "Rest")
+            .AddTransition("Rest", "Stand", {Cond::Equals("State", 3)})
+            .AddTransition("Stand", "Walk", {Cond::Equals("State", 0)});
+        if (anyStateWaitsForTime) c->AddTransition("", "Walk", {Cond::Equals("State", 5)}, true, 0.9f);
+        return c;
+    };
+    for (const bool anyStateWaitsForTime : {false, true}) {
+        SCOPED_TRACE(anyStateWaitsForTime ? "with a timed transition from any state" : "without one");
+        auto c = build(anyStateWaitsForTime);
+        TestEngine local;
+        auto* settled = local.Create("settled")->AddComponent<Animator>();
+        auto* poked = local.Create("poked")->AddComponent<Animator>();
+        std::vector<std::pair<std::string, uint64_t>> heard[2];
+        for (int i = 0; i < 2; ++i) {
+            Animator* a = i == 0 ? settled : poked;
+            a->SetController(c);
+            for (const char* e : {"Hit", "Breath"})
+                a->On(e, [&heard, i, e] { heard[i].emplace_back(e, Time::frameCount()); });
+        }
+        std::vector<std::string> visited;
+        for (int frame = 0; frame < 600; ++frame) {
+            poked->SetBool("Poke", frame % 2 == 0);  // a change every frame: every transition is tried
+            const int state = frame < 200 ? 1 : frame < 300 ? 3 : frame < 400 ? 5 : 0;
+            settled->SetInteger("State", state);
+            poked->SetInteger("State", state);
+            local.Frame();
+            ASSERT_EQ(settled->currentStateName(), poked->currentStateName()) << "frame " << frame;
+            ASSERT_EQ(settled->normalizedTime(), poked->normalizedTime()) << "frame " << frame;
+            if (visited.empty() || visited.back() != settled->currentStateName())
+                visited.push_back(settled->currentStateName());
+        }
+        EXPECT_EQ(heard[0], heard[1]);
+        EXPECT_FALSE(heard[0].empty());
+        // The walk leads through every state, and back to walking.
+        ASSERT_GE(visited.size(), 5u);
+        EXPECT_EQ(std::vector<std::string>(visited.begin(), visited.begin() + 5),
+                  (std::vector<std::string>{"Walk", "Swing", "Rest", "Stand", "Walk"}));
+    }
 }

@@ -53,6 +53,8 @@ public:
         const auto& lists = from_[static_cast<size_t>(state)];
         return timedOnly ? lists.timed : lists.all;
     }
+    // The number of states the graph was built for.
+    int stateCount() const { return static_cast<int>(from_.size()); }
     // The parameter scaling the state's speed, or -1.
     int speedParameter(int state) const { return speedParameter_[static_cast<size_t>(state)]; }
 

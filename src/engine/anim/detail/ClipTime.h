@@ -20,7 +20,14 @@ public:
     void Restart(double at = 0.0);
     // Moves forward by delta seconds (negative deltas are treated as 0) and appends the events
     // crossed, loop by loop in time order.
-    void Advance(const AnimationClip& clip, double delta, std::vector<const AnimationEvent*>* crossed);
+    void Advance(const AnimationClip& clip, double delta, std::vector<const AnimationEvent*>* crossed) {
+        const double from = time_;
+        time_ += delta > 0.0 ? delta : 0.0;
+        lo_ = fresh_ ? from - kSlack : from + kSlack;
+        hi_ = time_ + kSlack;
+        fresh_ = false;
+        if (crossed && !clip.events.empty()) AppendEvents(clip, crossed);
+    }
 
     double time() const { return time_; }
     // time / length (1 for a clip without length), growing past 1 as the clip plays on.
@@ -29,6 +36,8 @@ public:
     bool LastAdvanceCrossedInLoop(const AnimationClip& clip, double n) const;
 
 private:
+    // Appends the events of the clip the last advance crossed.
+    void AppendEvents(const AnimationClip& clip, std::vector<const AnimationEvent*>* crossed) const;
     // Appends the events crossed by the last advance, given in time order by eventAt(0..count).
     template <class EventAt>
     void AppendCrossed(const AnimationClip& clip, size_t count, EventAt eventAt, std::vector<const AnimationEvent*>* crossed) const;
