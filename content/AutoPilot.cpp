@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <tuple>
 
 #include "content/LevelLayout.h"
 #include "content/LevelPrefabs.h"
@@ -46,11 +48,23 @@ bool Nearest(const std::vector<Vector3>& points, Vector3 from, Vector3* out) {
 
 const ResType kKinds[] = {ResType::Ant, ResType::Scorpoion, ResType::Crab, ResType::Bron};
 
+// Offers that stay up while the player walks on, and the button that takes each.
+struct Offer {
+    const char* form;
+    const char* button;
+};
+constexpr Offer kOffers[] = {{"GatePanel", "GetMoney"}, {"PiggyBankPanel", "Open"}, {"ResouresChestPanel", "StartAds"}, {"ColbaPlace", "GetMoney"}};
+
 }  // namespace
 
 AutoPilot::AutoPilot(uint64_t seed) : AutoPilot(seed, Options{}) {}
 
-AutoPilot::AutoPilot(uint64_t seed, Options o) : options(o), rng_(seed) {}
+AutoPilot::AutoPilot(uint64_t seed, Options o) : options(o), rng_(seed) {
+    static_assert(std::size(kOffers) == std::tuple_size_v<decltype(offers_)>);
+    for (size_t i = 0; i < offers_.size(); ++i) offers_[i] = KeptLookup(kOffers[i].form);
+    for (size_t i = 0; i < resourceBoxes_.size(); ++i) resourceBoxes_[i] = KeptLookup("ResourceBox" + std::to_string(i));
+    for (ResType k : kKinds) farmActivity_[static_cast<size_t>(k)] = std::string("farm ") + LevelPrefabs::KindName(k);
+}
 
 double AutoPilot::Now() const { return Time::timeAsDouble(); }
 
@@ -79,24 +93,22 @@ bool AutoPilot::HandleScreens() {
         Set("watching an advertisement");
         return true;
     }
-    if (BotEyes::FormShown("DeadPanel")) {
+    if (BotEyes::FormShown(deadPanel_)) {
         Halt();
         Set("dead");
         Decide("DeadPanel", "Revive", "NoThanks");
         return true;
     }
-    if (BotEyes::FormShown("ChestPanel")) {
+    if (BotEyes::FormShown(chestPanel_)) {
         Halt();
         Set("chest offer");
         Decide("ChestPanel", "Open", "NoThanks");
         return true;
     }
     // Offers that stay up while the player walks on: decide once, then go on playing.
-    static const std::pair<std::string, const char*> kOffers[] = {
-        {"GatePanel", "GetMoney"}, {"PiggyBankPanel", "Open"}, {"ResouresChestPanel", "StartAds"}, {"ColbaPlace", "GetMoney"}};
-    for (const auto& [form, button] : kOffers) {
-        if (BotEyes::FormShown(form)) {
-            Decide(form.c_str(), button);
+    for (size_t i = 0; i < std::size(kOffers); ++i) {
+        if (BotEyes::FormShown(offers_[i])) {
+            Decide(kOffers[i].form, kOffers[i].button);
             return false;
         }
     }
@@ -287,7 +299,7 @@ bool AutoPilot::Extras() {
     };
     if (eyes_.Slot(3).offer) return visit(L::kSlots[3], "look at the fourth slot");
     for (int i = 0; i < 2; ++i) {
-        GameObject* box = UI::FindObject("ResourceBox" + std::to_string(i));
+        GameObject* box = UI::FindObject(resourceBoxes_[static_cast<size_t>(i)]);
         if (box && box->activeInHierarchy()) return visit(L::kResourceBoxes[static_cast<size_t>(i)], "look at a resource box");
     }
     return visit(L::kPiggyBank, "look at the piggy bank");
@@ -339,7 +351,7 @@ void AutoPilot::Farm() {
         }
         return;
     }
-    Set(std::string("farm ") + LevelPrefabs::KindName(kind));
+    Set(farmActivity_[static_cast<size_t>(kind)]);
     const Vector3 pos = eyes_.PlayerPosition();
     const L::Area& zone = L::AreaOf(L::FarmOf(kind));
     Vector3 monster;

@@ -11,7 +11,7 @@ Component::~Component() = default;
 Transform* Component::transform() const { return go_->transform(); }
 const std::string& Component::name() const { return go_->name; }
 const std::string& Component::tag() const { return go_->tag; }
-bool Component::CompareTag(const std::string& t) const { return go_->tag == t; }
+bool Component::CompareTag(std::string_view t) const { return go_->tag == t; }
 bool Component::isActiveAndEnabled() const { return active_; }
 
 void Component::SetEnabled(bool on) {
