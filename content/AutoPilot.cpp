@@ -63,6 +63,8 @@ AutoPilot::AutoPilot(uint64_t seed, Options o) : options(o), rng_(seed) {
     static_assert(std::size(kOffers) == std::tuple_size_v<decltype(offers_)>);
     for (size_t i = 0; i < offers_.size(); ++i) offers_[i] = KeptLookup(kOffers[i].form);
     for (size_t i = 0; i < resourceBoxes_.size(); ++i) resourceBoxes_[i] = KeptLookup("ResourceBox" + std::to_string(i));
+    for (size_t i = 0; i < payGate_.size(); ++i) payGate_[i] = "pay gate " + std::to_string(i);
+    for (size_t i = 0; i < payPoint_.size(); ++i) payPoint_[i] = "pay reception point " + std::to_string(i);
     for (ResType k : kKinds) farmActivity_[static_cast<size_t>(k)] = std::string("farm ") + LevelPrefabs::KindName(k);
 }
 
@@ -272,7 +274,7 @@ bool AutoPilot::Pay() {
     for (int id = 0; id < 3; ++id) {
         const BotEyes::GateView g = eyes_.Gate(id);
         if (!g.present || !g.forSale || g.missing > coins) continue;
-        Set("pay gate " + std::to_string(id));
+        Set(payGate_[static_cast<size_t>(id)]);
         const Vector3 side = id == 0 ? Vector3{2.f, 0, 0} : id == 1 ? Vector3{-2.f, 0, 0} : Vector3{0, 0, -2.f};
         GoTo(g.at + side, 0.3f);
         return true;
@@ -280,7 +282,7 @@ bool AutoPilot::Pay() {
     for (int id = 1; id < 4; ++id) {
         const BotEyes::PointView p = eyes_.Point(id);
         if (p.open || !p.forSale || p.missing > coins) continue;
-        Set("pay reception point " + std::to_string(id));
+        Set(payPoint_[static_cast<size_t>(id)]);
         GoTo(p.at, 0.4f);
         return true;
     }

@@ -115,11 +115,14 @@ private:
     bool chestBackOff_ = false;
     double nextExtras_ = 60.0;
     double pointerSince_ = -1;
-    // The screens and objects looked up by name every frame, and the activity of farming each kind.
+    // The screens and objects looked up by name every frame, and the activities named after a
+    // kind or a number (made once, so a frame allocates nothing).
     engine::KeptLookup deadPanel_{"DeadPanel"}, chestPanel_{"ChestPanel"};
     std::array<engine::KeptLookup, 4> offers_;
     std::array<engine::KeptLookup, 2> resourceBoxes_;
     std::string farmActivity_[5];
+    std::array<std::string, 3> payGate_;
+    std::array<std::string, 4> payPoint_;
     double onButtonSince_ = -1;
     float lastProgress_[4] = {0, 0, 0, 0};
     double progressMoved_[4] = {-100, -100, -100, -100};

@@ -167,3 +167,22 @@ TEST(Lookups, TheFirstObjectWinsWhateverWasAskedBefore) {
     EXPECT_EQ(UI::FindObject(name), b);
     EXPECT_EQ(GameObject::FindWithTag(tag), b);
 }
+
+TEST(Lookups, ATransformPathTriesEverySiblingOfTheName) {
+    // Transform::Find goes on to the next child of the same name when the rest of the path is not
+    // below the first; UI::FindChild follows the first child of each name only.
+    TestEngine t;
+    GameObject* root = t.Create("Root");
+    GameObject* first = t.Create("Box", root->transform());
+    GameObject* second = t.Create("Box", root->transform());
+    GameObject* lid = t.Create("Lid", second->transform());
+    t.Create("Base", first->transform());
+    EXPECT_EQ(root->transform()->Find("Box"), first->transform());
+    EXPECT_EQ(root->transform()->Find("Box/Lid"), lid->transform());
+    EXPECT_EQ(root->transform()->Find("Box/Lid/Knob"), nullptr);
+    EXPECT_EQ(root->transform()->Find("Lid"), nullptr) << "a name is looked for among the children only";
+    EXPECT_EQ(UI::FindChild(root, "Box/Lid"), nullptr);
+    KeptLookup kept("Box/Lid");
+    EXPECT_EQ(UI::FindChild(root, kept), nullptr);
+    EXPECT_EQ(UI::FindChild(root, "Box/Base"), first->transform()->Find("Base")->gameObject());
+}
