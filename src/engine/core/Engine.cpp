@@ -13,6 +13,10 @@ size_t NextSystemSlot() {
     static std::atomic<size_t> next{0};
     return next.fetch_add(1, std::memory_order_relaxed);
 }
+size_t NextSingletonSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 }  // namespace detail
 
 namespace {

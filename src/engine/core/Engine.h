@@ -25,11 +25,18 @@ namespace engine {
 class Engine;
 
 namespace detail {
-// The next free subsystem slot number (0, 1, 2, ... in the order classes are first looked up).
+// The next free subsystem (or singleton) slot number: 0, 1, 2, ... in the order classes are
+// first looked up.
 size_t NextSystemSlot();
+size_t NextSingletonSlot();
 template <class T>
 size_t SystemSlot() {
     static const size_t slot = NextSystemSlot();
+    return slot;
+}
+template <class T>
+size_t SingletonSlot() {
+    static const size_t slot = NextSingletonSlot();
     return slot;
 }
 }  // namespace detail
@@ -125,18 +132,21 @@ public:
     // services without creating them early and changing the order their hooks run in.
     Event<EngineSystem&> systemCreated;
 
-    // Singletons: the first object registered for a type stays registered while it lives.
+    // Singletons: the first object registered for a type stays registered while it lives. Each
+    // class has a slot number of its own, as subsystems do.
     template <class T>
     bool RegisterSingleton(T* obj) {
-        auto& slot = singletons_[detail::TypeKey<T>()];
+        const size_t index = detail::SingletonSlot<T>();
+        if (index >= singletons_.size()) singletons_.resize(index + 1);
+        auto& slot = singletons_[index];
         if (slot.get()) return false;
         slot = Ref<Object>(obj);
         return true;
     }
     template <class T>
     T* Singleton() const {
-        auto it = singletons_.find(detail::TypeKey<T>());
-        return it == singletons_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t index = detail::SingletonSlot<T>();
+        return index < singletons_.size() ? static_cast<T*>(singletons_[index].get()) : nullptr;
     }
 
     // Scenes.
@@ -270,7 +280,7 @@ private:
     // systemOrder_ is the order their hooks run in (and, reversed, the order they are destroyed in).
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<EngineSystem*> systemOrder_;
-    std::unordered_map<const void*, Ref<Object>> singletons_;
+    std::vector<Ref<Object>> singletons_;
 
     std::unordered_map<std::string, SceneBuilder> builders_;
     std::vector<std::unique_ptr<Scene>> scenes_;
