@@ -144,10 +144,13 @@ void AutoPilot::PlayHuman() {
 int AutoPilot::FreeSlot() const {
     // A slot pointing at itself first; else any open slot with no potion in it (its pointer only
     // lights when a potion is picked up).
-    for (int id = 0; id < 4; ++id)
-        if (eyes_.Slot(id).canTake) return id;
+    BotEyes::SlotView slots[4];
     for (int id = 0; id < 4; ++id) {
-        const BotEyes::SlotView s = eyes_.Slot(id);
+        slots[id] = eyes_.Slot(id);
+        if (slots[id].canTake) return id;
+    }
+    for (int id = 0; id < 4; ++id) {
+        const BotEyes::SlotView& s = slots[id];
         if (!s.locked && !s.offer && !s.full) return id;
     }
     return -1;
@@ -192,8 +195,10 @@ bool AutoPilot::Brewing() {
 
 int AutoPilot::OpenSlots() const {
     int n = 0;
-    for (int id = 0; id < 4; ++id)
-        if (!eyes_.Slot(id).locked && !eyes_.Slot(id).offer) ++n;
+    for (int id = 0; id < 4; ++id) {
+        const BotEyes::SlotView s = eyes_.Slot(id);
+        if (!s.locked && !s.offer) ++n;
+    }
     return n;
 }
 
@@ -335,7 +340,8 @@ void AutoPilot::Farm() {
     wanted.clear();
     for (int id = 3; id >= 0; --id)
         if (eyes_.Point(id).open && ZoneReachable(kKinds[id])) wanted.push_back(kKinds[id]);
-    if (static_cast<int>(wanted.size()) > std::max(1, OpenSlots())) wanted.resize(static_cast<size_t>(std::max(1, OpenSlots())));
+    const int fill = std::max(1, OpenSlots());
+    if (static_cast<int>(wanted.size()) > fill) wanted.resize(static_cast<size_t>(fill));
     if (tripStarted_ < 0) tripStarted_ = Now();
     ResType kind = ResType::Null;
     for (ResType k : wanted)
