@@ -455,6 +455,7 @@ void Engine::DestroyComponentNow(Component* c) {
 
 void Engine::DestroyObjectNow(GameObject* root) {
     // The whole subtree goes; hooks first, then the tokens, then (by the caller) the memory.
+    ++destroyVersion_;
     std::vector<GameObject*> subtree{root};
     for (size_t i = 0; i < subtree.size(); ++i)
         for (Transform* c : subtree[i]->transform()->children()) subtree.push_back(c->gameObject());

@@ -193,6 +193,9 @@ public:
     // turns active or inactive in the hierarchy, for lookups that see only active objects.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     uint64_t activationVersion() const { return activationVersion_; }
+    // Grows whenever objects are destroyed (before their memory goes): while it holds, an object
+    // seen alive at that value is still there.
+    uint64_t destroyVersion() const { return destroyVersion_; }
     void HierarchyChanged() { ++hierarchyVersion_; }
     void ActivationChanged() { ++activationVersion_; }
 
@@ -269,6 +272,7 @@ private:
     uint64_t serial_;
     uint64_t hierarchyVersion_ = 0;
     uint64_t activationVersion_ = 0;
+    uint64_t destroyVersion_ = 0;
     bool inFixed_ = false;
     bool inFrame_ = false;
     std::unique_ptr<Clock> clock_;

@@ -27,39 +27,36 @@ enum class LookupKind : uint8_t {
     Tag             // by tag in every scene, active objects not being destroyed
 };
 
-// One remembered answer (which may be none) and the state of the world it was found in.
+// One remembered answer (which may be none) and the state of the world it was found in. The
+// object found is held by its address: it is only read while no object has been destroyed since.
 class LookupAnswer {
 public:
     // The answer if it still holds; false when a search is due.
     bool Recall(LookupKind kind, const Engine& engine, GameObject** found) const {
-        if (!valid_ || serial_ != engine.serial() || hierarchy_ != engine.hierarchyVersion()) return false;
+        if (!valid_ || serial_ != engine.serial() || hierarchy_ != engine.hierarchyVersion() ||
+            destroyed_ != engine.destroyVersion())
+            return false;
         if ((kind == LookupKind::ActiveInScene || kind == LookupKind::Tag) && activation_ != engine.activationVersion())
             return false;
         if (kind == LookupKind::Tag && tags_ != Tag::changes()) return false;
-        if (none_) {
-            *found = nullptr;
-            return true;
-        }
-        GameObject* go = found_.get();
-        if (!go || (kind != LookupKind::Child && go->destroyRequested())) return false;
-        *found = go;
+        if (found_ && kind != LookupKind::Child && found_->destroyRequested()) return false;
+        *found = found_;
         return true;
     }
     void Remember(const Engine& engine, GameObject* found) {
         found_ = found;
-        none_ = found == nullptr;
         valid_ = true;
         serial_ = engine.serial();
         hierarchy_ = engine.hierarchyVersion();
+        destroyed_ = engine.destroyVersion();
         activation_ = engine.activationVersion();
         tags_ = Tag::changes();
     }
 
 private:
-    Ref<GameObject> found_;
-    bool none_ = false;
+    GameObject* found_ = nullptr;
     bool valid_ = false;
-    uint64_t serial_ = 0, hierarchy_ = 0, activation_ = 0, tags_ = 0;
+    uint64_t serial_ = 0, hierarchy_ = 0, activation_ = 0, destroyed_ = 0, tags_ = 0;
 };
 
 // A lookup a caller keeps for one name (or path, or tag) it asks for again and again: the string

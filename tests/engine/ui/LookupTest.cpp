@@ -68,6 +68,24 @@ std::vector<Case> Cases(bool kept) {
          [](World& w) { return w.panel->transform()->Find("Icon")->gameObject(); }},
         {"an object being destroyed is no longer found by name", object, [](World& w) { Destroy(w.label); },
          [](World&) { return nullptr; }},
+        {"an object destroyed and gone is no longer found by name", object,
+         [](World& w) {
+             Destroy(w.label);
+             w.t.Frame();
+         },
+         [](World&) { return nullptr; }},
+        {"a scene lookup of an object destroyed and gone", inScene,
+         [](World& w) {
+             Destroy(w.panel);
+             w.t.Frame();
+         },
+         [](World&) { return nullptr; }},
+        {"a name below a root whose parent is destroyed", byName,
+         [](World& w) {
+             Destroy(w.panel);
+             w.t.Frame();
+         },
+         [](World&) { return nullptr; }},
         {"an object made with the name is found", fresh, [](World& w) { w.t.Create("Fresh"); },
          [](World& w) { return w.root->scene()->Find("Fresh"); }},
         {"a scene lookup of an object turned inactive", inScene, [](World& w) { w.panel->SetActive(false); },
