@@ -1,6 +1,7 @@
 #include "content/RagdollPose.h"
 
 #include "engine/physics/Rigidbody.h"
+#include "game/util/Extensions.h"
 
 using namespace engine;
 
@@ -16,6 +17,8 @@ void RagdollPose::LateUpdate() {
         if (!rb || !rb->isKinematic) continue;
         Transform* t = rb->transform();
         if (t->localPosition() != poses_[i].position) t->SetLocalPosition(poses_[i].position);
-        t->SetLocalRotation(poses_[i].rotation);
+        // A body already in pose keeps it untouched: writing the same rotation would only make
+        // its placement be worked out again.
+        if (!Extensions::SameBits(t->localRotation(), poses_[i].rotation)) t->SetLocalRotation(poses_[i].rotation);
     }
 }

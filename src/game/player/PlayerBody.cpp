@@ -23,6 +23,7 @@
 #include "game/ui/LevelUI.h"
 #include "game/ui/NextWaveForm.h"
 #include "game/ui/SetDamag.h"
+#include "game/util/Extensions.h"
 #include "game/util/FormatHelper.h"
 #include "game/world/CameraMover.h"
 #include "game/world/Coin.h"
@@ -114,8 +115,7 @@ void PlayerBody::OnDestroy() {
 void PlayerBody::Update() {
     if (player) {
         Transform* p = player->transform();
-        transform()->SetPosition(p->position() - Vector3(0.f, kBodyDrop, 0.f));
-        transform()->SetRotation(p->rotation());
+        Extensions::Place(transform(), p->position() - Vector3(0.f, kBodyDrop, 0.f), p->rotation());
     }
     const float dt = Time::deltaTime();
     if (fight >= regenerateInterval && curentHP < MaxHitPoints()) {

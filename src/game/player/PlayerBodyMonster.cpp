@@ -16,6 +16,7 @@
 #include "game/services/DebugZorp.h"
 #include "game/ui/DeadPanel.h"
 #include "game/ui/SetDamag.h"
+#include "game/util/Extensions.h"
 #include "game/util/FormatHelper.h"
 #include "game/world/DestroyObject.h"
 #include "game/world/GameScene.h"
@@ -100,8 +101,8 @@ void PlayerBodyMonster::Init() {
 void PlayerBodyMonster::Update() {
     if (engine::Input::GetMouseButtonUp(0) && !hit && player && !player->Stop && !isDead) StartAttack();
     if (player) {
-        transform()->SetPosition(player->transform()->position() + Vector3::down() * kBodyDrop);
-        transform()->SetRotation(player->transform()->rotation());
+        engine::Transform* p = player->transform();
+        Extensions::Place(transform(), p->position() + Vector3::down() * kBodyDrop, p->rotation());
     }
     const float dt = engine::Time::deltaTime();
     if (fight >= regenerateInterval && curentHP < maxHp) {

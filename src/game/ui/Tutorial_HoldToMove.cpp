@@ -1,6 +1,7 @@
 #include "game/ui/Tutorial_HoldToMove.h"
 
 #include "engine/ui/RectTransform.h"
+#include "game/util/Extensions.h"
 
 namespace Kelvo::UI {
 
@@ -12,13 +13,22 @@ void Tutorial_HoldToMove::Play() {
         startKnown = true;
     }
     StopAllRoutines();
+    placed_ = false;
     StartRoutine(Loop());
 }
 
 void Tutorial_HoldToMove::Place(engine::Vector2 position, float scale) {
     if (!hand) return;
-    hand->SetAnchoredPosition(position);
-    hand->transform()->SetLocalScale({scale, scale, 1.f});
+    // Each phase of the cycle changes either the place or the size while the other holds: a
+    // write of the value already there would only make the interface lay itself out again.
+    if (!placed_ || !Extensions::SameBits(position, placedAt_)) {
+        hand->SetAnchoredPosition(position);
+        placedAt_ = position;
+        placed_ = true;
+    }
+    engine::Transform* t = hand->transform();
+    const engine::Vector3 size{scale, scale, 1.f};
+    if (!Extensions::SameBits(t->localScale(), size)) t->SetLocalScale(size);
 }
 
 engine::Routine Tutorial_HoldToMove::Loop() {

@@ -30,6 +30,9 @@ private:
     void Place(engine::Vector2 position, float scale);
     engine::Vector2 start{};
     bool startKnown = false;
+    // The place last given to the hand by this animation.
+    engine::Vector2 placedAt_{};
+    bool placed_ = false;
 };
 
 }  // namespace Kelvo::UI

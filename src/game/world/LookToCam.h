@@ -10,9 +10,9 @@ public:
     void LateUpdate() override;
 
 private:
-    // The placement of the last turn: while neither end moved and nothing else turned the label,
-    // it still faces the camera.
+    // What the last turn was made from and what it left: while the direction to the camera and
+    // the parent's rotation hold and nothing else turned the label, it still faces the camera.
     bool turned_ = false;
-    engine::Vector3 lastFrom_{}, lastTo_{};
-    engine::Quaternion lastRotation_{};
+    engine::Vector3 lastDir_{};
+    engine::Quaternion lastParentRotation_{}, lastLocal_{};
 };

@@ -221,6 +221,17 @@ TEST_F(Items, HoldToMoveRepeatsPressDragReleaseEveryCycle) {
     const Vector2 frozen = at();
     t.Seconds(1);
     EXPECT_EQ(at(), frozen);
+
+    // Shown again after the hand was moved away while pressed at the start: it starts over from
+    // its start place.
+    item->Play();
+    t.Frame(5);
+    EXPECT_EQ(at(), Vector2(100, 100));
+    item->Hide();
+    item->hand->SetAnchoredPosition({7, 7});
+    item->Play();
+    t.Frame(2);
+    EXPECT_EQ(at(), Vector2(100, 100));
 }
 
 TEST_F(Items, SwipeSweepsAndFadesBack) {

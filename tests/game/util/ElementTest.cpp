@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "common/TestEngine.h"
@@ -114,6 +115,43 @@ TEST(ExtensionHelpers, SetInactiveAndWithAlpha) {
     EXPECT_FALSE(go->activeSelf());
     const engine::Color c = Extensions::WithAlpha({0.2f, 0.4f, 0.6f, 1.f}, 0.25f);
     EXPECT_EQ(c, engine::Color(0.2f, 0.4f, 0.6f, 0.25f));
+}
+
+// Place puts a transform where SetPosition and SetRotation would, to the bit, with or without a
+// parent, and a placement repeated with the same values changes nothing below it.
+TEST(ExtensionHelpers, PlaceMatchesSetPositionAndSetRotation) {
+    using engine::Quaternion;
+    using engine::Vector3;
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    TestEngine t;
+    auto* parent = t.Create("parent")->transform();
+    parent->SetPosition({1.f, 2.f, 3.f});
+    parent->SetRotation(Quaternion::Euler({0.f, 40.f, 10.f}));
+    for (bool parented : {false, true}) {
+        auto* placed = t.Create("placed", parented ? parent : nullptr)->transform();
+        auto* child = t.Create("child", placed)->transform();
+        child->SetLocalPosition({0.f, 1.f, 0.5f});
+        auto* reference = t.Create("reference", parented ? parent : nullptr)->transform();
+        const struct {
+            Vector3 at;
+            Quaternion turn;
+        } steps[] = {
+            {{4.f, 0.3f, -2.f}, Quaternion::Euler({0.f, 90.f, 0.f})},
+            {{4.f, 0.3f, -2.f}, Quaternion::Euler({0.f, 90.f, 0.f})},  // the same again
+            {{4.f, 0.3f, -2.5f}, Quaternion::Euler({0.f, 90.f, 0.f})},  // moved only
+            {{4.f, 0.3f, -2.5f}, Quaternion::Euler({0.f, 45.f, 0.f})},  // turned only
+        };
+        for (const auto& s : steps) {
+            Extensions::Place(placed, s.at, s.turn);
+            reference->SetPosition(s.at);
+            reference->SetRotation(s.turn);
+            EXPECT_TRUE(same(placed->localPosition(), reference->localPosition())) << parented;
+            EXPECT_TRUE(same(placed->localRotation(), reference->localRotation())) << parented;
+            EXPECT_LT(Vector3::Distance(child->position(), reference->TransformPoint({0.f, 1.f, 0.5f})), 1e-5f)
+                << "the child follows its placed parent";
+        }
+    }
+    Extensions::Place(nullptr, {}, Quaternion::identity());  // nothing to place: no effect
 }
 
 }  // namespace

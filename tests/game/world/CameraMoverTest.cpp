@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "PropsFixture.h"
@@ -228,6 +230,66 @@ TEST(LookToCam, TurnsItsLabelTowardTheLevelCamera) {
         EXPECT_NEAR(f.x, want.x, 1e-3f);
         EXPECT_NEAR(f.y, want.y, 1e-3f);
         EXPECT_NEAR(f.z, want.z, 1e-3f);
+    }
+}
+
+// Turns toward the camera in every frame, with no shortcut: what LookToCam must match.
+class TurnsEveryFrame : public engine::Component {
+public:
+    engine::Transform* cam = nullptr;
+    void LateUpdate() override { transform()->LookAt(*cam); }
+};
+
+bool SameBits(engine::Quaternion a, engine::Quaternion b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A label that skips the turn when nothing it depends on changed must still hold, after every
+// frame, the very rotation a turn made in that frame would give: through a parent that moves,
+// turns, moves back, a camera that moves and stands, a label turned by something else, and a
+// move of camera and parent by the same step.
+TEST(LookToCam, HoldsExactlyTheRotationOfATurnInEveryFrame) {
+    Props w;
+    GameObject* carrier = nullptr;
+    GameObject* label = nullptr;
+    GameObject* reference = nullptr;
+    w.Build([&] {
+        carrier = w.Obj("Carrier");
+        carrier->transform()->SetPosition({3, 0, 10});
+        label = w.Obj("Label", carrier);
+        label->transform()->SetLocalPosition({0, 2, 0});
+        label->AddComponent<LookToCam>();
+        reference = w.Obj("Reference", carrier);
+        reference->transform()->SetLocalPosition({0, 2, 0});
+        reference->AddComponent<TurnsEveryFrame>()->cam = w.camera->transform();
+    });
+    w.t.Frame();
+    w.camera->Look = false;
+    engine::Transform* c = w.camera->transform();
+    engine::Transform* p = carrier->transform();
+    const std::function<void()> steps[] = {
+        [] {},
+        [&] { p->SetPosition(p->position() + Vector3{0.25f, 0, 0}); },
+        [] {},
+        [&] { p->SetRotation(engine::Quaternion::Euler({0, 30, 0})); },
+        [] {},
+        [&] { c->SetPosition({-4, 18, -12}); },
+        [&] { label->transform()->SetLocalRotation(engine::Quaternion::Euler({10, 0, 0})); },
+        [] {},
+        [&] {
+            p->SetPosition(p->position() + Vector3{1, 0, 1});
+            c->SetPosition(c->position() + Vector3{1, 0, 1});
+        },
+        [&] { p->SetRotation(engine::Quaternion::identity()); },
+        [&] { p->SetPosition({3, 0, 10}); },
+        [] {},
+    };
+    int frame = 0;
+    for (const auto& step : steps) {
+        step();
+        w.t.Frame();
+        // The reference is turned every frame; the label's rotation must be that of the reference.
+        EXPECT_TRUE(SameBits(label->transform()->localRotation(), reference->transform()->localRotation()))
+            << "frame " << frame;
+        ++frame;
     }
 }
 
