@@ -157,8 +157,13 @@ PassResult Play(const Options& o, bool profiled) {
                     r.steadyAllocations += made;
                     if (made) ++r.steadyFramesAllocating;
                 }
-                // Sample the next frame's stacks only when this one was steady.
-                alloc_count::sampling = o.sites > 0 && steady;
+                // The stacks of a steady frame are kept; those of any other frame are dropped.
+                if (alloc_count::sites) {
+                    alloc_count::sampling = false;
+                    if (steady) alloc_count::KeepSampled();
+                    else alloc_count::DropSampled();
+                    alloc_count::sampling = true;
+                }
             }
         }
         alloc_count::sampling = false;
@@ -233,6 +238,11 @@ int main(int argc, char** argv) {
     std::printf("floor (Bullet step + Detour): %.2f us per frame; the frame costs %.2f x its floor\n",
                 total > 0 ? perFrame * floor / total : 0.0, floor > 0 ? total / floor : 0.0);
     if (plain.frames != prof.frames) std::printf("note: the passes played %lld and %lld frames\n", plain.frames, prof.frames);
-    if (alloc_count::sites) PrintSites(o.sites);
+    if (alloc_count::sites) {
+        PrintSites(o.sites);
+        if (alloc_count::pendingLost.load() > 0)
+            std::printf("(%lld stacks did not fit the buffer of a frame and are not listed)\n",
+                        alloc_count::pendingLost.load());
+    }
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "content/MainScene.h"
 #include "engine/input/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/WebRequestSystem.h"
+#include "engine/platform/WebTransfer.h"
 #include "engine/ui/Text.h"
 #include "game/app/GameC.h"
 #include "game/app/MenuUI.h"
@@ -16,6 +18,12 @@ namespace e2e {
 GameSession::GameSession(const std::string& prefs, uint64_t seed, const std::function<void(engine::Engine&)>& prepare,
                          AutoPilot::Options options)
     : test_(seed), pilot_(seed, options), prefs_(prefs) {
+    // Web requests (the ads facade's connectivity check) are answered in the frame after they are
+    // sent, as a connection error: on the network their answer would come after some wall time,
+    // and a test must not depend on how many frames fit in it.
+    engine().systemCreated.Subscribe(this, [](engine::EngineSystem& s) {
+        if (auto* web = dynamic_cast<engine::WebRequestSystem*>(&s)) web->offline = true;
+    });
     engine().system<engine::Preferences>().Open(prefs);
     if (prepare) prepare(engine());
     MainScene::RegisterAll();
@@ -56,8 +64,7 @@ bool GameSession::PlayUntil(const std::function<bool()>& done, double seconds) {
     const double realUntil = engine().unscaledTime() + seconds * 4.0 + 120.0;
     while (engine().time() < until && engine().unscaledTime() < realUntil) {
         pilot_.Drive();
-        test_.Frame();
-        Watch();
+        Frame();
         if (done()) return true;
     }
     return false;
@@ -67,10 +74,14 @@ void GameSession::Idle(double seconds) {
     // Hands off the controls: the stick at rest, no finger on the screen.
     pilot_.Release();
     const int frames = static_cast<int>(seconds / testing_support::TestEngine::kFrame + 0.5);
-    for (int i = 0; i < frames; ++i) {
-        test_.Frame();
-        Watch();
-    }
+    for (int i = 0; i < frames; ++i) Frame();
+}
+
+void GameSession::Frame() {
+    if (auto* web = engine().findSystem<engine::WebRequestSystem>())
+        for (auto& t : web->Waiting()) web->Deliver(t->id, true, 0, "offline: the request was not sent");
+    test_.Frame();
+    Watch();
 }
 
 void GameSession::SettleSaves() {

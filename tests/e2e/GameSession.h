@@ -50,6 +50,8 @@ public:
     const std::vector<int>& steps() const { return steps_; }
 
 private:
+    // One frame: the offline answers first, then the frame, then what a watcher notes.
+    void Frame();
     void Watch();
 
     testing_support::QuietLog quiet_;

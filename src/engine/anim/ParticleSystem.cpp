@@ -14,7 +14,12 @@ void ParticleSystem::ForTree(bool withChildren, F f) {
         f(*this);
         return;
     }
-    for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) f(*p);
+    // The list's storage is kept for the next walk (a walk started from inside f takes its own).
+    thread_local std::vector<ParticleSystem*> spare;
+    std::vector<ParticleSystem*> tree = std::move(spare);
+    gameObject()->GetComponentsInChildren(tree, true);
+    for (ParticleSystem* p : tree) f(*p);
+    spare = std::move(tree);
 }
 
 void ParticleSystem::Play(bool withChildren) {

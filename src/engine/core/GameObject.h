@@ -81,6 +81,8 @@ public:
             for (auto& c : components_)
                 if (!c->destroying_)
                     if ((found = dynamic_cast<T*>(c.get()))) break;
+            // Room for the few kinds an object is asked for, so later kinds do not grow it.
+            if (lookups_.capacity() == 0) lookups_.reserve(8);
             lookups_.push_back({key, static_cast<void*>(found)});
             return found;
         }
@@ -88,10 +90,16 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        GetComponents(out);
+        return out;
+    }
+    // The same list written over out, whose storage a caller may keep from call to call.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
         for (auto& c : components_)
             if (!c->destroying_)
                 if (auto* t = As<T>(c.get())) out.push_back(t);
-        return out;
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -106,6 +114,12 @@ public:
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
+    }
+    // The same list written over out, whose storage a caller may keep from call to call.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren<T>(out, includeInactive);
     }
     template <class T>
     T* GetComponentInParent() const {

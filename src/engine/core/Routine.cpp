@@ -7,6 +7,47 @@
 
 namespace engine {
 
+namespace {
+// Frames are rounded up to whole slots; the largest pooled frame is kSlots slots. A block sits in
+// the list of its size until a frame of that size is made again; the lists are plain per-thread
+// arrays (nothing to destroy at exit), and a block freed on another thread joins that thread's.
+// Sanitizer builds take every frame from the heap, so that their checks see each one.
+constexpr size_t kSlot = 64;
+constexpr size_t kSlots = 64;
+struct FreeFrame {
+    FreeFrame* next;
+};
+thread_local FreeFrame* tFreeFrames[kSlots + 1] = {};
+
+size_t SlotsOf(size_t size) { return (size + kSlot - 1) / kSlot; }
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+}  // namespace
+
+void* Routine::promise_type::operator new(size_t size) {
+    const size_t slots = SlotsOf(size);
+    if (!kPooled || slots > kSlots) return ::operator new(size);
+    if (FreeFrame* f = tFreeFrames[slots]) {
+        tFreeFrames[slots] = f->next;
+        return f;
+    }
+    return ::operator new(slots * kSlot);
+}
+
+void Routine::promise_type::operator delete(void* frame, size_t size) noexcept {
+    const size_t slots = SlotsOf(size);
+    if (!kPooled || slots > kSlots) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = tFreeFrames[slots];
+    tFreeFrames[slots] = f;
+}
+
 void Routine::promise_type::unhandled_exception() noexcept {
     try {
         throw;

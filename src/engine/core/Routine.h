@@ -9,6 +9,7 @@
 // is stopped. Every awaiter has a user-declared constructor: g++ 12 destroys a braced aggregate
 // temporary used as a co_await operand twice.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -33,6 +34,11 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
+        // Routine frames come from free lists kept per thread and by size, so starting a routine
+        // in play (a wait, a fade, a chase) takes nothing from the heap once one of its size has
+        // ended before.
+        static void* operator new(size_t size);
+        static void operator delete(void* frame, size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -50,6 +50,19 @@ public:
     static uint64_t layoutInputs() { return layoutInputs_; }
     static void LayoutInputChanged() { ++layoutInputs_; }
 
+    // One observer may keep a copy of this transform's world placement (the physics world does).
+    // It hears when that placement may have changed: at the first local change here or above
+    // after each read of the world values, so it need not compare placements of what stood still.
+    class Watcher {
+    public:
+        virtual void WorldMayHaveMoved() = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+    void SetWatcher(Watcher* w) { watcher_ = w; }
+    Watcher* watcher() const { return watcher_; }
+
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
@@ -92,6 +105,7 @@ private:
     void Moved() {
         if (worldStale_) return;
         worldStale_ = true;
+        if (watcher_) watcher_->WorldMayHaveMoved();
         for (Transform* c : children_) c->Moved();
     }
     void SetParentPointer(Transform* p) {
@@ -108,6 +122,7 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
+    Watcher* watcher_ = nullptr;
     std::vector<Transform*> children_;
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};

@@ -107,6 +107,7 @@ void BodyMotion::Configure(BodyProxy& b, BulletWorld& w, float dt) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     b.kinematic = rb.isKinematic;
+    ++b.kinematicChanges;
     b.mass = std::max(rb.mass, kMinMass);
     b.constraints = static_cast<uint32_t>(rb.constraints);
     const int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -137,20 +138,27 @@ void BodyMotion::Configure(BodyProxy& b, BulletWorld& w, float dt) {
 
 bool BodyMotion::Push(BodyProxy& b, BulletWorld& w, float dt) {
     Rigidbody& rb = *b.rb;
+    Pose now;
     if (SettingsChanged(b)) Configure(b, w, dt);
     else ApplyGravityAndDrag(b, w, dt);
     auto& pend = PhysicsAccess::Pending(rb);
     Transform& t = *b.transform;
     if (pend.movePosition) t.SetPosition(pend.targetPosition);
     if (pend.moveRotation) t.SetRotation(pend.targetRotation);
-    const Pose now = ShapeBuilder::PoseOf(t);
-    const bool moved = !(now == b.lastPose);
+    // A transform that did not move since the last read still holds lastPose.
+    bool moved = false;
+    if (b.moved) {
+        b.moved = false;
+        now = ShapeBuilder::PoseOf(t);
+        moved = !(now == b.lastPose);
+    }
     if (moved) {
         b.lastPose = now;
         b.boundsDirty = true;
         if (b.kinematic) {
             // Only the target: Bullet derives the kinematic body's velocity from the sweep.
             b.body->setWorldTransform(ToBt(now));
+            ++b.kinematicChanges;
         } else {
             b.body->setCenterOfMassTransform(ToBt(now));
             b.body->activate(true);
@@ -175,9 +183,23 @@ void BodyMotion::Pull(BodyProxy& b) {
         Rigidbody& rb = *b.rb;
         Transform& t = *b.transform;
         const btTransform& xf = b.body->getWorldTransform();
+        // The colliders on the body's own object read nothing of this write at the next sync
+        // (a placement changes neither their scale, nor their parent, nor their place on the
+        // body; the triggers among them are placed after the pull): what they had to do stands.
+        // (Up to 64 of them; any others are simply checked again.)
+        auto onObject = [&b, &t](auto&& f) {
+            int k = 0;
+            for (auto* list : {&b.solids, &b.triggers})
+                for (ColliderProxy* p : *list)
+                    if (p->transform == &t && k < 64) f(*p, k++);
+        };
+        uint64_t marked = 0;
+        onObject([&marked](ColliderProxy& p, int k) { marked |= uint64_t(p.moved) << k; });
         t.SetPosition(FromBt(xf.getOrigin()));
         t.SetRotation(FromBt(xf.getRotation()).normalized());
+        onObject([marked](ColliderProxy& p, int k) { p.moved = ((marked >> k) & 1u) != 0; });
         b.lastPose = ShapeBuilder::PoseOf(t);
+        b.moved = false;  // its own write, read back just now
         PhysicsAccess::Velocity(rb) = FromBt(b.body->getLinearVelocity());
         PhysicsAccess::AngularVelocity(rb) = FromBt(b.body->getAngularVelocity());
     }

@@ -3,7 +3,10 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include <cstring>
+
 #include "engine/core/Layers.h"
+#include "engine/physics/detail/BulletAllocator.h"
 #include "engine/core/LibraryTime.h"
 
 namespace engine::detail {
@@ -45,6 +48,19 @@ private:
     const BulletWorld& world_;
 };
 
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Whether the body's placement and velocities are those its last still derivation left.
+bool Unchanged(const btRigidBody& body, const BodyProxy::StillState& still, btScalar step) {
+    return step == still.step && Same(body.getWorldTransform(), still.at) &&
+           Same(body.getInterpolationWorldTransform(), still.at) && Same(body.getLinearVelocity(), still.linear) &&
+           Same(body.getAngularVelocity(), still.angular) && Same(body.getInterpolationLinearVelocity(), still.linear) &&
+           Same(body.getInterpolationAngularVelocity(), still.angular);
+}
+
 // Bounds are refreshed only where they can have changed: statics and triggers when they are placed
 // (BulletWorld::Move), bodies moved by code when the sync marks them, and every awake dynamic body
 // after a step; and the broadphase tree is collided once a step, after it. (Bullet's own step walks
@@ -56,6 +72,33 @@ public:
     bool afterStep = false;
     void computeOverlappingPairs() override {
         if (afterStep) btDiscreteDynamicsWorld::computeOverlappingPairs();
+    }
+    // Bullet derives each awake kinematic body's velocities from where it was placed since the
+    // last step. A body that stands still gets the same velocities every step (a rotation's
+    // difference with itself, to the last bit), so those are kept rather than derived again.
+    // When nothing that can change them happened to it since (see BodyProxy::kinematicChanges),
+    // not even the body's own state is read again.
+    std::vector<BodyProxy*> kinematic;  // the kinematic bodies in the world, in no special order
+    void saveKinematicState(btScalar timeStep) override {
+        for (size_t i = 0; i < kinematic.size(); ++i) {
+            if (i + 4 < kinematic.size()) __builtin_prefetch(&kinematic[i + 4]->still);
+            BodyProxy& b = *kinematic[i];
+            BodyProxy::StillState& still = b.still;
+            if (still.valid && still.changes == b.kinematicChanges && still.step == timeStep) continue;
+            btRigidBody* body = b.body.get();
+            if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+            still.changes = b.kinematicChanges;
+            if (still.valid && Unchanged(*body, still, timeStep)) continue;
+            const bool standing = Same(body->getInterpolationWorldTransform(), body->getWorldTransform());
+            body->saveKinematicState(timeStep);
+            still.valid = standing && timeStep != btScalar(0);
+            if (still.valid) {
+                still.step = timeStep;
+                still.at = body->getWorldTransform();
+                still.linear = body->getLinearVelocity();
+                still.angular = body->getAngularVelocity();
+            }
+        }
     }
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -80,6 +123,8 @@ bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
 }  // namespace
 
 BulletWorld::BulletWorld() {
+    // Links the library's recycling allocator in (it installs itself before main).
+    static_cast<void>(bullet_allocator::Installed());
     collides_.fill(0xffffffffu);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<SolidDispatcher>(config_.get());
@@ -183,6 +228,7 @@ void BulletWorld::AddBody(BodyProxy& b) {
     world_->addRigidBody(b.body.get(), group, btBroadphaseProxy::AllFilter);
     b.body->setGravity(ToBt(b.appliedGravity));
     b.inWorld = true;
+    if (b.kinematic) static_cast<StepWorld&>(*world_).kinematic.push_back(&b);
 }
 
 void BulletWorld::RemoveObject(std::unique_ptr<btCollisionObject>& object) {
@@ -197,6 +243,7 @@ void BulletWorld::RemoveBody(BodyProxy& b) {
     LibraryTime::Scope timed(Library::Physics);
     world_->removeRigidBody(b.body.get());
     b.inWorld = false;
+    std::erase(static_cast<StepWorld&>(*world_).kinematic, &b);
 }
 
 void BulletWorld::Move(btCollisionObject& object, const btTransform& where) {
@@ -213,6 +260,14 @@ BulletWorld::ExactTests::~ExactTests() { static_cast<SolidDispatcher&>(*world_.d
 void BulletWorld::Step(float dt) {
     FrameProfile::Scope timed(Work::BulletStep);
     world_->stepSimulation(dt, 1, dt);
+    // Every manifold the solver saw is still here (pairs are only dropped after the step).
+    if (static_cast<StepWorld&>(*world_).kinematic.empty()) return;
+    for (int m = 0; m < dispatcher_->getNumManifolds(); ++m) {
+        const btPersistentManifold* man = dispatcher_->getManifoldByIndexInternal(m);
+        for (const btCollisionObject* o : {man->getBody0(), man->getBody1()})
+            if (ObjectProxy* p = ProxyOf(o); p && p->kind == ObjectProxy::Kind::Body)
+                if (auto* b = static_cast<BodyProxy*>(p); b->kinematic) ++b->kinematicChanges;
+    }
 }
 
 void BulletWorld::UpdateAabbs() {

@@ -108,9 +108,9 @@ Collision CollisionWith(const ColliderProxy& other, Vector3 point, Vector3 norma
 }  // namespace
 
 void ContactTracker::Gather(const std::vector<ColliderProxy*>& triggers, uint64_t shapesRevision, BulletWorld& world) {
-    if (shapesRevision != answersRevision_) {
+    shapesSame_ = shapesRevision == answersRevision_;
+    if (!shapesSame_) {
         answers_.clear();
-        answerHits_.clear();
         answerSlots_.clear();
         answersRevision_ = shapesRevision;
     }
@@ -119,10 +119,11 @@ void ContactTracker::Gather(const std::vector<ColliderProxy*>& triggers, uint64_
 }
 
 // Every broadphase pair of a trigger whose bounds overlap now is tested exactly; the pairs found
-// inside are kept sorted by key, each once.
+// inside are kept sorted by key, each once. When the tests found what they found in the last step,
+// for the same candidates and shapes, those pairs are the last step's.
 void ContactTracker::GatherTriggers(const std::vector<ColliderProxy*>& triggers, BulletWorld& world) {
     CollectCandidates(triggers);
-    TestCandidates(world);
+    if (TestCandidates(world)) return;
     foundTriggers_.clear();
     for (const Hit& h : hits_) {
         ColliderProxy& t = *candidateList_[h.candidate].trigger;
@@ -142,7 +143,14 @@ void ContactTracker::GatherTriggers(const std::vector<ColliderProxy*>& triggers,
 
 void ContactTracker::CollectCandidates(const std::vector<ColliderProxy*>& triggers) {
     candidateList_.clear();
-    for (ColliderProxy* tp : triggers) {
+    // Asks ahead for the proxies, then for their ghosts' pair lists, so the walk does not wait for
+    // each trigger's memory in turn.
+    const size_t n = triggers.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) __builtin_prefetch(triggers[i + 8]);
+        if (i + 4 < n && triggers[i + 4]->object)
+            __builtin_prefetch(&static_cast<btGhostObject*>(triggers[i + 4]->object.get())->getOverlappingPairs());
+        ColliderProxy* tp = triggers[i];
         btGhostObject* ghost = btGhostObject::upcast(tp->object.get());
         auto& overlapping = ghost->getOverlappingPairs();
         for (int i = 0; i < overlapping.size(); ++i) {
@@ -161,43 +169,76 @@ void ContactTracker::CollectCandidates(const std::vector<ColliderProxy*>& trigge
 // The tests run back to back, in candidate order, so they are timed as one stretch of the engine's
 // own work. A candidate whose two objects stand where they stood at its last test (and whose
 // shapes did not change) keeps that answer; the others are tested on the shapes' geometry, or by
-// the physics library's contact test for a shape kind the exact tests do not know.
-void ContactTracker::TestCandidates(BulletWorld& world) {
+// the physics library's contact test for a shape kind the exact tests do not know. Returns true
+// when every hit is the last step's, for the last step's candidates.
+bool ContactTracker::TestCandidates(BulletWorld& world) {
+    hits_.swap(lastHits_);
     hits_.clear();
-    nextAnswers_.clear();
-    nextAnswerHits_.clear();
-    InsideCollector<Hit> collector;
-    collector.out = &hits_;
     FrameProfile::Scope timed(Work::Triggers);
+    // The usual step: the candidates are the last step's, in the same order, so the answer at
+    // each place is that candidate's and is brought up to date where it stands.
+    bool sameList = answers_.size() == candidateList_.size();
+    for (size_t i = 0; sameList && i < candidateList_.size(); ++i)
+        sameList = answers_[i].ghost == candidateList_[i].ghost && answers_[i].other == candidateList_[i].other;
+    if (sameList) {
+        for (size_t i = 0; i < candidateList_.size(); ++i) {
+            const Candidate& c = candidateList_[i];
+            Answer& a = answers_[i];
+            const auto first = static_cast<uint32_t>(hits_.size());
+            if (StillHolds(a, c)) hits_.insert(hits_.end(), lastHits_.begin() + a.first, lastHits_.begin() + a.first + a.count);
+            else a = Test(c, static_cast<uint32_t>(i), world);
+            a.first = first;
+            a.count = static_cast<uint32_t>(hits_.size()) - first;
+        }
+        // The answers sit where they sat: their index stands.
+        return shapesSame_ && hits_.size() == lastHits_.size() &&
+               std::equal(hits_.begin(), hits_.end(), lastHits_.begin(), [](const Hit& x, const Hit& y) {
+                   return x.candidate == y.candidate && x.collider == y.collider;
+               });
+    }
+    nextAnswers_.clear();
+    size_t cursor = 0;  // where the last step's answer of the next candidate most likely is
     for (size_t i = 0; i < candidateList_.size(); ++i) {
         const Candidate& c = candidateList_[i];
         const auto index = static_cast<uint32_t>(i);
-        const size_t first = hits_.size();
-        if (const Answer* a = Remembered(c)) {
-            for (uint32_t k = 0; k < a->count; ++k) hits_.push_back({index, answerHits_[a->first + k]});
-        } else if (!TestExactly(c, index)) {
-            hits_.resize(first);
-            BulletWorld::ExactTests exact(world);
-            collector.self = c.ghost;
-            collector.candidate = index;
-            collector.first = first;
-            world.world().contactPairTest(c.ghost, c.other, collector);
-        }
+        const auto first = static_cast<uint32_t>(hits_.size());
         Answer a;
-        a.ghost = c.ghost;
-        a.other = c.other;
-        a.ghostAt = c.ghost->getWorldTransform();
-        a.otherAt = c.other->getWorldTransform();
-        const btCollisionShape* shape = c.other->getCollisionShape();
-        a.otherRevision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
-        a.first = static_cast<uint32_t>(nextAnswerHits_.size());
-        a.count = static_cast<uint32_t>(hits_.size() - first);
-        for (size_t k = first; k < hits_.size(); ++k) nextAnswerHits_.push_back(hits_[k].collider);
+        if (const Answer* known = Remembered(c, cursor)) {
+            a = *known;
+            for (uint32_t k = 0; k < known->count; ++k) hits_.push_back({index, lastHits_[known->first + k].collider});
+        } else {
+            a = Test(c, index, world);
+        }
+        a.first = first;
+        a.count = static_cast<uint32_t>(hits_.size()) - first;
         nextAnswers_.push_back(a);
     }
     answers_.swap(nextAnswers_);
-    answerHits_.swap(nextAnswerHits_);
     IndexAnswers();
+    return false;
+}
+
+// Tests the candidate afresh: its hits are appended, and the answer records what they hold for.
+ContactTracker::Answer ContactTracker::Test(const Candidate& c, uint32_t index, BulletWorld& world) {
+    const size_t first = hits_.size();
+    if (!TestExactly(c, index)) {
+        hits_.resize(first);
+        InsideCollector<Hit> collector;
+        collector.out = &hits_;
+        BulletWorld::ExactTests exact(world);
+        collector.self = c.ghost;
+        collector.candidate = index;
+        collector.first = first;
+        world.world().contactPairTest(c.ghost, c.other, collector);
+    }
+    Answer a;
+    a.ghost = c.ghost;
+    a.other = c.other;
+    a.ghostAt = c.ghost->getWorldTransform();
+    a.otherAt = c.other->getWorldTransform();
+    const btCollisionShape* shape = c.other->getCollisionShape();
+    a.otherRevision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
+    return a;
 }
 
 namespace {
@@ -237,24 +278,30 @@ bool SamePlace(const btTransform& x, const btTransform& y) {
 }
 }  // namespace
 
-const ContactTracker::Answer* ContactTracker::Remembered(const Candidate& c) const {
+// Candidates come in much the same order step after step, so the answer after the last one found
+// is looked at first, and the table is asked only when it is not that one's.
+const ContactTracker::Answer* ContactTracker::Remembered(const Candidate& c, size_t& cursor) const {
+    if (cursor < answers_.size() && answers_[cursor].ghost == c.ghost && answers_[cursor].other == c.other) {
+        const Answer& a = answers_[cursor++];
+        return StillHolds(a, c) ? &a : nullptr;
+    }
     if (answerSlots_.empty()) return nullptr;
     const size_t mask = answerSlots_.size() - 1;
-    const Answer* it = nullptr;
     for (size_t slot = AnswerHash(c.ghost, c.other) & mask; answerSlots_[slot] != 0; slot = (slot + 1) & mask) {
         const Answer& a = answers_[answerSlots_[slot] - 1];
         if (a.ghost == c.ghost && a.other == c.other) {
-            it = &a;
-            break;
+            cursor = answerSlots_[slot];  // the one after it
+            return StillHolds(a, c) ? &a : nullptr;
         }
     }
-    if (!it) return nullptr;
+    return nullptr;
+}
+
+bool ContactTracker::StillHolds(const Answer& a, const Candidate& c) {
     const btCollisionShape* shape = c.other->getCollisionShape();
     const int revision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
-    if (revision != it->otherRevision) return nullptr;
-    if (!SamePlace(it->ghostAt, c.ghost->getWorldTransform()) || !SamePlace(it->otherAt, c.other->getWorldTransform()))
-        return nullptr;
-    return it;
+    return revision == a.otherRevision && SamePlace(a.ghostAt, c.ghost->getWorldTransform()) &&
+           SamePlace(a.otherAt, c.other->getWorldTransform());
 }
 
 bool ContactTracker::TestExactly(const Candidate& c, uint32_t index) {
@@ -371,9 +418,11 @@ bool ContactTracker::SameKeys(const std::vector<TriggerPair>& x, const std::vect
 // Solid pairs touching now that did not touch in the previous step.
 void ContactTracker::FindImpacts() {
     impacts_.clear();
+    // Both lists are sorted by key, each key once: one walk along both.
+    auto last = touches_.begin();
     for (const Touch& t : foundTouches_) {
-        auto it = std::lower_bound(touches_.begin(), touches_.end(), t.key, [](const Touch& x, Key k) { return x.key < k; });
-        if (it == touches_.end() || it->key != t.key) impacts_.push_back(ImpactOf(t));
+        while (last != touches_.end() && last->key < t.key) ++last;
+        if (last == touches_.end() || last->key != t.key) impacts_.push_back(ImpactOf(t));
     }
     touches_.swap(foundTouches_);
     for (Touch& t : touches_) t.point = nullptr;  // read above, never after a callback

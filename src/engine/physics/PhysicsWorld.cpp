@@ -60,8 +60,14 @@ struct PhysicsWorld::Impl {
     void Sync(float dt) {
         if (table.SyncColliders()) aabbsDirty = true;
         table.RebuildStaleBodies(dt);
-        for (const auto& b : table.bodies())
-            if (detail::BodyMotion::Push(*b, bullet, dt)) aabbsDirty = true;
+        const auto& polls = table.bodyPolls();
+        for (size_t i = 0; i < polls.size(); ++i) {
+            if (i + 2 < polls.size()) {
+                __builtin_prefetch(polls[i + 2].proxy);
+                __builtin_prefetch(polls[i + 2].rb);
+            }
+            if (detail::BodyMotion::Push(*polls[i].proxy, bullet, dt)) aabbsDirty = true;
+        }
     }
     void SyncForQuery() {
         Sync(static_cast<float>(engine.fixedDeltaTime()));

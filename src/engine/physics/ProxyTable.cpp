@@ -11,6 +11,9 @@
 namespace engine::detail {
 
 namespace {
+// How many entries ahead the per-step passes ask for the memory they will read.
+constexpr size_t kAhead = 4;
+
 // The nearest registered body on the collider's object or an ancestor.
 BodyProxy* FindBody(const Collider& c) {
     for (Transform* t = c.transform(); t; t = t->parent())
@@ -34,17 +37,50 @@ void EraseOwned(std::vector<std::unique_ptr<T>>& list, const T* p) {
 }
 }  // namespace
 
+// The physics world is the only watcher of transforms, so a transform's watcher is one of this
+// table's placements. Placements are kept for reuse: objects coming and going allocate nothing
+// once the table has had as many at once.
+void ProxyTable::Watch(Transform& t, ObjectProxy& user) {
+    auto* placement = static_cast<Placement*>(t.watcher());
+    if (!placement) {
+        if (freePlacements_.empty()) {
+            placements_.push_back(std::make_unique<Placement>());
+            freePlacements_.push_back(placements_.back().get());
+        }
+        placement = freePlacements_.back();
+        freePlacements_.pop_back();
+        placement->transform = &t;
+        t.SetWatcher(placement);
+    }
+    placement->users.push_back(&user);
+    user.moved = user.rideMoved = true;  // read at the next sync whatever its transform did before
+}
+
+void ProxyTable::Unwatch(Transform& t, const ObjectProxy& user) {
+    auto* placement = static_cast<Placement*>(t.watcher());
+    if (!placement) return;
+    std::erase(placement->users, &user);
+    if (!placement->users.empty()) return;
+    t.SetWatcher(nullptr);
+    placement->transform = nullptr;
+    freePlacements_.push_back(placement);
+}
+
 ProxyTable::~ProxyTable() {
+    for (auto& placement : placements_)
+        if (placement->transform) placement->transform->SetWatcher(nullptr);
     for (auto& b : bodies_) {
         PhysicsAccess::Proxy(*b->rb) = nullptr;
         world_.RemoveBody(*b);
     }
     bodies_.clear();
+    bodyPolls_.clear();
     for (auto& p : colliders_) {
         PhysicsAccess::Proxy(*p->collider) = nullptr;
         world_.RemoveObject(p->object);
     }
     colliders_.clear();
+    polls_.clear();
 }
 
 ColliderProxy& ProxyTable::AddCollider(Collider& c, uint64_t id) {
@@ -54,6 +90,8 @@ ColliderProxy& ProxyTable::AddCollider(Collider& c, uint64_t id) {
     p->owner = c.gameObject();
     p->id = id;
     p->shapeKind = ShapeBuilder::KindOf(c);
+    Watch(*p->transform, *p);
+    polls_.push_back({p.get(), p->collider, p->owner});
     colliders_.push_back(std::move(p));
     return *colliders_.back();
 }
@@ -65,6 +103,8 @@ BodyProxy& ProxyTable::AddBody(Rigidbody& rb, uint64_t id) {
     b->transform = rb.transform();
     b->owner = rb.gameObject();
     b->id = id;
+    Watch(*b->transform, *b);
+    bodyPolls_.push_back({b.get(), b->rb});
     bodies_.push_back(std::move(b));
     // Colliders below the new body may move with it now.
     for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>(true))
@@ -77,6 +117,8 @@ void ProxyTable::RemoveCollider(ColliderProxy& p) {
     Erase(triggers_, &p);
     Detach(p);
     world_.RemoveObject(p.object);
+    Unwatch(*p.transform, p);
+    std::erase_if(polls_, [&p](const Poll& x) { return x.proxy == &p; });
     EraseOwned(colliders_, &p);
 }
 
@@ -89,6 +131,8 @@ void ProxyTable::RemoveBody(BodyProxy& b) {
             p->stale = true;
             p->attachmentDirty = true;
         }
+    Unwatch(*b.transform, b);
+    std::erase_if(bodyPolls_, [&b](const BodyPoll& x) { return x.proxy == &b; });
     EraseOwned(bodies_, &b);
 }
 
@@ -138,6 +182,10 @@ void ProxyTable::Resolve(ColliderProxy& p) {
     Detach(p);
     if (nb) Attach(p, *nb);
     p.stale = true;
+}
+
+bool ProxyTable::FieldsChanged(const ColliderProxy& p, const Collider& c, const GameObject& owner) {
+    return c.isTrigger != p.isTrigger || owner.layer != p.layer || !ShapeBuilder::FieldsAre(c, p.key);
 }
 
 bool ProxyTable::Changed(const ColliderProxy& p) const {
@@ -192,8 +240,18 @@ void ProxyTable::Rebuild(ColliderProxy& p) {
 
 bool ProxyTable::SyncColliders() {
     bool boundsMoved = false;
-    for (auto& owned : colliders_) {
-        ColliderProxy& p = *owned;
+    for (size_t i = 0; i < polls_.size(); ++i) {
+        const Poll& poll = polls_[i];
+        if (i + kAhead < polls_.size()) {
+            const Poll& next = polls_[i + kAhead];
+            __builtin_prefetch(next.proxy);
+            __builtin_prefetch(next.collider);
+            __builtin_prefetch(&next.owner->layer);
+        }
+        ColliderProxy& p = *poll.proxy;
+        // Everything else below is read from the transforms, which have not moved: as it was.
+        if (!p.moved && !p.attachmentDirty && !p.stale && !FieldsChanged(p, *poll.collider, *poll.owner)) continue;
+        p.moved = false;  // the checks below read the transform again
         if (NeedsResolve(p)) Resolve(p);
         if (!p.stale && Changed(p)) p.stale = true;
         if (p.stale) Rebuild(p);
@@ -282,7 +340,8 @@ void ProxyTable::RebuildBody(BodyProxy& b, float dt) {
 void ProxyTable::PlaceBodyTriggers() {
     for (auto& b : bodies_)
         for (ColliderProxy* p : b->triggers) {
-            if (p->stale || !p->object) continue;
+            if (!p->rideMoved || p->stale || !p->object) continue;
+            p->rideMoved = false;
             Pose now = ShapeBuilder::PoseOf(*p->transform);
             if (now == p->pose) continue;
             p->pose = now;

@@ -23,17 +23,22 @@ void AdsMediationService::PostLateUpdate() {
     const double t = now() + 1e-9;
     // Most frames nothing is due: nothing to sort out then.
     if (std::none_of(pending_.begin(), pending_.end(), [t](const Pending& p) { return p.due <= t; })) return;
-    std::vector<Pending> due;
-    std::vector<Pending> later;
+    // The two lists are kept from call to call (their storage, not their entries).
+    std::vector<Pending> due = std::move(dueScratch_);
+    std::vector<Pending>& later = laterScratch_;
+    due.clear();
+    later.clear();
     for (auto& p : pending_) (p.due <= t ? due : later).push_back(std::move(p));
+    pending_.swap(later);
     if (due.empty()) {
-        pending_.swap(later);
+        dueScratch_ = std::move(due);
         return;
     }
-    pending_.swap(later);
     std::sort(due.begin(), due.end(),
               [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (auto& p : due) p.action();
+    due.clear();
+    dueScratch_ = std::move(due);
 }
 
 // ---- Initialisation --------------------------------------------------------------------------

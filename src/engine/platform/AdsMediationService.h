@@ -165,6 +165,7 @@ private:
     std::optional<int> failNextDisplay_;
     std::map<std::string, std::vector<bool>> forcedLoads_;
     std::vector<Pending> pending_;
+    std::vector<Pending> dueScratch_, laterScratch_;  // PostLateUpdate's lists, kept for their storage
     uint64_t nextSeq_ = 1;
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/JsonLimits.h"
+#include "engine/platform/JsonText.h"
 
 namespace engine {
 
@@ -169,13 +170,38 @@ bool PreferenceStore::MayWrite() {
     return true;
 }
 
-std::string PreferenceStore::Serialise() const {
-    nlohmann::ordered_json j;
-    j["strings"] = nlohmann::ordered_json::object();
-    j["ints"] = nlohmann::ordered_json::object();
-    for (auto& [k, v] : strings_) j["strings"][k] = v;
-    for (auto& [k, v] : ints_) j["ints"][k] = v;
-    return j.dump(1) + "\n";
+namespace {
+// One section of the file: "{}" when empty, else one entry a line, indented one space deeper.
+template <class Map, class WriteValue>
+void WriteSection(std::string& out, const char* name, const Map& entries, WriteValue value) {
+    out += " ";
+    json_text::AppendString(out, name);
+    out += ": ";
+    if (entries.empty()) {
+        out += "{}";
+        return;
+    }
+    out += "{\n";
+    size_t left = entries.size();
+    for (const auto& [k, v] : entries) {
+        out += "  ";
+        json_text::AppendString(out, k);
+        out += ": ";
+        value(v);
+        out += --left ? ",\n" : "\n";
+    }
+    out += " }";
+}
+}  // namespace
+
+void PreferenceStore::WriteText(const std::map<std::string, std::string>& strings,
+                                const std::map<std::string, int>& ints, std::string& out) {
+    out.clear();
+    out += "{\n";
+    WriteSection(out, "strings", strings, [&](const std::string& v) { json_text::AppendString(out, v); });
+    out += ",\n";
+    WriteSection(out, "ints", ints, [&](int v) { json_text::AppendInt(out, v); });
+    out += "\n}\n";
 }
 
 bool PreferenceStore::Save() {
@@ -187,7 +213,8 @@ bool PreferenceStore::Save() {
         return earlier;
     }
     std::string error;
-    if (!WriteFileAtomically(path_, Serialise(), &error)) {
+    WriteText(strings_, ints_, pendingText_);
+    if (!WriteFileAtomically(path_, pendingText_, &error)) {
         Log::Error("Preferences not saved: " + error);
         return false;
     }
@@ -203,7 +230,7 @@ bool PreferenceStore::SaveInBackground() {
         return earlier;
     }
     if (!writer_) writer_ = std::make_unique<BackgroundWriter>(path_, writeFunction_);
-    pendingText_ = Serialise();
+    WriteText(strings_, ints_, pendingText_);
     writer_->Submit(pendingText_);
     dirty_ = false;
     return earlier;

@@ -80,6 +80,12 @@ public:
     static bool ParseText(const std::string& text, std::map<std::string, std::string>& strings,
                           std::map<std::string, int>& ints, std::string* error = nullptr);
 
+    // The file's text for these entries, written over out: a JSON object with the sections
+    // "strings" and "ints", one entry a line, keys in order (what the JSON library writes with an
+    // indent of one). A buffer kept from save to save stops allocating.
+    static void WriteText(const std::map<std::string, std::string>& strings, const std::map<std::string, int>& ints,
+                          std::string& out);
+
     // Path the unreadable file was moved to when the store was opened, if that happened.
     const std::optional<std::string>& setAside() const { return setAside_; }
     // Why the file's content could not be used (too large, not JSON, wrong shape), if it could not.
@@ -98,9 +104,8 @@ private:
     void Load();
     void Parse(const std::string& text);
     void SetAsideUnreadable(const std::string& reason);
-    // Whether a write may go ahead (logging once why not), and the text it writes.
+    // Whether a write may go ahead (logging once why not).
     bool MayWrite();
-    std::string Serialise() const;
     std::string path_;
     Access access_;
     std::map<std::string, std::string> strings_;
@@ -111,7 +116,7 @@ private:
     std::optional<std::string> setAside_, unreadable_, problem_;
     std::vector<std::pair<std::string, std::string>> keptInMemory_;
     BackgroundWriter::WriteFunction writeFunction_ = nullptr;
-    std::string pendingText_;  // the buffer handed to the writer, reused from save to save
+    std::string pendingText_;  // the buffer the text is written into, reused from save to save
     std::unique_ptr<BackgroundWriter> writer_;
 };
 

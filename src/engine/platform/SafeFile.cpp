@@ -63,31 +63,75 @@ void SyncFolder(const std::string& dir) {
     ::close(dfd);
 }
 
-// A new temporary file beside target, created exclusively (never an existing file or a link)
-// with mode 0600, holding text, written through and closed. Returns its path, or empty with
-// *error set and nothing left behind.
-std::string WriteTemporary(const fs::path& target, const std::string& text, std::string* error) {
+// The name pattern of the temporary files beside target (mkostemp fills in the X's).
+std::string TemporaryPattern(const fs::path& target) {
+    return (fs::path(FolderOf(target)) / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+}
+
+// A new temporary file named after pattern, created exclusively (never an existing file or a
+// link) with mode 0600, holding text, written through and closed. Its path is left in name; false
+// with *error set (naming target) and nothing left behind, and *failure the errno.
+bool WriteTemporaryAs(const std::string& pattern, const std::string& target, const std::string& text, std::string& name,
+                      std::string* error, int* failure = nullptr) {
     IgnoreFileSizeSignal();
-    std::string name = (fs::path(FolderOf(target)) / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    name.assign(pattern);
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        *error = "cannot create a temporary file beside " + target.string() + ": " + Errno(errno);
-        return {};
+        if (failure) *failure = errno;
+        *error = "cannot create a temporary file beside " + target + ": " + Errno(errno);
+        return false;
     }
     if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
         const int e = errno;
         ::close(fd);
         ::unlink(name.c_str());
+        if (failure) *failure = e;
         *error = "cannot write " + name + ": " + Errno(e);
-        return {};
+        return false;
     }
     if (::close(fd) != 0) {
         const int e = errno;
         ::unlink(name.c_str());
+        if (failure) *failure = e;
         *error = "cannot write " + name + ": " + Errno(e);
-        return {};
+        return false;
     }
+    return true;
+}
+
+// As WriteTemporaryAs, beside target; returns the path, or empty on failure.
+std::string WriteTemporary(const fs::path& target, const std::string& text, std::string* error) {
+    std::string name;
+    if (!WriteTemporaryAs(TemporaryPattern(target), target.string(), text, name, error)) return {};
     return name;
+}
+
+// What writing one file takes besides its text, worked out once per path and thread: a writer
+// replaces the same file again and again, and the names would otherwise be built (on the heap)
+// at every write.
+struct TargetNames {
+    bool valid = false;
+    std::string path, parent, folder, pattern, temporary;
+    bool folderMade = false;  // the folder was made (or found) by an earlier write
+};
+
+TargetNames& NamesFor(const std::string& path) {
+    thread_local TargetNames names;
+    if (!names.valid || names.path != path) {
+        const fs::path target(path);
+        names.valid = true;
+        names.path = path;
+        names.parent = target.has_parent_path() ? target.parent_path().string() : std::string();
+        names.folder = FolderOf(target);
+        names.pattern = TemporaryPattern(target);
+        names.folderMade = false;
+    }
+    return names;
+}
+
+void MakeFolder(const TargetNames& n) {
+    std::error_code ec;
+    if (!n.parent.empty()) fs::create_directories(n.parent, ec);
 }
 
 // Renames from to to unless to exists. 0, or the errno of the failure (EEXIST: to is taken).
@@ -229,21 +273,28 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
         if (error) *error = std::move(what);
         return false;
     };
-    const fs::path target(path);
-    std::error_code ec;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    TargetNames& n = NamesFor(path);
+    if (!n.folderMade) {
+        MakeFolder(n);
+        n.folderMade = true;
+    }
     if (const std::string kind = NonRegularKind(path); !kind.empty())
         return fail(path + " is " + kind + ", not a regular file; it is left as it is");
-    const std::string temporary = WriteTemporary(target, text, &message);
-    if (temporary.empty()) return fail(message);
+    int failure = 0;
+    if (!WriteTemporaryAs(n.pattern, path, text, n.temporary, &message, &failure)) {
+        if (failure != ENOENT) return fail(message);
+        // The folder went away since an earlier write: made again, as the first write makes it.
+        MakeFolder(n);
+        if (!WriteTemporaryAs(n.pattern, path, text, n.temporary, &message)) return fail(message);
+    }
     // rename replaces a link or a file put in the target's place meanwhile, never what a link
     // points to.
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::rename(n.temporary.c_str(), path.c_str()) != 0) {
         const int e = errno;
-        ::unlink(temporary.c_str());
+        ::unlink(n.temporary.c_str());
         return fail("cannot replace " + path + ": " + Errno(e));
     }
-    SyncFolder(FolderOf(target));
+    SyncFolder(n.folder);
     return true;
 }
 

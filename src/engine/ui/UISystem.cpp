@@ -81,15 +81,28 @@ void UISystem::Remove(Canvas* c) {
 
 std::vector<Canvas*> UISystem::rootCanvases() const {
     std::vector<Canvas*> roots;
+    RootCanvases(roots);
+    return roots;
+}
+
+void UISystem::RootCanvases(std::vector<Canvas*>& roots) const {
+    roots.clear();
     for (Canvas* c : canvases_)
         if (c->isRootCanvas()) roots.push_back(c);
     // Later canvases draw over earlier ones of the same order, so they come first here.
     std::reverse(roots.begin(), roots.end());
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    // A stable insertion sort (there are a handful of canvases): std::stable_sort would take a
+    // buffer from the heap on every hit test.
+    const auto before = [](const Canvas* a, const Canvas* b) {
         if (a->onScreen() != b->onScreen()) return a->onScreen();
         return a->sortingOrder > b->sortingOrder;
-    });
-    return roots;
+    };
+    for (size_t i = 1; i < roots.size(); ++i) {
+        Canvas* c = roots[i];
+        size_t j = i;
+        for (; j > 0 && before(c, roots[j - 1]); --j) roots[j] = roots[j - 1];
+        roots[j] = c;
+    }
 }
 
 bool UISystem::Contains(const RectTransform& rt, Vector2 p) {
@@ -123,8 +136,15 @@ std::vector<GameObject*> UISystem::RaycastAll(Vector2 p) const {
 }
 
 GameObject* UISystem::Raycast(Vector2 p) const {
-    auto hits = RaycastAll(p);
-    return hits.empty() ? nullptr : hits.front();
+    // RaycastAll's first hit, found in buffers kept from call to call (this runs every frame).
+    RootCanvases(rootsScratch_);
+    for (Canvas* c : rootsScratch_) {
+        targetsScratch_.clear();
+        CollectTargets(c->gameObject(), targetsScratch_);
+        for (auto it = targetsScratch_.rbegin(); it != targetsScratch_.rend(); ++it)
+            if (Contains(*(*it)->GetComponent<RectTransform>(), p)) return *it;
+    }
+    return nullptr;
 }
 
 bool UISystem::IsPointerOverUI() const {

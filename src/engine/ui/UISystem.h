@@ -40,6 +40,7 @@ public:
     void Remove(Canvas* c);
     // Enabled root canvases in hit-test order (topmost first).
     std::vector<Canvas*> rootCanvases() const;
+    void RootCanvases(std::vector<Canvas*>& out) const;
 
     // The objects that catch the pointer at a screen point, topmost first.
     std::vector<GameObject*> RaycastAll(Vector2 screenPoint) const;
@@ -70,6 +71,9 @@ private:
     };
     std::vector<LayoutEntry> layoutStack_;
     std::vector<Rect> layoutRects_;
+    // Scratch of the hit tests (Raycast runs every frame).
+    mutable std::vector<Canvas*> rootsScratch_;
+    mutable std::vector<GameObject*> targetsScratch_;
     Ref<GameObject> press_;
     bool layoutAtEnd_ = false;
     int laidOutWidth_ = 0, laidOutHeight_ = 0;  // the screen of the last layout

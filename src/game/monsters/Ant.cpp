@@ -68,8 +68,7 @@ Routine Ant::MoveToPlayer() {
         timer += Time::deltaTime();
         if (timer >= kRepathInterval) {
             timer = 0.f;
-            NavMeshPath path;
-            const bool found = Agent && Agent->CalculatePath(PlayerPosition(), path);
+            const bool found = Agent && Agent->CalculatePath(PlayerPosition(), path_);
             if (!found || DistanceToPlayer() > GoDistance) {
                 // Give up: the stored chase stops, and so does this one even when a later chase
                 // holds the handle, so no chase keeps steering against the walk home.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/nav/NavMeshPath.h"
 #include "game/monsters/FarmMonster.h"
 
 class Player;
@@ -42,6 +43,8 @@ public:
     engine::Routine MoveToStartPosition();
 
 private:
+    // The chase's path checks, in one list kept from check to check.
+    engine::NavMeshPath path_;
     static ::Player* LevelPlayer();
     void SetState(int state);
     float DistanceToPlayer() const;

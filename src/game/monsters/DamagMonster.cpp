@@ -133,8 +133,7 @@ void DamagMonster::SetAgentEnabled(bool on) {
 
 bool DamagMonster::PathToPlayerFound() {
     if (!AgentReady()) return false;
-    engine::NavMeshPath path;
-    return Agent->CalculatePath(PlayerPosition(), path) && path.status != engine::NavMeshPathStatus::PathInvalid;
+    return Agent->CalculatePath(PlayerPosition(), path_) && path_.status != engine::NavMeshPathStatus::PathInvalid;
 }
 
 void DamagMonster::StopHeld(const engine::RoutineHandle& h) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/nav/NavMeshPath.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -122,6 +123,7 @@ protected:
     void HurtPlayer();
 
     // --- Animation and navigation ---
+    engine::NavMeshPath path_;  // the path checks', kept from check to check
     void SetState(int value);
     bool AgentReady() const;
     void SetAgentStopped(bool stopped);

@@ -1,6 +1,7 @@
 // Reading and writing the saved record. One visitor per direction walks the records' members in
-// declaration order; the JSON type stores floats as float, so a value is written in the shortest
-// form that reads back to the same float (0.1, 3.0) and the text matches the record exactly.
+// declaration order. The reader parses with a JSON type that stores floats as float; the writer
+// writes the text directly, each float in the shortest form that reads back to the same float
+// (0.1, 3.0), so the text matches the record exactly.
 #include "game/save/SaveLoadData.h"
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 
 #include "engine/platform/JsonLimits.h"
+#include "engine/platform/JsonText.h"
 #include "game/save/RecordLimits.h"
 
 namespace {
@@ -116,40 +118,63 @@ std::vector<T> ReadArray(const Json& j, const std::string& path, IntRange range,
     return out;
 }
 
+// Writes the compact text straight into a buffer, keys in declaration order, byte for byte what
+// the JSON library writes for the same document (a test holds the two side by side).
 class Writer {
 public:
-    explicit Writer(Json& out) : out_(out) {}
+    explicit Writer(std::string& out) : out_(out) {}
     template <class T>
     void operator()(const char* key, StoredValue<T>& box) {
-        Json v;
-        v["Value"] = Item(box.Value());
-        out_[key] = std::move(v);
+        Key(key);
+        out_ += "{\"Value\":";
+        Item(box.Value());
+        out_ += '}';
     }
     template <class T>
     void operator()(const char* key, std::vector<T>& items) {
-        Json arr = Json::array();
-        for (size_t i = 0; i < items.size(); ++i) arr.push_back(Item(static_cast<T>(items[i])));
-        out_[key] = std::move(arr);
+        Key(key);
+        out_ += '[';
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i) out_ += ',';
+            Item(static_cast<T>(items[i]));
+        }
+        out_ += ']';
     }
     template <class R>
     void operator()(const char* key, R& record) {
-        Json sub = Json::object();
-        Writer w(sub);
-        record.Visit(w);
-        out_[key] = std::move(sub);
+        Key(key);
+        Object(record);
+    }
+    template <class R>
+    void Object(R& record) {
+        out_ += '{';
+        first_ = true;
+        record.Visit(*this);
+        out_ += '}';
+        first_ = false;
     }
 
 private:
-    static Json Item(int v) { return Json(static_cast<std::int64_t>(v)); }
-    static Json Item(float v) { return Json(v); }
-    static Json Item(bool v) { return Json(v); }
-    static Json Item(ResType v) { return Json(static_cast<std::int64_t>(v)); }
-    static Json Item(const std::vector<int>& v) {
-        Json arr = Json::array();
-        for (int x : v) arr.push_back(Item(x));
-        return arr;
+    void Key(const char* key) {
+        if (!first_) out_ += ',';
+        first_ = false;
+        engine::json_text::AppendString(out_, key);
+        out_ += ':';
     }
-    Json& out_;
+    void Item(int v) { engine::json_text::AppendInt(out_, v); }
+    void Item(float v) { engine::json_text::AppendFloat(out_, v); }
+    void Item(bool v) { engine::json_text::AppendBool(out_, v); }
+    void Item(ResType v) { engine::json_text::AppendInt(out_, static_cast<std::int64_t>(v)); }
+    void Item(const std::vector<int>& v) {
+        out_ += '[';
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i) out_ += ',';
+            Item(v[i]);
+        }
+        out_ += ']';
+    }
+    std::string& out_;
+    bool first_ = true;  // no member written yet in the object being written
 };
 
 class Reader {
@@ -206,11 +231,16 @@ struct Root {
 }  // namespace
 
 std::string SaveLoadData::ToJson() const {
-    Json out = Json::object();
+    std::string out;
+    WriteJson(out);
+    return out;
+}
+
+void SaveLoadData::WriteJson(std::string& out) const {
+    out.clear();
     Writer w(out);
     Root root{const_cast<SaveLoadData&>(*this)};  // the writer only reads
-    root.Visit(w);
-    return out.dump();
+    w.Object(root);
 }
 
 std::string SaveLoadData::ReadReport::Summary() const {

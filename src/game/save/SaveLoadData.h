@@ -38,6 +38,8 @@ public:
 
     // The stored text of this record.
     std::string ToJson() const;
+    // The same text, written over out (a buffer kept from save to save stops allocating).
+    void WriteJson(std::string& out) const;
     // Largest text and deepest nesting a record's text may have (a real record is about 1.4 KB
     // and four levels deep).
     static constexpr size_t kMaxTextBytes = 1u << 20;

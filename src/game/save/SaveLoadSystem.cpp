@@ -178,7 +178,8 @@ void SaveLoadSystem::WriteRecord() { Write(true); }
 void SaveLoadSystem::Write(bool announce) {
     if (!writeDue_ || !data_) return;
     writeDue_ = false;
-    PlayerPrefs::SetString(DataKey, data_->ToJson());
+    data_->WriteJson(text_);
+    PlayerPrefs::SetString(DataKey, text_);
     // Flushing keeps a crash from losing more than the current throttle window. The text is made
     // here, with the whole frame in it; the disk write goes on in the background, except when the
     // game is ending, which waits for it.

@@ -85,6 +85,7 @@ private:
     void KeepClamped(const std::string& text, const SaveLoadData::ReadReport& report);
 
     std::unique_ptr<SaveLoadData> data_;
+    std::string text_;  // the record's text, written into the same buffer at every save
     float delay_ = 0.f;
     bool needSave_ = false;
     bool writeDue_ = false;

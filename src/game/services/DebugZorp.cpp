@@ -1,3 +1,7 @@
 #include "game/services/DebugZorp.h"
 
-void DebugZorp::Write(const std::string& text) { engine::Log::Info(Tagged(text)); }
+bool DebugZorp::Heard() { return engine::Log::Wants(engine::LogLevel::Info); }
+
+void DebugZorp::Write(const std::string& text) {
+    if (Heard()) engine::Log::Info(Tagged(text));
+}

@@ -9,9 +9,10 @@
 
 class DebugZorp {
 public:
+    // The text is only made when someone hears the log (a routine may print every frame).
     template <class T>
     static void Massage(const T& s) {
-        Write(DebugTools::ToText(s));
+        if (Heard()) Write(DebugTools::ToText(s));
     }
     // An empty argument: the two tags with nothing between them.
     static void Massage() { Write({}); }
@@ -20,5 +21,6 @@ public:
     static std::string Tagged(const std::string& text) { return "<color=green>" + text + "</color>"; }
 
 private:
+    static bool Heard();
     static void Write(const std::string& text);
 };

@@ -35,7 +35,10 @@ void ChestCoin::Update() {
 
 void ChestCoin::StartHoming() {
     homing_ = true;
-    for (engine::Collider* c : gameObject()->GetComponents<engine::Collider>()) c->isTrigger = true;
+    // One list for every coin's colliders (coins start homing one by one, in play).
+    thread_local std::vector<engine::Collider*> colliders;
+    gameObject()->GetComponents(colliders);
+    for (engine::Collider* c : colliders) c->isTrigger = true;
     // The flight is driven from here: left dynamic, the body would keep falling under gravity
     // through the ground it no longer touches and outrun the homing.
     if (auto* rb = GetComponent<engine::Rigidbody>()) {

@@ -152,3 +152,33 @@ TEST_F(Routines, StartOnInactiveObjectIsRefused) {
     EXPECT_FALSE(h);
     EXPECT_TRUE(log.Contains("inactive"));
 }
+
+namespace {
+// A routine that notes where its frame lives (a local of the routine lives in the frame).
+Routine NoteFrame(const void** where, int* runs) {
+    int local = 0;
+    *where = &local;
+    ++*runs;
+    co_await NextFrame();
+    ++*runs;
+}
+}  // namespace
+
+TEST_F(Routines, AFrameThatEndedIsReusedByTheNextRoutineOfItsSize) {
+    const void* first = nullptr;
+    const void* second = nullptr;
+    const void* third = nullptr;
+    int runs = 0;
+    host->StartRoutine(NoteFrame(&first, &runs));
+    t.Frame(2);
+    ASSERT_EQ(runs, 2);  // ended, its frame given back
+    host->StartRoutine(NoteFrame(&second, &runs));
+    // Two alive at once never share a frame.
+    host->StartRoutine(NoteFrame(&third, &runs));
+    EXPECT_NE(second, third);
+    t.Frame(2);
+    EXPECT_EQ(runs, 6);
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(second, first);
+#endif
+}

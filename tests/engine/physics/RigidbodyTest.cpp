@@ -356,3 +356,26 @@ TEST(Rigidbody, ChildCollidersKeepTheirPlaceOnTheBody) {
     EXPECT_EQ(hitAt(3), right);
     EXPECT_EQ(hitAt(5), nullptr);
 }
+
+// Several touches at once: each pair that starts touching is told once, while the others that
+// keep touching are not told again; a pair that parts and touches again is told again.
+TEST(Rigidbody, EachNewTouchAmongManyIsToldOnce) {
+    TestEngine t;
+    Lines log;
+    MakeBox(t, "Ground", {0, -0.5f, 0}, {30, 1, 30});
+    std::vector<GameObject*> balls;
+    const float heights[] = {0.6f, 2.f, 5.f};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* ball = MakeBall(t, "Ball" + std::to_string(i), {static_cast<float>(i) * 3.f, heights[i], 0});
+        ball->AddComponent<Rigidbody>();
+        Listen(ball, log);
+        balls.push_back(ball);
+    }
+    t.Seconds(3.0);
+    EXPECT_EQ(log, (Lines{"Ball0 hit Ground", "Ball1 hit Ground", "Ball2 hit Ground"}));  // by the time they land
+    log.clear();
+    // The middle one is lifted and dropped again; the others rest on.
+    balls[1]->GetComponent<Rigidbody>()->SetPosition({3, 3, 0});
+    t.Seconds(3.0);
+    EXPECT_EQ(log, (Lines{"Ball1 hit Ground"}));
+}

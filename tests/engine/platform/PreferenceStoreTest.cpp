@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -138,4 +139,88 @@ TEST(PreferenceStore, AFileWithAnIntTooLargeIsKeptAsideNotWrapped) {
     EXPECT_FALSE(s.HasKey("Data"));
     EXPECT_TRUE(s.setAside().has_value());
     EXPECT_TRUE(log.Contains("ints.x: expected an integer"));
+}
+
+namespace {
+// The file's text as the JSON library writes it for the same entries.
+std::string LibraryText(const std::map<std::string, std::string>& strings, const std::map<std::string, int>& ints) {
+    nlohmann::ordered_json j;
+    j["strings"] = nlohmann::ordered_json::object();
+    j["ints"] = nlohmann::ordered_json::object();
+    for (auto& [k, v] : strings) j["strings"][k] = v;
+    for (auto& [k, v] : ints) j["ints"][k] = v;
+    return j.dump(1) + "\n";
+}
+}  // namespace
+
+TEST(PreferenceStore, TheFileTextIsTheLibrarysTextForEveryKindOfStore) {
+    using Strings = std::map<std::string, std::string>;
+    using Ints = std::map<std::string, int>;
+    struct Case {
+        const char* name;
+        Strings strings;
+        Ints ints;
+    };
+    const std::string record =
+        R"({"Game":{"Level":{"Value":1},"AntStationFill":{"Value":5.98669},"Gates":[true,false]},)"
+        R"("TutorialData":{"Passed":{"Value":[]}}})";
+    const Case cases[] = {
+        {"empty", {}, {}},
+        {"a saved record", {{"Data", record}}, {}},
+        {"only ints", {}, {{"a", 1}, {"b", -1}, {"max", INT_MAX}, {"min", INT_MIN}, {"zero", 0}}},
+        {"both", {{"Data", record}, {"name", "玩家一号"}}, {{"count", 7}}},
+        {"escapes", {{"k\"ey\\", "tab\there\nnew line \"quoted\" \\ \x01\x1f\x7f"}, {"", ""}}, {{"\n", 2}}},
+        {"Chinese", {{"金币", "药水 中文"}, {"名字", "怪兽"}}, {{"等级", 3}}},
+        {"many", {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}, {{"x", 1}, {"y", 2}, {"z", 3}}},
+    };
+    std::string buffer;  // one buffer for every store, as a store keeps one
+    for (const Case& c : cases) {
+        PreferenceStore::WriteText(c.strings, c.ints, buffer);
+        EXPECT_EQ(buffer, LibraryText(c.strings, c.ints)) << c.name;
+        Strings strings;
+        Ints ints;
+        std::string error;
+        ASSERT_TRUE(PreferenceStore::ParseText(buffer, strings, ints, &error)) << c.name << ": " << error;
+        EXPECT_EQ(strings, c.strings) << c.name;
+        EXPECT_EQ(ints, c.ints) << c.name;
+    }
+}
+
+TEST(PreferenceStore, SavedFilesHoldTheTextOfTheirEntriesInTheForegroundAndInTheBackground) {
+    TempDir dir;
+    const std::string file = (dir.path / "prefs.json").string();
+    auto fileText = [&] {
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    PreferenceStore s(file);
+    s.SetString("Data", "{\"Game\":{\"Coins\":{\"Value\":5}}}");
+    s.SetInt("n", -4);
+    ASSERT_TRUE(s.Save());
+    EXPECT_EQ(fileText(), LibraryText(s.strings(), s.ints()));
+    // A longer text, then a shorter one, through the background writer and its reused buffers.
+    s.SetString("Data", std::string(5000, 'x'));
+    ASSERT_TRUE(s.SaveInBackground());
+    s.SetString("Data", "短");
+    ASSERT_TRUE(s.SaveInBackground());
+    ASSERT_TRUE(s.WaitForWrites());
+    EXPECT_EQ(fileText(), LibraryText(s.strings(), s.ints()));
+}
+
+TEST(PreferenceStore, AStringThatIsNotUtf8IsSavedWithReplacementCharacters) {
+    // The library would refuse to write it and the save would fail; each bad sequence becomes
+    // U+FFFD instead, and the rest of the store is saved.
+    TempDir dir;
+    const std::string file = (dir.path / "prefs.json").string();
+    {
+        PreferenceStore s(file);
+        s.SetString("bad", "a\xff" "b\xe4\xb8");
+        s.SetString("Data", "{}");
+        EXPECT_TRUE(s.Save());
+    }
+    PreferenceStore again(file);
+    EXPECT_EQ(again.GetString("bad"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(again.GetString("Data"), "{}");
 }

@@ -83,7 +83,7 @@ private:
         const btCollisionObject* other = nullptr;
         btTransform ghostAt, otherAt;
         int otherRevision = 0;  // the compound's child revision, for a body of several solids
-        uint32_t first = 0, count = 0;  // its colliders in answerHits_
+        uint32_t first = 0, count = 0;  // its hits in hits_ (and, a step later, in lastHits_)
     };
     // A pair to deliver, with where it sat in triggers_ when the list was made: callbacks rarely
     // change the list, so the remembered place almost always still holds the pair.
@@ -94,11 +94,16 @@ private:
 
     void GatherTriggers(const std::vector<ColliderProxy*>& triggers, BulletWorld& world);
     void CollectCandidates(const std::vector<ColliderProxy*>& triggers);
-    void TestCandidates(BulletWorld& world);
+    bool TestCandidates(BulletWorld& world);
+    Answer Test(const Candidate& c, uint32_t index, BulletWorld& world);
+    // Whether the answer still holds for the candidate (same objects): neither moved, nor its shape.
+    static bool StillHolds(const Answer& a, const Candidate& c);
     // The colliders of `c.other` inside the trigger, appended to hits_; false when a shape is of
     // a kind the exact tests do not know (the library's contact test answers then).
     bool TestExactly(const Candidate& c, uint32_t index);
-    const Answer* Remembered(const Candidate& c) const;
+    // The last step's answer for the candidate's objects, if it still holds; `cursor` is where
+    // the search starts, left just after the answer found.
+    const Answer* Remembered(const Candidate& c, size_t& cursor) const;
     void IndexAnswers();
     void GatherTouches(BulletWorld& world);
     void MergeTriggers();
@@ -118,7 +123,7 @@ private:
     int candidates_ = 0;
     // Scratch of each step, kept so a step allocates nothing once the sizes have settled.
     std::vector<Candidate> candidateList_;
-    std::vector<Hit> hits_;
+    std::vector<Hit> hits_, lastHits_;
     std::vector<TriggerPair> nextTriggers_;
     std::vector<Exit> exits_;
     std::vector<Due> enters_, stays_;
@@ -127,8 +132,8 @@ private:
     // answerSlots_ (an answer's index + 1, 0 for a free slot).
     std::vector<Answer> answers_, nextAnswers_;
     std::vector<uint32_t> answerSlots_;
-    std::vector<ColliderProxy*> answerHits_, nextAnswerHits_;
     uint64_t answersRevision_ = ~uint64_t(0);
+    bool shapesSame_ = false;  // no shape changed since the last step's gathering
 };
 
 }  // namespace engine::detail

@@ -42,28 +42,35 @@ struct ObjectProxy {
     Kind kind = Kind::Static;
     uint64_t id = 0;
     uint32_t layerBits = 0;  // the collider's layer, or the layers of a body's solids
+    // Its transform's world placement may have changed since the sync last read it (`moved`),
+    // or since the triggers riding on bodies were last placed (`rideMoved`); set by the
+    // transform's watcher (see ProxyTable), so what stood still is passed over unread.
+    bool moved = true;
+    bool rideMoved = true;
 };
 
 // One collider. Triggers and static solids own a Bullet object; solids attached to a body are a
 // child of the body's compound shape instead. The shape's user pointer always points here.
 struct ColliderProxy : ObjectProxy {
+    // First, together: what the per-step check of every collider reads.
+    bool attachmentDirty = true;
+    bool stale = true;  // shape, trigger flag, layer or attachment changed: rebuild before use
+    bool isTrigger = false;
+    int layer = 0;
+    ShapeKey key;
+
     Collider* collider = nullptr;
     Transform* transform = nullptr;  // the collider's, kept at hand for the per-step checks
     GameObject* owner = nullptr;
     ShapeKind shapeKind = ShapeKind::Box;
     BodyProxy* body = nullptr;  // the body it moves with; null: static
     Transform* parentSeen = nullptr;
-    bool attachmentDirty = true;
-    bool stale = true;  // shape, trigger flag, layer or attachment changed: rebuild before use
 
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // own object (static solid or trigger)
     int childIndex = -1;                         // index in the body's compound
 
-    bool isTrigger = false;
-    int layer = 0;
     uint32_t collidesWith = 0;  // the layers this collider's layer collides with
-    ShapeKey key;
     Pose pose;  // the object's world pose (own object) or its pose relative to the body (child)
     // For a child of a body on another object: the two world poses `pose` was computed from, so
     // an unmoved pair needs no recomputation.
@@ -74,6 +81,12 @@ struct ColliderProxy : ObjectProxy {
 
 // One Rigidbody and its compound of solid colliders.
 struct BodyProxy : ObjectProxy {
+    // Room for the colliders a body usually has, taken when it is made rather than when its
+    // colliders join it in a later step.
+    BodyProxy() {
+        solids.reserve(4);
+        triggers.reserve(4);
+    }
     Rigidbody* rb = nullptr;
     Transform* transform = nullptr;
     GameObject* owner = nullptr;  // the body's object, which hears its colliders' callbacks too
@@ -100,6 +113,21 @@ struct BodyProxy : ObjectProxy {
     bool awake = true;
     bool boundsDirty = true;  // moved by code since its bounds were last refreshed
     Vector3 preStepVelocity{};
+
+    // A kinematic body's velocities as Bullet last derived them from a step in which it stood
+    // still (placed where it was placed before): while nothing changes them, the next such
+    // derivation would give the same bits, so it is not done again.
+    // Counts what may change a kinematic body's placement or velocities inside Bullet: a
+    // placement by code, a new configuration, and a step in which it shared a contact manifold
+    // with another body (the solver writes back the velocities of every body it touched).
+    uint32_t kinematicChanges = 0;
+    struct StillState {
+        bool valid = false;
+        uint32_t changes = 0;  // kinematicChanges when the state was last found or confirmed
+        btScalar step = 0;
+        btTransform at;
+        btVector3 linear, angular;
+    } still;
 
     bool dynamic() const { return !kinematic; }
 };

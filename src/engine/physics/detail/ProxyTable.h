@@ -37,6 +37,13 @@ public:
     // The colliders that are triggers in the world now.
     const std::vector<ColliderProxy*>& triggers() const { return triggers_; }
     const std::vector<std::unique_ptr<BodyProxy>>& bodies() const { return bodies_; }
+    // Beside each body proxy (same order), its component: the per-step pass over the bodies
+    // reads both, and asks for the next ones ahead.
+    struct BodyPoll {
+        BodyProxy* proxy;
+        const Rigidbody* rb;
+    };
+    const std::vector<BodyPoll>& bodyPolls() const { return bodyPolls_; }
     // Counts every change of a Bullet shape or object (a build, a rebuild, a removal): answers
     // remembered about the shapes are good while it stands still.
     uint64_t shapesRevision() const { return shapesRevision_; }
@@ -55,9 +62,34 @@ private:
     Pose RelativePose(ColliderProxy& p) const;
     bool SyncPlacement(ColliderProxy& p);
 
+    // The proxies kept in line with one transform: its watcher, which marks them all when the
+    // transform's world placement may have changed.
+    struct Placement final : Transform::Watcher {
+        Transform* transform = nullptr;  // null while the placement waits for reuse
+        std::vector<ObjectProxy*> users;
+        void WorldMayHaveMoved() override {
+            for (ObjectProxy* u : users) u->moved = u->rideMoved = true;
+        }
+    };
+    void Watch(Transform& t, ObjectProxy& user);
+    void Unwatch(Transform& t, const ObjectProxy& user);
+    // Whether a collider's own settings (trigger flag, layer, centre, size) differ from its shape's.
+    static bool FieldsChanged(const ColliderProxy& p, const Collider& c, const GameObject& owner);
+
     BulletWorld& world_;
+    std::vector<std::unique_ptr<Placement>> placements_;  // every one made, in use or free
+    std::vector<Placement*> freePlacements_;
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+    // Beside each collider proxy (same order): what its per-step check reads, side by side, so
+    // the reads of many colliders are under way at once.
+    struct Poll {
+        ColliderProxy* proxy;
+        const Collider* collider;
+        const GameObject* owner;
+    };
+    std::vector<Poll> polls_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    std::vector<BodyPoll> bodyPolls_;
     std::vector<ColliderProxy*> triggers_;
     uint64_t shapesRevision_ = 0;
 };

@@ -14,6 +14,8 @@ struct ShapeBuilder {
     // Whether ReadKey would give this key now (compared in place, nothing built). Inline, as
     // are PoseOf's reads, because the per-step checks ask both of every collider.
     static bool KeyIs(const Collider& c, const ShapeKey& key, const Transform& t);
+    // The same for the collider's own fields only (all but the scale).
+    static bool FieldsAre(const Collider& c, const ShapeKey& key);
     static std::unique_ptr<btCollisionShape> Make(const ShapeKey& key);
     // The world pose of a transform (position and rotation, no scale).
     static Pose PoseOf(const Transform& t) { return {t.position(), t.rotation()}; }
@@ -22,6 +24,10 @@ struct ShapeBuilder {
 };
 
 inline bool ShapeBuilder::KeyIs(const Collider& c, const ShapeKey& key, const Transform& t) {
+    return FieldsAre(c, key) && t.lossyScale() == key.scale;
+}
+
+inline bool ShapeBuilder::FieldsAre(const Collider& c, const ShapeKey& key) {
     if (!(c.center == key.center)) return false;
     switch (key.kind) {
         case ShapeKind::Box:
@@ -36,7 +42,7 @@ inline bool ShapeBuilder::KeyIs(const Collider& c, const ShapeKey& key, const Tr
             break;
         }
     }
-    return t.lossyScale() == key.scale;
+    return true;
 }
 
 }  // namespace engine::detail

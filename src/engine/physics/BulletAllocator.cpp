@@ -1,0 +1,114 @@
+#include "engine/physics/detail/BulletAllocator.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+
+namespace engine::detail::bullet_allocator {
+
+namespace {
+// Each block is preceded by a header saying where it goes back to. The header is 16 bytes, so a
+// block from malloc (16-byte aligned) stays 16-byte aligned, which is all the library asks for;
+// a larger alignment is served directly, with the start of the heap block in the header.
+struct alignas(16) Header {
+    std::uint32_t sizeClass;  // kDirect, or log2 of the block's usable size
+    std::uint32_t magic;
+    void* heapBlock;  // a direct block's start in the heap
+};
+static_assert(sizeof(Header) == 16);
+constexpr std::uint32_t kDirect = 0xffffffffu;
+constexpr std::uint32_t kMagic = 0xb1e7b10cu;
+constexpr unsigned kSmallestClass = 4;  // 16 bytes
+constexpr unsigned kClasses = 48;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct Pool {
+    std::mutex mutex;  // the library may run in more than one thread (tests play engines side by side)
+    FreeBlock* lists[kClasses] = {};
+    size_t heapBlocks = 0;
+};
+
+Pool& ThePool() {
+    static Pool* pool = new Pool;  // never destroyed: the library frees blocks until the very end
+    return *pool;
+}
+
+Header* HeaderOf(void* block) { return static_cast<Header*>(block) - 1; }
+
+#if defined(__SANITIZE_ADDRESS__)
+bool Install() { return false; }
+#else
+void* AllocateHook(size_t size, int alignment) { return Allocate(size, alignment); }
+void FreeHook(void* block) { Free(block); }
+
+bool Install() {
+    btAlignedAllocSetCustomAligned(&AllocateHook, &FreeHook);
+    return true;
+}
+#endif
+const bool kInstalled = Install();
+}  // namespace
+
+void* Allocate(size_t size, int alignment) {
+    if (size == 0) size = 1;
+    if (alignment > 16) {
+        const size_t align = static_cast<size_t>(alignment);
+        void* heap = std::malloc(size + align + sizeof(Header));
+        if (!heap) throw std::bad_alloc();
+        const auto start = reinterpret_cast<std::uintptr_t>(heap) + sizeof(Header);
+        auto* block = reinterpret_cast<void*>((start + align - 1) & ~(std::uintptr_t{align} - 1));
+        *HeaderOf(block) = Header{kDirect, kMagic, heap};
+        std::lock_guard<std::mutex> lock(ThePool().mutex);
+        ++ThePool().heapBlocks;
+        return block;
+    }
+    const unsigned sizeClass = std::max<unsigned>(kSmallestClass, std::bit_width(size - 1));
+    if (sizeClass >= kClasses) throw std::bad_alloc();
+    Pool& pool = ThePool();
+    {
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        if (FreeBlock* f = pool.lists[sizeClass]) {
+            pool.lists[sizeClass] = f->next;
+            return f;
+        }
+        ++pool.heapBlocks;
+    }
+    void* heap = std::malloc(sizeof(Header) + (size_t{1} << sizeClass));
+    if (!heap) throw std::bad_alloc();
+    auto* header = static_cast<Header*>(heap);
+    *header = Header{sizeClass, kMagic, heap};
+    return header + 1;
+}
+
+void Free(void* block) {
+    if (!block) return;
+    Header* header = HeaderOf(block);
+    assert(header->magic == kMagic && "a block the physics library's allocator never made");
+    if (header->sizeClass == kDirect) {
+        std::free(header->heapBlock);
+        return;
+    }
+    Pool& pool = ThePool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    auto* f = static_cast<FreeBlock*>(block);
+    f->next = pool.lists[header->sizeClass];
+    pool.lists[header->sizeClass] = f;
+}
+
+bool Installed() { return kInstalled; }
+
+size_t HeapBlocks() {
+    std::lock_guard<std::mutex> lock(ThePool().mutex);
+    return ThePool().heapBlocks;
+}
+
+}  // namespace engine::detail::bullet_allocator
