@@ -55,8 +55,24 @@ void RunReport::Parts(const char* kind, int before, int now) {
     else if (now < before) Line("deposit " + std::to_string(before - now) + " " + kind + " parts");
 }
 
+// Whether the record holds what was seen at the last poll: most frames change nothing in it,
+// and then nothing is copied or compared line by line.
+bool RunReport::Unchanged(const GameData& g) const {
+    const Seen& s = seen_;
+    if (!s.valid || g.Ant.Value() != s.ant || g.Scprpion.Value() != s.scorpion || g.Crab.Value() != s.crab ||
+        g.Bron.Value() != s.bron || g.Coins.Value() != s.coins || g.MakeBottels.Value() != s.bottles ||
+        g.TutorialStep.Value() != s.step || g.CurentWave.Value() != s.wave || g.WaveCount.Value() != s.kills ||
+        g.Boss.Value() != s.boss || g.FinishWave.Value() != s.finishWave || g.Gates != s.gates ||
+        g.ReceptionPoints != s.points || g.StationPoints != s.slots || g.SetStation.size() != s.installed.size())
+        return false;
+    for (size_t i = 0; i < g.SetStation.size(); ++i)
+        if (static_cast<int>(g.SetStation[i]) != s.installed[i]) return false;
+    return true;
+}
+
 void RunReport::Record() {
     GameData& g = SLS::Data().Game;
+    if (Unchanged(g)) return;
     // Filled in place each poll (its lists keep their room), then swapped with what was seen.
     Seen& now = now_;
     now.valid = true;

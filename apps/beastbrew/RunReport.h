@@ -14,6 +14,7 @@
 #include "engine/core/Core.h"
 
 class GameScene;
+class GameData;
 namespace engine {
 struct EventRecord;
 }  // namespace engine
@@ -44,6 +45,7 @@ private:
 
     void Line(const std::string& text);
     void Record();
+    bool Unchanged(const GameData& g) const;
     void Parts(const char* kind, int before, int now);
     void Analytics();
     void CountInterstitial(const engine::EventRecord& r);

@@ -63,8 +63,23 @@ bool NavMeshAgent::Sync() {
     return true;
 }
 
+Vector3 NavMeshAgent::SurfaceMemo::Get(const NavMeshData& mesh, Vector3 meshPoint) {
+    if (!valid || !SameBits(in, meshPoint)) {
+        in = meshPoint;
+        out = mesh.OnSurface(meshPoint);
+        valid = true;
+    }
+    return out;
+}
+
+void NavMeshAgent::ForgetSurfaces() {
+    destinationSurface_.valid = steerSurface_.valid = placeSurface_.valid = false;
+}
+
 bool NavMeshAgent::Place(Vector3 p, bool warn) {
     remainingValid_ = false;
+    // Placing is how the agent meets a new mesh, whose surface may differ.
+    ForgetSurfaces();
     if (!motor_->Place(*world_->mesh(), p)) {
         written_ = p;
         if (!warn) return false;
@@ -75,7 +90,7 @@ bool NavMeshAgent::Place(Vector3 p, bool warn) {
     }
     warnedOffMesh_ = false;
     reported_ = false;
-    Write(world_->mesh()->OnSurface(motor_->position()));
+    Write(placeSurface_.Get(*world_->mesh(), motor_->position()));
     return true;
 }
 
@@ -103,11 +118,16 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     if (!isActiveAndEnabled() || !Sync()) return ReportInactive("SetDestination");
     Vector3 snapped;
     bool complete = false;
+    const uint64_t before = motor_->version();
     if (!motor_->Plan(*world_->mesh(), target, snapped, complete)) return false;
-    destination_ = world_->mesh()->OnSurface(snapped);
+    destination_ = destinationSurface_.Get(*world_->mesh(), snapped);
     hasDestination_ = true;
     status_ = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
-    remainingValid_ = false;
+    // The distance left is measured again unless it would be measured over the same corridor from
+    // the same place.
+    if (motor_->version() != before || motor_->version() != remainingVersion_ ||
+        !SameBits(transform()->position(), remainingFrom_))
+        remainingValid_ = false;
     arrived_ = false;
     return true;
 }
@@ -158,10 +178,12 @@ Vector3 NavMeshAgent::pathEndPosition() const {
 float NavMeshAgent::remainingDistance() const {
     if (!motor_->hasPath() || !world_ || !world_->mesh()) return 0.f;
     if (!remainingValid_) {
-        std::vector<Vector3> corners;
+        std::vector<Vector3>& corners = corners_;
         motor_->Corners(*world_->mesh(), corners);
         float d = 0;
         Vector3 from = transform()->position();
+        remainingVersion_ = motor_->version();
+        remainingFrom_ = from;
         for (const Vector3& c : corners) {
             d += Vector3::Distance(from, c);
             from = c;
@@ -184,7 +206,7 @@ NavMeshAgent::Motion NavMeshAgent::PlanMotion(const NavMeshData& mesh, Vector3 h
     Motion m;
     if (!motor_->hasPath() || isStopped) return m;
     const AgentMotor::Steer steer = motor_->NextSteer(mesh);
-    steeringTarget_ = mesh.OnSurface(steer.corner);
+    steeringTarget_ = steerSurface_.Get(mesh, steer.corner);
     if (steer.atEnd || (steer.endVisible && steer.distanceToEnd <= kAtEnd)) {
         FinishPath();
         m.halt = autoBraking;
@@ -218,6 +240,13 @@ void NavMeshAgent::Step(float dt) {
         return;
     }
     if (dt <= 0.f) return;
+    // Nothing to follow (or held) and no speed across the ground: no motion comes out, so none is
+    // worked out.
+    if ((!motor_->hasPath() || isStopped) && velocity_.x == 0.f && velocity_.z == 0.f) {
+        desiredVelocity_ = {};
+        velocity_ = {};
+        return;
+    }
     const NavMeshData& mesh = *world_->mesh();
     const Vector3 here = motor_->position();
     const Motion m = PlanMotion(mesh, here, dt);
@@ -230,7 +259,7 @@ void NavMeshAgent::Step(float dt) {
     }
     motor_->MoveTowards(mesh, here + step);
     const Vector3 before = written_;
-    Write(mesh.OnSurface(motor_->position()));
+    Write(placeSurface_.Get(mesh, motor_->position()));
     // What the surface let it do: walls take away the part of the motion that runs into them.
     velocity_ = (written_ - before) / dt;
     remainingValid_ = false;

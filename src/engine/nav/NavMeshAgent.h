@@ -7,6 +7,7 @@
 // While the agent is disabled or its object inactive it does not move and has no destination;
 // enabling it again puts it on the mesh where its object stands.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Core.h"
 #include "engine/nav/NavMeshPath.h"
@@ -81,6 +82,14 @@ private:
     void Write(Vector3 p);
     void Turn(float dt);
     bool ReportInactive(const char* what) const;
+    // A mesh point on the surface, remembered for the last point asked: agents that stand, hold a
+    // destination or keep their steering corner ask for the same point frame after frame.
+    struct SurfaceMemo {
+        bool valid = false;
+        Vector3 in{}, out{};
+        Vector3 Get(const NavMeshData& mesh, Vector3 meshPoint);
+    };
+    void ForgetSurfaces();
 
     std::unique_ptr<AgentMotor> motor_;
     NavigationWorld* world_ = nullptr;
@@ -91,8 +100,13 @@ private:
     bool arrived_ = false;  // reached the stopping point of the current path
     NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
     Vector3 velocity_{}, desiredVelocity_{}, steeringTarget_{};
+    SurfaceMemo destinationSurface_, steerSurface_, placeSurface_;
     mutable float remaining_ = 0;
     mutable bool remainingValid_ = false;
+    // What remaining_ was measured from: the corridor's count and the object's position.
+    mutable uint64_t remainingVersion_ = 0;
+    mutable Vector3 remainingFrom_{};
+    mutable std::vector<Vector3> corners_;
     mutable bool reported_ = false;
     bool warnedOffMesh_ = false;
 };

@@ -45,10 +45,27 @@ bool NavMeshData::PlaceAgent(Vector3 p, dtPolyRef& ref, Vector3& onMesh) const {
 }
 
 bool NavMeshData::SnapTarget(Vector3 p, dtPolyRef& ref, Vector3& onMesh) const {
+    for (size_t i = 0; i < snappedCount_; ++i) {
+        const Snapped& s = snapped_[i];
+        if (!SameBits(s.target, p)) continue;
+        ref = s.ref;
+        if (s.found) onMesh = s.onMesh;
+        return s.found;
+    }
+    Snapped& s = snapped_[snappedNext_];
+    snappedNext_ = (snappedNext_ + 1) % kSnapped;
+    snappedCount_ = std::min(snappedCount_ + 1, kSnapped);
+    s.target = p;
+    s.found = false;
     // Start small: a box that already holds polygons finds the nearest of them cheaply.
     for (float h = 2.f; h <= kTargetSearch; h *= 4.f)
-        if (FindNearest(p, {h, std::max(h, settings_.agentHeight), h}, ref, onMesh)) return true;
-    return false;
+        if (FindNearest(p, {h, std::max(h, settings_.agentHeight), h}, ref, onMesh)) {
+            s.found = true;
+            s.onMesh = onMesh;
+            break;
+        }
+    s.ref = ref;
+    return s.found;
 }
 
 bool NavMeshData::FindPath(dtPolyRef start, Vector3 startPos, dtPolyRef end, Vector3& endPos,

@@ -11,6 +11,18 @@ constexpr float kEdgeSlack = 1e-3f;
 SurfaceHeights::SurfaceHeights(std::vector<WalkableFace> faces, float tolerance)
     : faces_(std::move(faces)), tolerance_(tolerance) {
     if (faces_.empty()) return;
+    edges_.resize(faces_.size());
+    for (size_t k = 0; k < faces_.size(); ++k)
+        for (size_t i = 0; i < 4; ++i) {
+            const Vector3& a = faces_[k].corners[i];
+            const Vector3& b = faces_[k].corners[(i + 1) % 4];
+            Edge& e = edges_[k][i];
+            e.ax = a.x;
+            e.az = a.z;
+            e.ex = b.x - a.x;
+            e.ez = b.z - a.z;
+            e.len = std::sqrt(e.ex * e.ex + e.ez * e.ez);
+        }
     float maxX = faces_[0].max.x, maxZ = faces_[0].max.z;
     minX_ = faces_[0].min.x;
     minZ_ = faces_[0].min.z;
@@ -38,19 +50,16 @@ int SurfaceHeights::BucketZ(float z) const {
     return Mathf::Clamp(static_cast<int>((z - minZ_) / kBucket), 0, nz_ - 1);
 }
 
-bool SurfaceHeights::Contains(const WalkableFace& f, float x, float z) const {
+bool SurfaceHeights::Contains(size_t face, float x, float z) const {
+    const WalkableFace& f = faces_[face];
     if (x < f.min.x - kEdgeSlack || x > f.max.x + kEdgeSlack || z < f.min.z - kEdgeSlack || z > f.max.z + kEdgeSlack)
         return false;
     // Seen from above the quad keeps one turning sense; the point is inside when it is on the same
     // side of every edge.
     int sign = 0;
-    for (size_t i = 0; i < 4; ++i) {
-        const Vector3& a = f.corners[i];
-        const Vector3& b = f.corners[(i + 1) % 4];
-        const float ex = b.x - a.x, ez = b.z - a.z;
-        const float len = std::sqrt(ex * ex + ez * ez);
-        if (len < 1e-6f) continue;
-        const float cross = (ex * (z - a.z) - ez * (x - a.x)) / len;  // signed distance to the edge
+    for (const Edge& e : edges_[face]) {
+        if (e.len < 1e-6f) continue;
+        const float cross = (e.ex * (z - e.az) - e.ez * (x - e.ax)) / e.len;  // signed distance to the edge
         if (std::fabs(cross) <= kEdgeSlack) continue;
         const int s = cross > 0 ? 1 : -1;
         if (sign == 0) sign = s;
@@ -73,7 +82,7 @@ float SurfaceHeights::HeightAt(Vector3 p) const {
     bool found = false;
     for (int i : buckets_[static_cast<size_t>(bz * nx_ + bx)]) {
         const WalkableFace& f = faces_[static_cast<size_t>(i)];
-        if (!Contains(f, p.x, p.z)) continue;
+        if (!Contains(static_cast<size_t>(i), p.x, p.z)) continue;
         const float y = PlaneY(f, p.x, p.z);
         const float gap = std::fabs(y - p.y);
         if (gap <= bestGap && (!found || gap < bestGap)) {

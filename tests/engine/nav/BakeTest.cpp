@@ -1,6 +1,7 @@
 // The bake: which colliders make floor and which carve it, exact surface heights, and baking on
 // scene load and unload.
 #include <cmath>
+#include <cstring>
 
 #include "NavFixture.h"
 #include "engine/nav/NavMesh.h"
@@ -181,6 +182,78 @@ TEST_F(Bake, RebakeAtRuntimeReroutesWalkingAgents) {
         20.0));
     EXPECT_FALSE(crossed);
     EXPECT_LT(Flat(a->transform()->position(), {6, 0, 0}), 0.05f);
+}
+
+
+// The corners of the path across the wall's line, for comparing bakes to the bit.
+std::vector<Vector3> CornersAcross() {
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath({-6, 0, 0}, {6, 0, 0}, path));
+    return path.corners;
+}
+float Length(const std::vector<Vector3>& corners) {
+    float d = 0;
+    for (size_t i = 1; i < corners.size(); ++i) d += Vector3::Distance(corners[i - 1], corners[i]);
+    return d;
+}
+float FarthestZ(const std::vector<Vector3>& corners) {
+    float z = 0;
+    for (const Vector3& c : corners) z = std::max(z, std::fabs(c.z));
+    return z;
+}
+bool SameBits(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Vector3)) == 0;
+}
+
+TEST_F(Bake, TheMeshDependsOnlyOnTheGeometryAndSettingsBakedAgain) {
+    Floor();
+    GameObject* wall = Obstacle({0, 1, 0}, {1, 2, 12});
+    ASSERT_TRUE(nav.Rebake());
+    const NavMeshBakeStats first = nav.bakeStats();
+    const std::vector<Vector3> around = CornersAcross();
+    ASSERT_GT(around.size(), 2u) << "the path turns round the wall";
+
+    // The wall gone: a new mesh with a straight path.
+    wall->SetActive(false);
+    ASSERT_TRUE(nav.Rebake());
+    EXPECT_EQ(CornersAcross().size(), 2u);
+    EXPECT_EQ(nav.bakeStats().obstacleColliders, 0);
+
+    // The wall back: the first mesh again, to the bit.
+    wall->SetActive(true);
+    ASSERT_TRUE(nav.Rebake());
+    EXPECT_TRUE(SameBits(CornersAcross(), around));
+    EXPECT_EQ(nav.bakeStats().polygons, first.polygons);
+    EXPECT_EQ(nav.bakeStats().vertices, first.vertices);
+    EXPECT_EQ(nav.bakeStats().obstacleColliders, 1);
+
+    // The wall moved a little: a different mesh.
+    wall->transform()->SetPosition({0.5f, 1, 0});
+    ASSERT_TRUE(nav.Rebake());
+    const std::vector<Vector3> moved = CornersAcross();
+    EXPECT_FALSE(SameBits(moved, around));
+    EXPECT_GT(Length(moved), Length(around)) << "the corner follows the wall to the far side";
+    wall->transform()->SetPosition({0, 1, 0});
+
+    // The same geometry for a wider agent: a mesh that keeps farther from the wall.
+    nav.settings.agentRadius = 1.f;
+    ASSERT_TRUE(nav.Rebake());
+    const std::vector<Vector3> wide = CornersAcross();
+    ASSERT_GT(wide.size(), 2u);
+    EXPECT_GT(Length(wide), Length(around) + 0.1f);
+    EXPECT_GT(FarthestZ(wide), FarthestZ(around) + 0.3f) << "farther round the wall's end";
+    nav.settings.agentRadius = 0.5f;
+
+    // And a level built afresh with the same colliders bakes the same mesh.
+    ASSERT_TRUE(nav.Rebake());
+    EXPECT_TRUE(SameBits(CornersAcross(), around));
+    NavWorld fresh;
+    fresh.Floor();
+    fresh.Obstacle({0, 1, 0}, {1, 2, 12});
+    ASSERT_TRUE(fresh.nav.Rebake());
+    NavMeshPath path;
+    ASSERT_TRUE(fresh.nav.CalculatePath({-6, 0, 0}, {6, 0, 0}, path));
+    EXPECT_TRUE(SameBits(path.corners, around));
 }
 
 }  // namespace

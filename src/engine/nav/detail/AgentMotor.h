@@ -10,6 +10,7 @@
 // relies on.
 #include <DetourPathCorridor.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/nav/detail/NavMeshData.h"
@@ -21,6 +22,10 @@ public:
     AgentMotor();
 
     bool onMesh() const { return onMesh_; }
+    // Changes whenever the corridor (the agent's place, its path or the path's end) may have
+    // changed, and when the agent is placed on a mesh: what is read from the corridor under the
+    // same count is what was read before.
+    uint64_t version() const { return version_; }
     // The agent's point on the mesh (at the mesh's height, not the surface's).
     Vector3 position() const { return FromDt(corridor_.getPos()); }
 
@@ -51,7 +56,39 @@ public:
 
 private:
     static constexpr int kSteerCorners = 4;
+    // The Detour searches give the same answer for the same question on the same mesh, and agents
+    // ask the same one frame after frame (a chase towards a target that stands still, an agent
+    // told to stay where it is). The last question and answer of each kind are kept and forgotten
+    // when the agent is placed on a mesh (a new bake places every agent).
+    struct SnapMemo {
+        bool valid = false;
+        Vector3 target{};
+        bool found = false;
+        dtPolyRef ref = 0;
+        Vector3 snapped{};
+    };
+    struct PathMemo {
+        bool valid = false;
+        dtPolyRef start = 0, end = 0;
+        Vector3 from{}, to{};
+        bool found = false, complete = false;
+        Vector3 endPos{};
+        std::vector<dtPolyRef> polys;
+    };
+    struct SteerMemo {
+        bool valid = false;
+        uint64_t version = 0;
+        Steer steer;
+    };
+    bool Snap(const NavMeshData& mesh, Vector3 target, dtPolyRef& ref, Vector3& snapped);
+    bool FindPath(const NavMeshData& mesh, dtPolyRef endRef, Vector3& endPos, bool& complete);
+    void Forget();
+
     dtPathCorridor corridor_;
+    uint64_t version_ = 0;
+    SnapMemo snapMemo_;
+    PathMemo pathMemo_;
+    SteerMemo steerMemo_;
     bool onMesh_ = false;
     bool hasPath_ = false;
     bool complete_ = false;

@@ -4,6 +4,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,8 @@ inline void ToDt(Vector3 v, float* out) {
     out[2] = v.z;
 }
 inline Vector3 FromDt(const float* f) { return {f[0], f[1], f[2]}; }
+// Equal to the bit: the same input to a query, which then gives the same answer.
+inline bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
 
 class NavMeshData {
 public:
@@ -66,6 +69,17 @@ private:
     dtQueryFilter filter_;
     SurfaceHeights heights_;
     NavMeshSurfaceSettings settings_;
+    // The last few destinations snapped: the agents chasing one target all ask for the same point
+    // in a frame.
+    struct Snapped {
+        Vector3 target{};
+        bool found = false;
+        dtPolyRef ref = 0;
+        Vector3 onMesh{};
+    };
+    static constexpr size_t kSnapped = 4;
+    mutable Snapped snapped_[kSnapped];
+    mutable size_t snappedCount_ = 0, snappedNext_ = 0;
     mutable std::vector<dtPolyRef> scratch_;
     mutable std::vector<dtPolyRef> reachScratch_;
     mutable std::vector<float> cornerScratch_;
