@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <tuple>
 
 #include "content/LevelLayout.h"
 #include "content/LevelPrefabs.h"
@@ -46,11 +48,25 @@ bool Nearest(const std::vector<Vector3>& points, Vector3 from, Vector3* out) {
 
 const ResType kKinds[] = {ResType::Ant, ResType::Scorpoion, ResType::Crab, ResType::Bron};
 
+// Offers that stay up while the player walks on, and the button that takes each.
+struct Offer {
+    const char* form;
+    const char* button;
+};
+constexpr Offer kOffers[] = {{"GatePanel", "GetMoney"}, {"PiggyBankPanel", "Open"}, {"ResouresChestPanel", "StartAds"}, {"ColbaPlace", "GetMoney"}};
+
 }  // namespace
 
 AutoPilot::AutoPilot(uint64_t seed) : AutoPilot(seed, Options{}) {}
 
-AutoPilot::AutoPilot(uint64_t seed, Options o) : options(o), rng_(seed) {}
+AutoPilot::AutoPilot(uint64_t seed, Options o) : options(o), rng_(seed) {
+    static_assert(std::size(kOffers) == std::tuple_size_v<decltype(offers_)>);
+    for (size_t i = 0; i < offers_.size(); ++i) offers_[i] = KeptLookup(kOffers[i].form);
+    for (size_t i = 0; i < resourceBoxes_.size(); ++i) resourceBoxes_[i] = KeptLookup("ResourceBox" + std::to_string(i));
+    for (size_t i = 0; i < payGate_.size(); ++i) payGate_[i] = "pay gate " + std::to_string(i);
+    for (size_t i = 0; i < payPoint_.size(); ++i) payPoint_[i] = "pay reception point " + std::to_string(i);
+    for (ResType k : kKinds) farmActivity_[static_cast<size_t>(k)] = std::string("farm ") + LevelPrefabs::KindName(k);
+}
 
 double AutoPilot::Now() const { return Time::timeAsDouble(); }
 
@@ -79,24 +95,22 @@ bool AutoPilot::HandleScreens() {
         Set("watching an advertisement");
         return true;
     }
-    if (BotEyes::FormShown("DeadPanel")) {
+    if (BotEyes::FormShown(deadPanel_)) {
         Halt();
         Set("dead");
         Decide("DeadPanel", "Revive", "NoThanks");
         return true;
     }
-    if (BotEyes::FormShown("ChestPanel")) {
+    if (BotEyes::FormShown(chestPanel_)) {
         Halt();
         Set("chest offer");
         Decide("ChestPanel", "Open", "NoThanks");
         return true;
     }
     // Offers that stay up while the player walks on: decide once, then go on playing.
-    static const std::pair<std::string, const char*> kOffers[] = {
-        {"GatePanel", "GetMoney"}, {"PiggyBankPanel", "Open"}, {"ResouresChestPanel", "StartAds"}, {"ColbaPlace", "GetMoney"}};
-    for (const auto& [form, button] : kOffers) {
-        if (BotEyes::FormShown(form)) {
-            Decide(form.c_str(), button);
+    for (size_t i = 0; i < std::size(kOffers); ++i) {
+        if (BotEyes::FormShown(offers_[i])) {
+            Decide(kOffers[i].form, kOffers[i].button);
             return false;
         }
     }
@@ -130,10 +144,13 @@ void AutoPilot::PlayHuman() {
 int AutoPilot::FreeSlot() const {
     // A slot pointing at itself first; else any open slot with no potion in it (its pointer only
     // lights when a potion is picked up).
-    for (int id = 0; id < 4; ++id)
-        if (eyes_.Slot(id).canTake) return id;
+    BotEyes::SlotView slots[4];
     for (int id = 0; id < 4; ++id) {
-        const BotEyes::SlotView s = eyes_.Slot(id);
+        slots[id] = eyes_.Slot(id);
+        if (slots[id].canTake) return id;
+    }
+    for (int id = 0; id < 4; ++id) {
+        const BotEyes::SlotView& s = slots[id];
         if (!s.locked && !s.offer && !s.full) return id;
     }
     return -1;
@@ -178,8 +195,10 @@ bool AutoPilot::Brewing() {
 
 int AutoPilot::OpenSlots() const {
     int n = 0;
-    for (int id = 0; id < 4; ++id)
-        if (!eyes_.Slot(id).locked && !eyes_.Slot(id).offer) ++n;
+    for (int id = 0; id < 4; ++id) {
+        const BotEyes::SlotView s = eyes_.Slot(id);
+        if (!s.locked && !s.offer) ++n;
+    }
     return n;
 }
 
@@ -260,7 +279,7 @@ bool AutoPilot::Pay() {
     for (int id = 0; id < 3; ++id) {
         const BotEyes::GateView g = eyes_.Gate(id);
         if (!g.present || !g.forSale || g.missing > coins) continue;
-        Set("pay gate " + std::to_string(id));
+        Set(payGate_[static_cast<size_t>(id)]);
         const Vector3 side = id == 0 ? Vector3{2.f, 0, 0} : id == 1 ? Vector3{-2.f, 0, 0} : Vector3{0, 0, -2.f};
         GoTo(g.at + side, 0.3f);
         return true;
@@ -268,9 +287,7 @@ bool AutoPilot::Pay() {
     for (int id = 1; id < 4; ++id) {
         const BotEyes::PointView p = eyes_.Point(id);
         if (p.open || !p.forSale || p.missing > coins) continue;
-        static const std::string kPay[4] = {"pay reception point 0", "pay reception point 1", "pay reception point 2",
-                                            "pay reception point 3"};
-        Set(kPay[id]);
+        Set(payPoint_[static_cast<size_t>(id)]);
         GoTo(p.at, 0.4f);
         return true;
     }
@@ -289,7 +306,7 @@ bool AutoPilot::Extras() {
     };
     if (eyes_.Slot(3).offer) return visit(L::kSlots[3], "look at the fourth slot");
     for (int i = 0; i < 2; ++i) {
-        GameObject* box = UI::FindObject("ResourceBox" + std::to_string(i));
+        GameObject* box = UI::FindObject(resourceBoxes_[static_cast<size_t>(i)]);
         if (box && box->activeInHierarchy()) return visit(L::kResourceBoxes[static_cast<size_t>(i)], "look at a resource box");
     }
     return visit(L::kPiggyBank, "look at the piggy bank");
@@ -323,7 +340,8 @@ void AutoPilot::Farm() {
     wanted.clear();
     for (int id = 3; id >= 0; --id)
         if (eyes_.Point(id).open && ZoneReachable(kKinds[id])) wanted.push_back(kKinds[id]);
-    if (static_cast<int>(wanted.size()) > std::max(1, OpenSlots())) wanted.resize(static_cast<size_t>(std::max(1, OpenSlots())));
+    const int fill = std::max(1, OpenSlots());
+    if (static_cast<int>(wanted.size()) > fill) wanted.resize(static_cast<size_t>(fill));
     if (tripStarted_ < 0) tripStarted_ = Now();
     ResType kind = ResType::Null;
     for (ResType k : wanted)
@@ -341,7 +359,7 @@ void AutoPilot::Farm() {
         }
         return;
     }
-    Set(std::string("farm ") + LevelPrefabs::KindName(kind));
+    Set(farmActivity_[static_cast<size_t>(kind)]);
     const Vector3 pos = eyes_.PlayerPosition();
     const L::Area& zone = L::AreaOf(L::FarmOf(kind));
     Vector3 monster;

@@ -10,6 +10,7 @@
 // the advertisement; while an advertisement is on screen it waits.
 //
 // Call Drive() once before every engine frame.
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -20,6 +21,7 @@
 #include "content/BotRoute.h"
 #include "content/SteeringTouch.h"
 #include "engine/core/Core.h"
+#include "engine/core/LookupCache.h"
 
 namespace engine {
 class Joystick;
@@ -113,6 +115,14 @@ private:
     bool chestBackOff_ = false;
     double nextExtras_ = 60.0;
     double pointerSince_ = -1;
+    // The screens and objects looked up by name every frame, and the activities named after a
+    // kind or a number (made once, so a frame allocates nothing).
+    engine::KeptLookup deadPanel_{"DeadPanel"}, chestPanel_{"ChestPanel"};
+    std::array<engine::KeptLookup, 4> offers_;
+    std::array<engine::KeptLookup, 2> resourceBoxes_;
+    std::string farmActivity_[5];
+    std::array<std::string, 3> payGate_;
+    std::array<std::string, 4> payPoint_;
     double onButtonSince_ = -1;
     float lastProgress_[4] = {0, 0, 0, 0};
     double progressMoved_[4] = {-100, -100, -100, -100};

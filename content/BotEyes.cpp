@@ -14,11 +14,47 @@ using namespace engine;
 
 namespace {
 bool Shown(const GameObject* go) { return go && go->activeInHierarchy(); }
-GameObject* ChildOf(GameObject* go, const std::string& path) { return go ? UI::FindChild(go, path) : nullptr; }
+GameObject* ChildOf(GameObject* go, KeptLookup& path) { return go ? UI::FindChild(go, path) : nullptr; }
+std::string KindName(int k) { return LevelPrefabs::KindName(static_cast<ResType>(k)); }
 }  // namespace
 
+BotEyes::BotEyes() {
+    static const char* kForms[] = {"", "AntForm", "ScorpionForm", "CrabForm", "BronForm", "CoinForm"};
+    for (int k = 1; k <= 5; ++k) forms_[k].form = Kept(kForms[k]);
+    message_.form = Kept("InformationMassage");
+    for (int k = 1; k <= 4; ++k) carried_[k] = Kept(LevelNames::CarriedPotion(KindName(k)));
+    humanBar_ = monsterBar_ = Kept(std::string(LevelNames::kHpCanvas) + "/" + LevelNames::kHpBar);
+    pointer_ = Kept(LevelNames::kPointer);
+    for (int id = 0; id < 4; ++id) {
+        PointLooks& p = points_[id];
+        p.self = Kept(LevelNames::ReceptionPoint(id));
+        p.cloth = Kept(LevelNames::kCloth);
+        p.panel = Kept(LevelNames::kPanel);
+        p.arrow = Kept(LevelNames::kArrow);
+        SlotLooks& s = slots_[id];
+        s.self = Kept(LevelNames::Slot(id));
+        s.arrow = Kept(LevelNames::kArrow);
+        s.lock = Kept(LevelNames::kLock);
+        s.panel = Kept(LevelNames::kPanel);
+        for (int k = 1; k <= 4; ++k) s.potions[k] = Kept(LevelNames::Potion(KindName(k)));
+    }
+    for (int id = 0; id < 3; ++id) {
+        gates_[id].self = Kept(LevelNames::Gate(id));
+        gates_[id].panel = Kept(LevelNames::kPanel);
+    }
+    station_ = Kept(LevelNames::kStation);
+    stationButton_ = Kept(LevelNames::kArrowButton);
+    stationArrow_ = Kept(LevelNames::kArrow);
+    stationLeaf_ = Kept(std::string(LevelNames::kBarrier) + "/" + LevelNames::kLeaf);
+    doors_[0] = Kept(LevelNames::kFarmDoor);
+    doors_[1] = Kept(LevelNames::kArenaDoor);
+    doorLeaves_[0] = doorLeaves_[1] = Kept(LevelNames::kLeaf);
+    chest_ = Kept(LevelNames::kChest);
+    chestArrow_ = Kept(LevelNames::kArrow);
+}
+
 bool BotEyes::Refresh() {
-    GameObject* root = GameObject::FindWithTag("GameScene");
+    GameObject* root = GameObject::FindWithTag(level_);
     if (!root) return false;
     if (levelRoot_.get() == root && player_) return true;
     levelRoot_ = root;
@@ -39,12 +75,11 @@ bool BotEyes::Refresh() {
             for (int k = 1; k <= 4; ++k)
                 if (go->name.rfind(LevelPrefabs::KindName(static_cast<ResType>(k)), 0) == 0) farm_[k].push_back(go);
     }
+    for (int k = 1; k <= 4; ++k) farmBars_[k].assign(farm_[k].size(), Kept(LevelNames::kHpBarPanel));
     return player_ != nullptr;
 }
 
-GameObject* BotEyes::Find(const std::string& name) const {
-    return levelRoot_ ? levelRoot_->scene()->Find(name) : nullptr;
-}
+GameObject* BotEyes::Find(Kept& name) const { return levelRoot_ ? levelRoot_->scene()->Find(name) : nullptr; }
 
 int BotEyes::Number(const std::string& text) {
     size_t i = 0;
@@ -52,10 +87,11 @@ int BotEyes::Number(const std::string& text) {
     return i < text.size() ? std::atoi(text.c_str() + i) : 0;
 }
 
-std::string BotEyes::LabelOf(GameObject* go, const std::string& path) {
+const std::string& BotEyes::LabelOf(GameObject* go, Kept& path) {
+    static const std::string kNone;
     GameObject* label = ChildOf(go, path);
     Text* t = label ? label->GetComponent<Text>() : nullptr;
-    return t ? t->text : std::string();
+    return t ? t->text : kNone;
 }
 
 Vector3 BotEyes::PlayerPosition() const { return player_ ? player_->transform()->position() : Vector3{}; }
@@ -63,55 +99,54 @@ Vector3 BotEyes::PlayerPosition() const { return player_ ? player_->transform()-
 bool BotEyes::InMonsterForm() const { return Shown(monster_.get()); }
 
 ResType BotEyes::CarriedPotion() const {
-    for (int k = 1; k <= 4; ++k) {
-        const std::string name = LevelNames::CarriedPotion(LevelPrefabs::KindName(static_cast<ResType>(k)));
-        if (Shown(ChildOf(human_.get(), name))) return static_cast<ResType>(k);
-    }
+    for (int k = 1; k <= 4; ++k)
+        if (Shown(ChildOf(human_.get(), carried_[k]))) return static_cast<ResType>(k);
     return ResType::Null;
 }
 
 float BotEyes::Health() const {
-    GameObject* body = InMonsterForm() ? monster_.get() : human_.get();
-    GameObject* bar = ChildOf(body, std::string(LevelNames::kHpCanvas) + "/" + LevelNames::kHpBar);
+    const bool monster = InMonsterForm();
+    GameObject* bar = ChildOf(monster ? monster_.get() : human_.get(), monster ? monsterBar_ : humanBar_);
     Image* image = bar ? bar->GetComponent<Image>() : nullptr;
     return image ? image->fillAmount() : 1.f;
 }
 
 bool BotEyes::Pointer(Vector3* direction) const {
-    GameObject* pointer = ChildOf(player_.get(), LevelNames::kPointer);
+    GameObject* pointer = ChildOf(player_.get(), pointer_);
     if (!Shown(pointer)) return false;
     if (direction) *direction = pointer->transform()->forward();
     return true;
 }
 
 int BotEyes::Carried(ResType kind) const {
-    static const char* kForms[] = {"", "AntForm", "ScorpionForm", "CrabForm", "BronForm", "CoinForm"};
     const int k = static_cast<int>(kind);
     if (k < 1 || k > 5) return 0;
-    GameObject* form = UI::FindObject(kForms[k]);
-    return Shown(form) ? Number(LabelOf(form, "Text")) : 0;
+    FormLooks& looks = forms_[k];
+    GameObject* form = UI::FindObject(looks.form);
+    return Shown(form) ? Number(LabelOf(form, looks.label)) : 0;
 }
 
 int BotEyes::Coins() const { return Carried(ResType::Coin); }
 
 std::string BotEyes::Massage() const {
-    GameObject* line = UI::FindObject("InformationMassage");
-    return Shown(line) ? LabelOf(line, "Text") : std::string();
+    GameObject* line = UI::FindObject(message_.form);
+    return Shown(line) ? LabelOf(line, message_.label) : std::string();
 }
 
-bool BotEyes::Countdown() const { return Shown(UI::FindObject("CD")); }
+bool BotEyes::Countdown() const { return Shown(UI::FindObject(countdown_)); }
 
 BotEyes::PointView BotEyes::Point(int id) const {
     PointView v;
     v.at = LevelLayout::kReceptionPoints[static_cast<size_t>(id)];
-    GameObject* go = Find(LevelNames::ReceptionPoint(id));
+    PointLooks& looks = points_[id];
+    GameObject* go = Find(looks.self);
     if (!go) return v;
-    v.open = !Shown(ChildOf(go, LevelNames::kCloth));
-    v.forSale = Shown(ChildOf(go, LevelNames::kPanel));
-    v.ready = Shown(ChildOf(go, LevelNames::kArrow));
-    v.missing = Number(LabelOf(go, "Panel/CostText"));
-    v.stored = Number(LabelOf(go, "Info/ResText"));
-    if (GameObject* bar = ChildOf(go, "Info/FillBar"))
+    v.open = !Shown(ChildOf(go, looks.cloth));
+    v.forSale = Shown(ChildOf(go, looks.panel));
+    v.ready = Shown(ChildOf(go, looks.arrow));
+    v.missing = Number(LabelOf(go, looks.cost));
+    v.stored = Number(LabelOf(go, looks.stored));
+    if (GameObject* bar = ChildOf(go, looks.bar))
         if (auto* image = bar->GetComponent<Image>()) v.progress = image->fillAmount();
     return v;
 }
@@ -119,46 +154,40 @@ BotEyes::PointView BotEyes::Point(int id) const {
 BotEyes::SlotView BotEyes::Slot(int id) const {
     SlotView v;
     v.at = LevelLayout::kSlots[static_cast<size_t>(id)];
-    GameObject* go = Find(LevelNames::Slot(id));
+    SlotLooks& looks = slots_[id];
+    GameObject* go = Find(looks.self);
     if (!go) return v;
-    v.canTake = Shown(ChildOf(go, LevelNames::kArrow));
-    v.locked = Shown(ChildOf(go, LevelNames::kLock));
-    v.offer = Shown(ChildOf(go, LevelNames::kPanel));
+    v.canTake = Shown(ChildOf(go, looks.arrow));
+    v.locked = Shown(ChildOf(go, looks.lock));
+    v.offer = Shown(ChildOf(go, looks.panel));
     for (int k = 1; k <= 4; ++k)
-        if (Shown(ChildOf(go, LevelNames::Potion(LevelPrefabs::KindName(static_cast<ResType>(k)))))) v.full = true;
+        if (Shown(ChildOf(go, looks.potions[k]))) v.full = true;
     return v;
 }
 
-namespace {
-// Made once: a name longer than a short string would be built on the heap at every look.
-const std::string& StationName() {
-    static const std::string name = LevelNames::kStation;
-    return name;
-}
-}  // namespace
+bool BotEyes::ButtonLit() const { return Shown(ChildOf(Find(station_), stationButton_)); }
 
-bool BotEyes::ButtonLit() const { return Shown(ChildOf(Find(StationName()), LevelNames::kArrowButton)); }
-
-bool BotEyes::MachineLit() const { return Shown(ChildOf(Find(StationName()), LevelNames::kArrow)); }
+bool BotEyes::MachineLit() const { return Shown(ChildOf(Find(station_), stationArrow_)); }
 
 bool BotEyes::MachineOpen() const {
-    GameObject* barrier = ChildOf(Find(StationName()), std::string(LevelNames::kBarrier) + "/" + LevelNames::kLeaf);
+    GameObject* barrier = ChildOf(Find(station_), stationLeaf_);
     return barrier && !barrier->activeSelf();
 }
 
 bool BotEyes::DoorOpen(bool arena) const {
-    GameObject* leaf = ChildOf(Find(arena ? LevelNames::kArenaDoor : LevelNames::kFarmDoor), LevelNames::kLeaf);
+    GameObject* leaf = ChildOf(Find(doors_[arena ? 1 : 0]), doorLeaves_[arena ? 1 : 0]);
     return leaf && !leaf->activeSelf();
 }
 
 BotEyes::GateView BotEyes::Gate(int id) const {
     GateView v;
     v.at = LevelLayout::kGates[static_cast<size_t>(id)];
-    GameObject* go = Find(LevelNames::Gate(id));
+    GateLooks& looks = gates_[id];
+    GameObject* go = Find(looks.self);
     v.present = Shown(go);
     if (!v.present) return v;
-    v.forSale = Shown(ChildOf(go, LevelNames::kPanel));
-    v.missing = Number(LabelOf(go, "Panel/TextCost"));
+    v.forSale = Shown(ChildOf(go, looks.panel));
+    v.missing = Number(LabelOf(go, looks.cost));
     return v;
 }
 
@@ -167,8 +196,10 @@ const std::vector<Vector3>& BotEyes::FarmMonsters(ResType kind) const {
     alive.clear();
     const int k = static_cast<int>(kind);
     if (k < 1 || k > 4) return alive;
-    for (const auto& m : farm_[k])
-        if (m && Shown(ChildOf(m.get(), LevelNames::kHpBarPanel))) alive.push_back(m->transform()->position());
+    for (size_t i = 0; i < farm_[k].size(); ++i) {
+        GameObject* m = farm_[k][i].get();
+        if (m && Shown(ChildOf(m, farmBars_[k][i]))) alive.push_back(m->transform()->position());
+    }
     return alive;
 }
 
@@ -183,27 +214,29 @@ const std::vector<Vector3>& BotEyes::Enemies() const {
     alive.clear();
     GameObject* wave = ActiveWave();
     if (!wave) return alive;
+    size_t seen = 0;
     for (Transform* point : wave->transform()->children())
-        for (Transform* enemy : point->children())
-            if (Shown(ChildOf(enemy->gameObject(), LevelNames::kHpBarPanel))) alive.push_back(enemy->position());
+        for (Transform* enemy : point->children()) {
+            if (seen == enemyBars_.size()) enemyBars_.emplace_back(LevelNames::kHpBarPanel);
+            if (Shown(ChildOf(enemy->gameObject(), enemyBars_[seen++]))) alive.push_back(enemy->position());
+        }
     return alive;
 }
 
 BotEyes::ChestView BotEyes::Chest() const {
     ChestView v;
-    GameObject* chest = ChildOf(ActiveWave(), LevelNames::kChest);
+    GameObject* chest = ChildOf(ActiveWave(), chest_);
     if (!Shown(chest)) return v;
     v.present = true;
     v.at = chest->transform()->position();
-    v.lit = Shown(ChildOf(chest, LevelNames::kArrow));
+    v.lit = Shown(ChildOf(chest, chestArrow_));
     return v;
 }
 
 bool BotEyes::WavePanel(int* left) const {
-    static const std::string kPanel = "LostMonsterPanel";  // made once: it is asked for every frame of a fight
-    GameObject* panel = UI::FindObject(kPanel);
+    GameObject* panel = UI::FindObject(wavePanel_);
     if (!Shown(panel)) return false;
-    if (left) *left = Number(LabelOf(panel, "CoinsCount"));
+    if (left) *left = Number(LabelOf(panel, waveLeft_));
     return true;
 }
 
@@ -212,9 +245,8 @@ const std::vector<Vector3>& BotEyes::Hearts() const {
     hearts.clear();
     if (!levelRoot_) return hearts;
     // A released heart leaves its crate for the scene's top level.
-    // (Walked in place: the list of top-level objects would be a new vector at every look.)
-    for (const auto& owned : levelRoot_->scene()->objects()) {
-        GameObject* go = owned.get();
+    for (const auto& obj : levelRoot_->scene()->objects()) {
+        const GameObject* go = obj.get();
         if (!go->transform()->parent() && go->name == LevelNames::kHeart && Shown(go))
             hearts.push_back(go->transform()->position());
     }
@@ -222,6 +254,8 @@ const std::vector<Vector3>& BotEyes::Hearts() const {
 }
 
 bool BotEyes::FormShown(const std::string& form) { return Shown(UI::FindObject(form)); }
+
+bool BotEyes::FormShown(KeptLookup& form) { return Shown(UI::FindObject(form)); }
 
 bool BotEyes::ButtonShown(const std::string& form, const std::string& button) {
     GameObject* f = UI::FindObject(form);

@@ -3,12 +3,14 @@
 // level's objects by their names and reads only what is on show (objects shown or hidden, labels,
 // bars, positions), never the game's own fields: a potion is ready when its point's arrow shows,
 // a monster is alive while its health bar shows, a door is open while its leaf is gone, the coins
-// are what the counter says.
+// are what the counter says. Every name and path it reads is looked up through a handle it
+// keeps (engine::KeptLookup), so a frame's looks compare no strings while the level stands.
 #include <string>
 #include <vector>
 
 #include "content/LevelLayout.h"
 #include "engine/core/Core.h"
+#include "engine/core/LookupCache.h"
 #include "game/save/GameTypes.h"
 
 class BotEyes {
@@ -40,6 +42,8 @@ public:
         bool present = false;
         bool lit = false;  // its arrow shows: the wave is complete
     };
+
+    BotEyes();
 
     // Looks the level up again when a new one has loaded; true while a level is there.
     bool Refresh();
@@ -78,13 +82,30 @@ public:
 
     // Screens.
     static bool FormShown(const std::string& form);
+    static bool FormShown(engine::KeptLookup& form);
     static bool ButtonShown(const std::string& form, const std::string& button);
     static bool AdOnScreen();
 
 private:
+    using Kept = engine::KeptLookup;
+    // The looks at one of the level's objects found by name, and at its parts.
+    struct PointLooks {
+        Kept self, cloth, panel, arrow, cost{"Panel/CostText"}, stored{"Info/ResText"}, bar{"Info/FillBar"};
+    };
+    struct SlotLooks {
+        Kept self, arrow, lock, panel, potions[5];
+    };
+    struct GateLooks {
+        Kept self, panel, cost{"Panel/TextCost"};
+    };
+    // A form of the HUD and its label.
+    struct FormLooks {
+        Kept form, label{"Text"};
+    };
+
     static int Number(const std::string& text);
-    static std::string LabelOf(engine::GameObject* go, const std::string& path);
-    engine::GameObject* Find(const std::string& name) const;
+    static const std::string& LabelOf(engine::GameObject* go, Kept& path);
+    engine::GameObject* Find(Kept& name) const;
     engine::GameObject* ActiveWave() const;
 
     engine::Ref<engine::GameObject> levelRoot_;
@@ -93,4 +114,19 @@ private:
     std::vector<engine::Ref<engine::GameObject>> waves_;
     // The lists handed out, kept so a frame allocates nothing.
     mutable std::vector<engine::Vector3> farmSeen_, enemiesSeen_, heartsSeen_;
+
+    // The kept lookups (asked from const reads, so mutable).
+    mutable Kept level_{"GameScene"};
+    mutable Kept carried_[5], humanBar_, monsterBar_, pointer_;
+    mutable FormLooks forms_[6], message_;
+    mutable Kept countdown_{"CD"}, wavePanel_{"LostMonsterPanel"}, waveLeft_{"CoinsCount"};
+    mutable PointLooks points_[4];
+    mutable SlotLooks slots_[4];
+    mutable GateLooks gates_[3];
+    mutable Kept station_, stationButton_, stationArrow_, stationLeaf_, doors_[2], doorLeaves_[2];
+    mutable Kept chest_, chestArrow_;
+    // The health bar panel of each farm monster (side by side with farm_), and of the enemies in
+    // the order they are visited (a kept lookup asked below another enemy searches again).
+    mutable std::vector<Kept> farmBars_[5];
+    mutable std::vector<Kept> enemyBars_;
 };

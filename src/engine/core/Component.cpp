@@ -10,7 +10,7 @@ Component::~Component() = default;
 
 const std::string& Component::name() const { return go_->name; }
 const std::string& Component::tag() const { return go_->tag; }
-bool Component::CompareTag(const std::string& t) const { return go_->tag == t; }
+bool Component::CompareTag(std::string_view t) const { return go_->tag == t; }
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;

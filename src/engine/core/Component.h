@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 
@@ -33,7 +34,7 @@ public:
     Transform* transform() const { return transform_; }
     const std::string& name() const;
     const std::string& tag() const;
-    bool CompareTag(const std::string& t) const;
+    bool CompareTag(std::string_view t) const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);

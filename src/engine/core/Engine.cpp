@@ -1,21 +1,34 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
+namespace detail {
+size_t NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+size_t NextSingletonSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace detail
+
 namespace {
 Engine* gCurrent = nullptr;
+std::atomic<uint64_t> gEngines{0};
 // Waits compare against times with a margin of a microsecond, so a wait of 0.1 s (a float, a hair
 // above 0.1) at 1/60 s frames resumes on frame 6, where accumulated time reaches 0.1.
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(config), fixedDeltaTime_(config.fixedDeltaTime), clock_(std::make_unique<SteppedClock>()),
+    : config_(config), fixedDeltaTime_(config.fixedDeltaTime), serial_(++gEngines), clock_(std::make_unique<SteppedClock>()),
       random_(config.seed) {
     previous_ = gCurrent;
     gCurrent = this;
@@ -33,16 +46,17 @@ Engine::~Engine() {
     singletons_.clear();
     // Later subsystems may use earlier ones until they go.
     for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it)
-        for (auto& [type, sys] : systems_)
+        for (auto& sys : systems_)
             if (sys.get() == *it) sys.reset();
     systemOrder_.clear();
     systems_.clear();
     gCurrent = previous_;
 }
 
-void Engine::AddSystem(const void* type, std::unique_ptr<EngineSystem> sys) {
+void Engine::AddSystem(size_t index, std::unique_ptr<EngineSystem> sys) {
     EngineSystem& ref = *sys;
-    auto& slot = systems_[type];
+    if (index >= systems_.size()) systems_.resize(index + 1);
+    auto& slot = systems_[index];
     if (slot) std::erase(systemOrder_, slot.get());
     systemOrder_.push_back(sys.get());
     slot = std::move(sys);
@@ -441,6 +455,7 @@ void Engine::DestroyComponentNow(Component* c) {
 
 void Engine::DestroyObjectNow(GameObject* root) {
     // The whole subtree goes; hooks first, then the tokens, then (by the caller) the memory.
+    ++destroyVersion_;
     std::vector<GameObject*> subtree{root};
     for (size_t i = 0; i < subtree.size(); ++i)
         for (Transform* c : subtree[i]->transform()->children()) subtree.push_back(c->gameObject());

@@ -24,6 +24,23 @@ namespace engine {
 
 class Engine;
 
+namespace detail {
+// The next free subsystem (or singleton) slot number: 0, 1, 2, ... in the order classes are
+// first looked up.
+size_t NextSystemSlot();
+size_t NextSingletonSlot();
+template <class T>
+size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+}
+template <class T>
+size_t SingletonSlot() {
+    static const size_t slot = NextSingletonSlot();
+    return slot;
+}
+}  // namespace detail
+
 // A subsystem of the engine (physics, navigation, animation, platform services). It is created
 // on first use and destroyed with the engine; the phase hooks run in creation order.
 class EngineSystem {
@@ -85,44 +102,51 @@ public:
     void SetClock(std::unique_ptr<Clock> c) { clock_ = std::move(c); }
     RandomGenerator& random() { return random_; }
     uint64_t seed() const { return config_.seed; }
+    // A number no other engine of this program has had: remembered answers of one engine are
+    // never taken for another's.
+    uint64_t serial() const { return serial_; }
     const EngineConfig& config() const { return config_; }
 
-    // Subsystems and services, one of each type, created on first use.
+    // Subsystems and services, one of each type, created on first use. Each class has a slot
+    // number of its own (given on its first lookup in the program), so finding one is an index.
     template <class T>
     T& system() {
         if (T* found = findSystem<T>()) return *found;
         auto sys = std::make_unique<T>(*this);
         T& ref = *sys;
-        AddSystem(detail::TypeKey<T>(), std::move(sys));
+        AddSystem(detail::SystemSlot<T>(), std::move(sys));
         return ref;
     }
     template <class T>
     T* findSystem() {
-        auto it = systems_.find(detail::TypeKey<T>());
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = detail::SystemSlot<T>();
+        return slot < systems_.size() ? static_cast<T*>(systems_[slot].get()) : nullptr;
     }
     // Installs a subsystem in place of the one of its type (which is destroyed).
     template <class T>
     void setSystem(std::unique_ptr<T> sys) {
-        AddSystem(detail::TypeKey<T>(), std::move(sys));
+        AddSystem(detail::SystemSlot<T>(), std::move(sys));
     }
 
     // Raised when a subsystem joins the engine, so observers (session recorders) can attach to
     // services without creating them early and changing the order their hooks run in.
     Event<EngineSystem&> systemCreated;
 
-    // Singletons: the first object registered for a type stays registered while it lives.
+    // Singletons: the first object registered for a type stays registered while it lives. Each
+    // class has a slot number of its own, as subsystems do.
     template <class T>
     bool RegisterSingleton(T* obj) {
-        auto& slot = singletons_[detail::TypeKey<T>()];
+        const size_t index = detail::SingletonSlot<T>();
+        if (index >= singletons_.size()) singletons_.resize(index + 1);
+        auto& slot = singletons_[index];
         if (slot.get()) return false;
         slot = Ref<Object>(obj);
         return true;
     }
     template <class T>
     T* Singleton() const {
-        auto it = singletons_.find(detail::TypeKey<T>());
-        return it == singletons_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t index = detail::SingletonSlot<T>();
+        return index < singletons_.size() ? static_cast<T*>(singletons_[index].get()) : nullptr;
     }
 
     // Scenes.
@@ -169,6 +193,9 @@ public:
     // turns active or inactive in the hierarchy, for lookups that see only active objects.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     uint64_t activationVersion() const { return activationVersion_; }
+    // Grows whenever objects are destroyed (before their memory goes): while it holds, an object
+    // seen alive at that value is still there.
+    uint64_t destroyVersion() const { return destroyVersion_; }
     void HierarchyChanged() { ++hierarchyVersion_; }
     void ActivationChanged() { ++activationVersion_; }
 
@@ -242,20 +269,22 @@ private:
     double fixedDeltaTime_;
     float timeScale_ = 1.f;
     uint64_t frame_ = 0;
+    uint64_t serial_;
     uint64_t hierarchyVersion_ = 0;
     uint64_t activationVersion_ = 0;
+    uint64_t destroyVersion_ = 0;
     bool inFixed_ = false;
     bool inFrame_ = false;
     std::unique_ptr<Clock> clock_;
     RandomGenerator random_;
 
-    void AddSystem(const void* type, std::unique_ptr<EngineSystem> sys);
+    void AddSystem(size_t slot, std::unique_ptr<EngineSystem> sys);
 
-    // Subsystems by class; systemOrder_ is the order their hooks run in (and, reversed, the order
-    // they are destroyed in).
-    std::unordered_map<const void*, std::unique_ptr<EngineSystem>> systems_;
+    // Subsystems by their class's slot number (empty where that class has none here);
+    // systemOrder_ is the order their hooks run in (and, reversed, the order they are destroyed in).
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<EngineSystem*> systemOrder_;
-    std::unordered_map<const void*, Ref<Object>> singletons_;
+    std::vector<Ref<Object>> singletons_;
 
     std::unordered_map<std::string, SceneBuilder> builders_;
     std::vector<std::unique_ptr<Scene>> scenes_;

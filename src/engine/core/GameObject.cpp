@@ -1,9 +1,24 @@
 #include "engine/core/GameObject.h"
 
+#include <atomic>
+
 #include "engine/core/Engine.h"
+#include "engine/core/LookupCache.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
+
+namespace {
+std::atomic<uint64_t> gTagChanges{0};
+}  // namespace
+
+Tag& Tag::operator=(std::string text) {
+    text_ = std::move(text);
+    gTagChanges.fetch_add(1, std::memory_order_relaxed);
+    return *this;
+}
+
+uint64_t Tag::changes() { return gTagChanges.load(std::memory_order_relaxed); }
 
 GameObject::GameObject(Scene* scene, std::string objName) : name(std::move(objName)), scene_(scene) {
     auto t = std::make_unique<Transform>();
@@ -86,10 +101,31 @@ GameObject* GameObject::Find(const std::string& objName) {
     return nullptr;
 }
 
-GameObject* GameObject::FindWithTag(const std::string& t) {
-    for (auto& s : Engine::Current().scenes())
+namespace {
+GameObject* SearchTag(Engine& e, std::string_view t) {
+    for (auto& s : e.scenes())
         if (GameObject* g = s->FindWithTag(t)) return g;
     return nullptr;
+}
+}  // namespace
+
+GameObject* GameObject::FindWithTag(const std::string& t) {
+    Engine& e = Engine::Current();
+    LookupCache& memo = e.system<LookupCache>();
+    GameObject* found = nullptr;
+    if (memo.Recall(LookupKind::Tag, nullptr, t, &found)) return found;
+    found = SearchTag(e, t);
+    memo.Remember(LookupKind::Tag, nullptr, t, found);
+    return found;
+}
+
+GameObject* GameObject::FindWithTag(KeptLookup& kept) {
+    Engine& e = Engine::Current();
+    GameObject* found = nullptr;
+    if (kept.Recall(LookupKind::Tag, nullptr, e, &found)) return found;
+    found = SearchTag(e, kept.name());
+    kept.Remember(nullptr, e, found);
+    return found;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t) {

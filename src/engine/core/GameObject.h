@@ -1,8 +1,10 @@
 #pragma once
 // An object in a scene: name, tag, layer, active flag, a Transform and components. Objects are
 // owned by their scene; children are destroyed with their parent.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -12,11 +14,31 @@
 namespace engine {
 
 class Scene;
+class KeptLookup;
+
+// An object's tag: a string whose every change is counted (over the whole program), so a
+// remembered lookup by tag knows when it has to look again.
+class Tag {
+public:
+    Tag() = default;
+    Tag(std::string text) : text_(std::move(text)) {}
+    Tag(const char* text) : text_(text) {}
+    Tag& operator=(std::string text);
+    Tag& operator=(const char* text) { return *this = std::string(text); }
+    const std::string& str() const { return text_; }
+    operator const std::string&() const { return text_; }
+    friend bool operator==(const Tag& a, std::string_view b) { return a.text_ == b; }
+    // How many tag changes the program has seen.
+    static uint64_t changes();
+
+private:
+    std::string text_;
+};
 
 class GameObject final : public Object {
 public:
     std::string name;
-    std::string tag = "Untagged";
+    Tag tag = "Untagged";
     int layer = 0;
 
     Transform* transform() const { return transform_; }
@@ -25,7 +47,7 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
-    bool CompareTag(const std::string& t) const { return tag == t; }
+    bool CompareTag(std::string_view t) const { return tag == t; }
     // True once Destroy has been asked for (the object goes at the end of the frame).
     bool destroyRequested() const { return destroyRequested_; }
     // Whether any of its components' classes has the physics callback (Component::PhysicsHook).
@@ -112,6 +134,8 @@ public:
     // First active object with this name or tag in any loaded scene.
     static GameObject* Find(const std::string& name);
     static GameObject* FindWithTag(const std::string& tag);
+    // The same, for a tag the caller asks for again and again: its answer is kept in the handle.
+    static GameObject* FindWithTag(KeptLookup& tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 
     GameObject(Scene* scene, std::string objName);

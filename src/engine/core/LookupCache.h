@@ -1,9 +1,14 @@
 #pragma once
-// Remembered answers of the lookups by name and path (UI::FindObject, UI::FindChild, Scene::Find),
-// which code asks again every frame for the same objects. An answer holds while the hierarchy
-// stands (no object made, none moved to another parent, scene or sibling place; for lookups of
-// active objects, none turned active or inactive) and the object found is still there; otherwise
-// the lookup searches again. So a remembered answer is always the one a search would give.
+// Remembered answers of the lookups by name, path and tag (UI::FindObject, UI::FindChild,
+// Scene::Find, GameObject::FindWithTag), which code asks again every frame for the same objects.
+// An answer holds while the hierarchy stands (no object made, none moved to another parent, scene
+// or sibling place; for lookups of active objects, none turned active or inactive; for lookups by
+// tag, no tag changed) and the object found is still there; otherwise the lookup searches again.
+// So a remembered answer is always the one a search would give.
+//
+// Two places keep answers: the engine's own memory (LookupCache, keyed by the name or path asked
+// for), and a KeptLookup that a caller holds for one name or path it asks for again and again,
+// which needs no string hashing or comparing while its answer holds.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,16 +19,79 @@
 
 namespace engine {
 
+enum class LookupKind : uint8_t {
+    Object,         // by name in every scene, alive objects not being destroyed
+    Child,          // by path below a root, any object (a path)
+    ChildByName,    // by name anywhere below a root, objects not being destroyed
+    ActiveInScene,  // by name in one scene, active objects not being destroyed
+    Tag             // by tag in every scene, active objects not being destroyed
+};
+
+// One remembered answer (which may be none) and the state of the world it was found in. The
+// object found is held by its address: it is only read while no object has been destroyed since.
+class LookupAnswer {
+public:
+    // The answer if it still holds; false when a search is due.
+    bool Recall(LookupKind kind, const Engine& engine, GameObject** found) const {
+        if (!valid_ || serial_ != engine.serial() || hierarchy_ != engine.hierarchyVersion() ||
+            destroyed_ != engine.destroyVersion())
+            return false;
+        if ((kind == LookupKind::ActiveInScene || kind == LookupKind::Tag) && activation_ != engine.activationVersion())
+            return false;
+        if (kind == LookupKind::Tag && tags_ != Tag::changes()) return false;
+        if (found_ && kind != LookupKind::Child && found_->destroyRequested()) return false;
+        *found = found_;
+        return true;
+    }
+    void Remember(const Engine& engine, GameObject* found) {
+        found_ = found;
+        valid_ = true;
+        serial_ = engine.serial();
+        hierarchy_ = engine.hierarchyVersion();
+        destroyed_ = engine.destroyVersion();
+        activation_ = engine.activationVersion();
+        tags_ = Tag::changes();
+    }
+
+private:
+    GameObject* found_ = nullptr;
+    bool valid_ = false;
+    uint64_t serial_ = 0, hierarchy_ = 0, activation_ = 0, destroyed_ = 0, tags_ = 0;
+};
+
+// A lookup a caller keeps for one name (or path, or tag) it asks for again and again: the string
+// is given once, and the answer is remembered in the handle, tied to where it was looked for (the
+// root or scene), so asking again costs a few number compares while the answer holds. Asked in
+// another place, it searches again. Used through the overloads of UI::FindObject, UI::FindChild,
+// Scene::Find and GameObject::FindWithTag that take one.
+class KeptLookup {
+public:
+    KeptLookup() = default;
+    explicit KeptLookup(std::string name) : name_(std::move(name)), path_(name_.find('/') != std::string::npos) {}
+    const std::string& name() const { return name_; }
+    // The name holds a '/': a path of names below a root.
+    bool isPath() const { return path_; }
+
+    bool Recall(LookupKind kind, const void* where, const Engine& engine, GameObject** found) const {
+        return where == where_ && answer_.Recall(kind, engine, found);
+    }
+    void Remember(const void* where, const Engine& engine, GameObject* found) {
+        where_ = where;
+        answer_.Remember(engine, found);
+    }
+
+private:
+    std::string name_;
+    bool path_ = false;
+    const void* where_ = nullptr;
+    LookupAnswer answer_;
+};
+
 class LookupCache final : public EngineSystem {
 public:
     explicit LookupCache(Engine& e) : engine_(e) {}
 
-    enum class Kind : uint8_t {
-        Object,        // by name in every scene, alive objects not being destroyed
-        Child,         // by path below a root, any object (a path)
-        ChildByName,   // by name anywhere below a root, objects not being destroyed
-        ActiveInScene  // by name in one scene, active objects not being destroyed
-    };
+    using Kind = LookupKind;
     // The remembered answer (which may be none) if it still holds; false when a search is due.
     bool Recall(Kind kind, const void* where, std::string_view name, GameObject** found);
     void Remember(Kind kind, const void* where, std::string_view name, GameObject* found);
@@ -56,17 +124,12 @@ private:
             return x.kind == y.kind && x.where == y.where && x.name == y.name;
         }
     };
-    struct Entry {
-        Ref<GameObject> found;
-        bool none = false;
-        uint64_t hierarchy = 0, activation = 0;
-    };
     // Lookups keyed by roots that come and go (every enemy's own parts) would pile up: past this
     // many answers the whole memory starts again.
     static constexpr size_t kMostEntries = 4096;
 
     Engine& engine_;
-    std::unordered_map<Key, Entry, Hash, Equal> entries_;
+    std::unordered_map<Key, LookupAnswer, Hash, Equal> entries_;
 };
 
 }  // namespace engine

@@ -32,20 +32,32 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return out;
 }
 
+namespace {
+GameObject* FindActive(const std::vector<std::unique_ptr<GameObject>>& objects, std::string_view objName) {
+    for (auto& g : objects)
+        if (g->activeInHierarchy() && !g->destroyRequested() && g->name == objName) return g.get();
+    return nullptr;
+}
+}  // namespace
+
 GameObject* Scene::Find(const std::string& objName) const {
     LookupCache& memo = engine_->system<LookupCache>();
     GameObject* found = nullptr;
-    if (memo.Recall(LookupCache::Kind::ActiveInScene, this, objName, &found)) return found;
-    for (auto& g : objects_)
-        if (g->activeInHierarchy_ && !g->destroyRequested_ && g->name == objName) {
-            found = g.get();
-            break;
-        }
-    memo.Remember(LookupCache::Kind::ActiveInScene, this, objName, found);
+    if (memo.Recall(LookupKind::ActiveInScene, this, objName, &found)) return found;
+    found = FindActive(objects_, objName);
+    memo.Remember(LookupKind::ActiveInScene, this, objName, found);
     return found;
 }
 
-GameObject* Scene::FindWithTag(const std::string& t) const {
+GameObject* Scene::Find(KeptLookup& kept) const {
+    GameObject* found = nullptr;
+    if (kept.Recall(LookupKind::ActiveInScene, this, *engine_, &found)) return found;
+    found = FindActive(objects_, kept.name());
+    kept.Remember(this, *engine_, found);
+    return found;
+}
+
+GameObject* Scene::FindWithTag(std::string_view t) const {
     for (auto& g : objects_)
         if (g->activeInHierarchy_ && !g->destroyRequested_ && g->tag == t) return g.get();
     return nullptr;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -13,6 +14,7 @@
 namespace engine {
 
 class Engine;
+class KeptLookup;
 
 class Scene {
 public:
@@ -24,8 +26,11 @@ public:
     GameObject* CreateGameObject(const std::string& name, Transform* parent = nullptr);
     std::vector<GameObject*> GetRootGameObjects() const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // The first active object with the name (or tag) in this scene.
     GameObject* Find(const std::string& name) const;
-    GameObject* FindWithTag(const std::string& tag) const;
+    // The same, for a name the caller asks for again and again: its answer is kept in the handle.
+    GameObject* Find(KeptLookup& name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
 
 private:
     friend class Engine;

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -110,16 +111,22 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     gameObject()->PropagateActive();
 }
 
-Transform* Transform::Find(const std::string& path) const {
-    auto slash = path.find('/');
-    std::string head = path.substr(0, slash);
-    for (Transform* c : children_) {
+namespace {
+// The first match of the path below t, trying every child with the path's first name in turn
+// (views into the caller's path, so nothing is copied).
+Transform* FindBelow(const Transform& t, std::string_view path) {
+    const size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (Transform* c : t.children()) {
         if (c->gameObject()->name != head) continue;
-        if (slash == std::string::npos) return c;
-        if (Transform* deeper = c->Find(path.substr(slash + 1))) return deeper;
+        if (slash == std::string_view::npos) return c;
+        if (Transform* deeper = FindBelow(*c, path.substr(slash + 1))) return deeper;
     }
     return nullptr;
 }
+}  // namespace
+
+Transform* Transform::Find(const std::string& path) const { return FindBelow(*this, path); }
 
 Transform* Transform::root() {
     Transform* t = this;

@@ -48,7 +48,7 @@ void WriteObject(const GameObject& go, StateWriter& w, Purpose purpose) {
             w.Text("path", WorldState::PathOf(go));
             w.Bool("active", go.activeInHierarchy());
             w.Bool("activeSelf", go.activeSelf());
-            if (go.tag != "Untagged") w.Text("tag", go.tag);
+            if (go.tag != "Untagged") w.Text("tag", go.tag.str());
             if (go.layer != 0) w.Int("layer", go.layer);
             w.Vec3("position", t->position());
             w.Vec3("euler", t->eulerAngles());
@@ -64,7 +64,7 @@ void WriteObject(const GameObject& go, StateWriter& w, Purpose purpose) {
         const Transform* parent = t->parent();
         w.Text("parent", parent ? std::string_view(parent->gameObject()->name) : std::string_view());
         w.Int("flags", (go.activeInHierarchy() ? 1 : 0) | (go.activeSelf() ? 2 : 0) | (int64_t{go.layer} << 2));
-        w.Text("tag", go.tag);
+        w.Text("tag", go.tag.str());
         w.Vec3("position", t->localPosition());
         w.Quat("rotation", t->localRotation());
         w.Vec3("scale", t->localScale());

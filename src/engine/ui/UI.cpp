@@ -14,7 +14,7 @@
 namespace engine {
 
 namespace {
-GameObject* FindBelow(GameObject* root, const std::string& name) {
+GameObject* FindBelow(GameObject* root, std::string_view name) {
     for (Transform* c : root->transform()->children()) {
         GameObject* g = c->gameObject();
         if (g->name == name && !g->destroyRequested()) return g;
@@ -22,22 +22,49 @@ GameObject* FindBelow(GameObject* root, const std::string& name) {
     }
     return nullptr;
 }
+
+GameObject* SearchObject(Engine& e, std::string_view name) {
+    for (auto& scene : e.scenes())
+        for (auto& g : scene->objects())
+            if (g->name == name && g->alive() && !g->destroyRequested()) return g.get();
+    return nullptr;
+}
+
+GameObject* SearchPath(GameObject* root, std::string_view rest) {
+    GameObject* at = root;
+    while (at) {
+        const size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        GameObject* next = nullptr;
+        for (Transform* c : at->transform()->children())
+            if (c->gameObject()->name == part) {
+                next = c->gameObject();
+                break;
+            }
+        at = next;
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
+    return at;
+}
 }  // namespace
 
 GameObject* UI::FindObject(const std::string& name) {
     Engine& e = Engine::Current();
     LookupCache& memo = e.system<LookupCache>();
     GameObject* found = nullptr;
-    if (memo.Recall(LookupCache::Kind::Object, nullptr, name, &found)) return found;
-    for (auto& scene : e.scenes()) {
-        for (auto& g : scene->objects())
-            if (g->name == name && g->alive() && !g->destroyRequested()) {
-                found = g.get();
-                break;
-            }
-        if (found) break;
-    }
-    memo.Remember(LookupCache::Kind::Object, nullptr, name, found);
+    if (memo.Recall(LookupKind::Object, nullptr, name, &found)) return found;
+    found = SearchObject(e, name);
+    memo.Remember(LookupKind::Object, nullptr, name, found);
+    return found;
+}
+
+GameObject* UI::FindObject(KeptLookup& kept) {
+    Engine& e = Engine::Current();
+    GameObject* found = nullptr;
+    if (kept.Recall(LookupKind::Object, nullptr, e, &found)) return found;
+    found = SearchObject(e, kept.name());
+    kept.Remember(nullptr, e, found);
     return found;
 }
 
@@ -45,30 +72,25 @@ GameObject* UI::FindChild(GameObject* root, const std::string& path) {
     if (!root) return nullptr;
     if (path.empty() || root->name == path) return root;
     const bool byName = path.find('/') == std::string::npos;
-    const auto kind = byName ? LookupCache::Kind::ChildByName : LookupCache::Kind::Child;
+    const auto kind = byName ? LookupKind::ChildByName : LookupKind::Child;
     LookupCache& memo = Engine::Current().system<LookupCache>();
     GameObject* at = nullptr;
     if (memo.Recall(kind, root, path, &at)) return at;
-    if (byName) {
-        at = FindBelow(root, path);
-    } else {
-        at = root;
-        std::string_view rest = path;
-        while (at) {
-            const size_t slash = rest.find('/');
-            const std::string_view part = rest.substr(0, slash);
-            GameObject* next = nullptr;
-            for (Transform* c : at->transform()->children())
-                if (c->gameObject()->name == part) {
-                    next = c->gameObject();
-                    break;
-                }
-            at = next;
-            if (slash == std::string_view::npos) break;
-            rest.remove_prefix(slash + 1);
-        }
-    }
+    at = byName ? FindBelow(root, path) : SearchPath(root, path);
     memo.Remember(kind, root, path, at);
+    return at;
+}
+
+GameObject* UI::FindChild(GameObject* root, KeptLookup& kept) {
+    if (!root) return nullptr;
+    const auto kind = kept.isPath() ? LookupKind::Child : LookupKind::ChildByName;
+    Engine& e = Engine::Current();
+    GameObject* at = nullptr;
+    if (kept.Recall(kind, root, e, &at)) return at;
+    const std::string& path = kept.name();
+    if (path.empty() || root->name == path) at = root;
+    else at = kept.isPath() ? SearchPath(root, path) : FindBelow(root, path);
+    kept.Remember(root, e, at);
     return at;
 }
 

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Button;
+class KeptLookup;
 class RectTransform;
 
 class UI {
@@ -19,6 +20,10 @@ public:
     static GameObject* FindObject(const std::string& name);
     // The root itself or a descendant, active or not, found by name or by a path of names.
     static GameObject* FindChild(GameObject* root, const std::string& path);
+    // The same, for a name or path the caller asks for again and again: the answer is kept in the
+    // handle (a handle asked below another root searches again).
+    static GameObject* FindObject(KeptLookup& name);
+    static GameObject* FindChild(GameObject* root, KeptLookup& path);
     template <class T>
     static T* Find(const std::string& form, const std::string& path) {
         GameObject* f = FindObject(form);

@@ -155,3 +155,19 @@ TEST(Singletons, FirstRegistrationWinsAndIsForgottenWithTheEngine) {
     TestEngine fresh;
     EXPECT_EQ(fresh.engine().Singleton<Solo>(), nullptr);
 }
+
+TEST(Singletons, ADestroyedSingletonLeavesItsPlaceToTheNext) {
+    struct Solo : Component {};
+    struct Other : Component {};
+    TestEngine t;
+    EXPECT_EQ(t.engine().Singleton<Other>(), nullptr) << "asking for a class never registered";
+    auto* a = t.Create("a")->AddComponent<Solo>();
+    auto* b = t.Create("b")->AddComponent<Solo>();
+    ASSERT_TRUE(t.engine().RegisterSingleton(a));
+    EXPECT_EQ(t.engine().Singleton<Other>(), nullptr) << "one class's singleton is not another's";
+    Destroy(a->gameObject());
+    t.Frame();
+    EXPECT_EQ(t.engine().Singleton<Solo>(), nullptr);
+    EXPECT_TRUE(t.engine().RegisterSingleton(b));
+    EXPECT_EQ(t.engine().Singleton<Solo>(), b);
+}

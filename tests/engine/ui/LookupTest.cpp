@@ -1,5 +1,6 @@
-// Lookups by name and path are remembered between calls; each case changes the world between two
-// identical lookups and expects the second to give what a fresh search gives.
+// Lookups by name, path and tag are remembered between calls, in the engine and in handles the
+// callers keep; each case changes the world between two identical lookups and expects the second
+// to give what a fresh search gives.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "common/TestEngine.h"
 #include "engine/core/Core.h"
+#include "engine/core/LookupCache.h"
 #include "engine/ui/UI.h"
 
 using namespace engine;
@@ -27,15 +29,30 @@ struct Case {
     std::function<GameObject*(World&)> look;   // asked before and after the change
     std::function<void(World&)> change;
     std::function<GameObject*(World&)> expect;  // the answer after the change
+    std::function<void(World&)> prepare = nullptr;  // before the first lookup
 };
 }  // namespace
 
-TEST(Lookups, ARememberedAnswerFollowsEveryChangeOfTheWorld) {
-    auto byPath = [](World& w) { return UI::FindChild(w.root, "Panel/Label"); };
-    auto byName = [](World& w) { return UI::FindChild(w.root, "Label"); };
-    auto object = [](World&) { return UI::FindObject("Label"); };
-    auto inScene = [](World& w) { return w.root->scene()->Find("Label"); };
-    const std::vector<Case> cases = {
+namespace {
+// The cases, with the lookups of the engine's memory (kept = false) or through handles a caller
+// keeps (kept = true, one handle per lookup for the whole case).
+std::vector<Case> Cases(bool kept) {
+    auto handle = [kept](const char* name) -> std::function<KeptLookup&()> {
+        if (!kept) return nullptr;
+        auto h = std::make_shared<KeptLookup>(name);
+        return [h]() -> KeptLookup& { return *h; };
+    };
+    auto child = [](const char* path, std::function<KeptLookup&()> h) {
+        return [path, h](World& w) { return h ? UI::FindChild(w.root, h()) : UI::FindChild(w.root, path); };
+    };
+    auto byPath = child("Panel/Label", handle("Panel/Label"));
+    auto byName = child("Label", handle("Label"));
+    auto missing = child("Panel/Icon", handle("Panel/Icon"));
+    auto object = [h = handle("Label")](World&) { return h ? UI::FindObject(h()) : UI::FindObject("Label"); };
+    auto fresh = [h = handle("Fresh")](World&) { return h ? UI::FindObject(h()) : UI::FindObject("Fresh"); };
+    auto inScene = [h = handle("Label")](World& w) { return h ? w.root->scene()->Find(h()) : w.root->scene()->Find("Label"); };
+    auto byTag = [h = handle("Marked")](World&) { return h ? GameObject::FindWithTag(h()) : GameObject::FindWithTag("Marked"); };
+    return {
         {"a path whose end is destroyed", byPath, [](World& w) { Destroy(w.label); w.t.Frame(); },
          [](World&) { return nullptr; }},
         {"a name below a root, moved away", byName, [](World& w) { w.label->transform()->SetParent(w.other->transform()); },
@@ -47,13 +64,30 @@ TEST(Lookups, ARememberedAnswerFollowsEveryChangeOfTheWorld) {
              w.root->transform()->Find("Panel")->SetAsLastSibling();
          },
          [](World& w) { return w.root->transform()->Find("Label")->gameObject(); }},
-        {"a missing path that appears", [](World& w) { return UI::FindChild(w.root, "Panel/Icon"); },
-         [](World& w) { w.t.Create("Icon", w.panel->transform()); },
+        {"a missing path that appears", missing, [](World& w) { w.t.Create("Icon", w.panel->transform()); },
          [](World& w) { return w.panel->transform()->Find("Icon")->gameObject(); }},
         {"an object being destroyed is no longer found by name", object, [](World& w) { Destroy(w.label); },
          [](World&) { return nullptr; }},
-        {"an object made with the name is found", [](World&) { return UI::FindObject("Fresh"); },
-         [](World& w) { w.t.Create("Fresh"); }, [](World&) { return UI::FindObject("Other")->scene()->Find("Fresh"); }},
+        {"an object destroyed and gone is no longer found by name", object,
+         [](World& w) {
+             Destroy(w.label);
+             w.t.Frame();
+         },
+         [](World&) { return nullptr; }},
+        {"a scene lookup of an object destroyed and gone", inScene,
+         [](World& w) {
+             Destroy(w.panel);
+             w.t.Frame();
+         },
+         [](World&) { return nullptr; }},
+        {"a name below a root whose parent is destroyed", byName,
+         [](World& w) {
+             Destroy(w.panel);
+             w.t.Frame();
+         },
+         [](World&) { return nullptr; }},
+        {"an object made with the name is found", fresh, [](World& w) { w.t.Create("Fresh"); },
+         [](World& w) { return w.root->scene()->Find("Fresh"); }},
         {"a scene lookup of an object turned inactive", inScene, [](World& w) { w.panel->SetActive(false); },
          [](World&) { return nullptr; }},
         {"a scene lookup of an object turned active again", inScene,
@@ -63,12 +97,110 @@ TEST(Lookups, ARememberedAnswerFollowsEveryChangeOfTheWorld) {
              w.panel->SetActive(true);
          },
          [](World& w) { return w.label; }},
+        {"a tag given to an object", byTag, [](World& w) { w.other->tag = "Marked"; }, [](World& w) { return w.other; }},
+        {"a tag given to an earlier object than the one found", byTag, [](World& w) { w.root->tag = "Marked"; },
+         [](World& w) { return w.root; }, [](World& w) { w.other->tag = "Marked"; }},
+        {"a tag taken away", byTag, [](World& w) { w.panel->tag = "Untagged"; }, [](World&) { return nullptr; },
+         [](World& w) { w.panel->tag = "Marked"; }},
+        {"a tagged object turned inactive", byTag, [](World& w) { w.panel->SetActive(false); },
+         [](World&) { return nullptr; }, [](World& w) { w.label->tag = "Marked"; }},
+        {"a tagged object being destroyed", byTag, [](World& w) { Destroy(w.label); }, [](World&) { return nullptr; },
+         [](World& w) { w.label->tag = "Marked"; }},
+        {"a tagged object made", byTag, [](World& w) { w.t.Create("New")->tag = "Marked"; },
+         [](World& w) { return w.root->scene()->Find("New"); }},
     };
-    for (const Case& c : cases) {
+}
+}  // namespace
+
+TEST(Lookups, ARememberedAnswerFollowsEveryChangeOfTheWorld) {
+    for (bool kept : {false, true})
+        for (const Case& c : Cases(kept)) {
+            World w;
+            if (c.prepare) c.prepare(w);
+            (void)c.look(w);
+            (void)c.look(w);  // now remembered
+            c.change(w);
+            EXPECT_EQ(c.look(w), c.expect(w)) << c.what << (kept ? " (kept handle)" : "");
+        }
+}
+
+TEST(Lookups, AKeptHandleAskedElsewhereSearchesThere) {
+    World w;
+    GameObject* otherLabel = w.t.Create("Label", w.other->transform());
+    KeptLookup label("Label");
+    EXPECT_EQ(UI::FindChild(w.root, label), w.label);
+    EXPECT_EQ(UI::FindChild(w.other, label), otherLabel);
+    EXPECT_EQ(UI::FindChild(w.root, label), w.label);
+    EXPECT_EQ(UI::FindChild(nullptr, label), nullptr);
+    // The root's own name and an empty path give the root, as the plain lookup does.
+    KeptLookup self("Root"), empty;
+    EXPECT_EQ(UI::FindChild(w.root, self), w.root);
+    EXPECT_EQ(UI::FindChild(w.root, empty), w.root);
+    EXPECT_EQ(UI::FindChild(w.panel, empty), w.panel);
+    // A scene lookup kept for one scene looks again in another.
+    Scene& second = w.t.engine().CreateScene("Second");
+    GameObject* elsewhere = second.CreateGameObject("Label");
+    KeptLookup inScene("Label");
+    EXPECT_EQ(w.root->scene()->Find(inScene), w.label);
+    EXPECT_EQ(second.Find(inScene), elsewhere);
+}
+
+TEST(Lookups, AKeptAnswerOfOneEngineIsNotTakenInAnother) {
+    KeptLookup missing("Nowhere"), found("Root");
+    {
         World w;
-        (void)c.look(w);
-        (void)c.look(w);  // now remembered
-        c.change(w);
-        EXPECT_EQ(c.look(w), c.expect(w)) << c.what;
+        EXPECT_EQ(UI::FindObject(missing), nullptr);
+        EXPECT_EQ(UI::FindObject(found), w.root);
     }
+    // The second engine's counts start where the first one's did: only the engine tells them apart.
+    TestEngine t;
+    GameObject* nowhere = t.Create("Nowhere");
+    GameObject* root = t.Create("Root");
+    for (int i = 0; i < 2; ++i) (void)t.Create("Filler");
+    EXPECT_EQ(UI::FindObject(missing), nowhere);
+    EXPECT_EQ(UI::FindObject(found), root);
+}
+
+TEST(Lookups, TheFirstObjectWinsWhateverWasAskedBefore) {
+    // Two objects share a name and a tag: each lookup gives the first in scene order, through the
+    // engine's memory and through a kept handle, before and after the first one goes.
+    TestEngine t;
+    GameObject* a = t.Create("Twin");
+    GameObject* b = t.Create("Twin");
+    a->tag = b->tag = "Pair";
+    KeptLookup name("Twin"), tag("Pair");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(UI::FindObject("Twin"), a);
+        EXPECT_EQ(UI::FindObject(name), a);
+        EXPECT_EQ(t.scene().Find(name), a);
+        EXPECT_EQ(GameObject::FindWithTag("Pair"), a);
+        EXPECT_EQ(GameObject::FindWithTag(tag), a);
+    }
+    Destroy(a);
+    EXPECT_EQ(UI::FindObject(name), b);
+    EXPECT_EQ(t.scene().Find(name), b);
+    EXPECT_EQ(GameObject::FindWithTag(tag), b);
+    EXPECT_EQ(GameObject::FindWithTag("Pair"), b);
+    t.Frame();
+    EXPECT_EQ(UI::FindObject(name), b);
+    EXPECT_EQ(GameObject::FindWithTag(tag), b);
+}
+
+TEST(Lookups, ATransformPathTriesEverySiblingOfTheName) {
+    // Transform::Find goes on to the next child of the same name when the rest of the path is not
+    // below the first; UI::FindChild follows the first child of each name only.
+    TestEngine t;
+    GameObject* root = t.Create("Root");
+    GameObject* first = t.Create("Box", root->transform());
+    GameObject* second = t.Create("Box", root->transform());
+    GameObject* lid = t.Create("Lid", second->transform());
+    t.Create("Base", first->transform());
+    EXPECT_EQ(root->transform()->Find("Box"), first->transform());
+    EXPECT_EQ(root->transform()->Find("Box/Lid"), lid->transform());
+    EXPECT_EQ(root->transform()->Find("Box/Lid/Knob"), nullptr);
+    EXPECT_EQ(root->transform()->Find("Lid"), nullptr) << "a name is looked for among the children only";
+    EXPECT_EQ(UI::FindChild(root, "Box/Lid"), nullptr);
+    KeptLookup kept("Box/Lid");
+    EXPECT_EQ(UI::FindChild(root, kept), nullptr);
+    EXPECT_EQ(UI::FindChild(root, "Box/Base"), first->transform()->Find("Base")->gameObject());
 }
