@@ -111,21 +111,12 @@ GameObject* SearchTag(Engine& e, std::string_view t) {
 
 GameObject* GameObject::FindWithTag(const std::string& t) {
     Engine& e = Engine::Current();
-    LookupCache& memo = e.system<LookupCache>();
-    GameObject* found = nullptr;
-    if (memo.Recall(LookupKind::Tag, nullptr, t, &found)) return found;
-    found = SearchTag(e, t);
-    memo.Remember(LookupKind::Tag, nullptr, t, found);
-    return found;
+    return e.system<LookupCache>().Answer(LookupKind::Tag, nullptr, t, [&] { return SearchTag(e, t); });
 }
 
 GameObject* GameObject::FindWithTag(KeptLookup& kept) {
     Engine& e = Engine::Current();
-    GameObject* found = nullptr;
-    if (kept.Recall(LookupKind::Tag, nullptr, e, &found)) return found;
-    found = SearchTag(e, kept.name());
-    kept.Remember(nullptr, e, found);
-    return found;
+    return kept.Answer(LookupKind::Tag, nullptr, e, [&] { return SearchTag(e, kept.name()); });
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t) {

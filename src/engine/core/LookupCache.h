@@ -79,6 +79,15 @@ public:
         where_ = where;
         answer_.Remember(engine, found);
     }
+    // The remembered answer if it still holds, or else `search()`'s, remembered.
+    template <class Search>
+    GameObject* Answer(LookupKind kind, const void* where, const Engine& engine, Search&& search) {
+        GameObject* found = nullptr;
+        if (Recall(kind, where, engine, &found)) return found;
+        found = search();
+        Remember(where, engine, found);
+        return found;
+    }
 
 private:
     std::string name_;
@@ -95,6 +104,15 @@ public:
     // The remembered answer (which may be none) if it still holds; false when a search is due.
     bool Recall(Kind kind, const void* where, std::string_view name, GameObject** found);
     void Remember(Kind kind, const void* where, std::string_view name, GameObject* found);
+    // The remembered answer if it still holds, or else `search()`'s, remembered.
+    template <class Search>
+    GameObject* Answer(Kind kind, const void* where, std::string_view name, Search&& search) {
+        GameObject* found = nullptr;
+        if (Recall(kind, where, name, &found)) return found;
+        found = search();
+        Remember(kind, where, name, found);
+        return found;
+    }
 
 private:
     struct Key {

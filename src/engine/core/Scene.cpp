@@ -41,20 +41,12 @@ GameObject* FindActive(const std::vector<std::unique_ptr<GameObject>>& objects, 
 }  // namespace
 
 GameObject* Scene::Find(const std::string& objName) const {
-    LookupCache& memo = engine_->system<LookupCache>();
-    GameObject* found = nullptr;
-    if (memo.Recall(LookupKind::ActiveInScene, this, objName, &found)) return found;
-    found = FindActive(objects_, objName);
-    memo.Remember(LookupKind::ActiveInScene, this, objName, found);
-    return found;
+    return engine_->system<LookupCache>().Answer(LookupKind::ActiveInScene, this, objName,
+                                                 [&] { return FindActive(objects_, objName); });
 }
 
 GameObject* Scene::Find(KeptLookup& kept) const {
-    GameObject* found = nullptr;
-    if (kept.Recall(LookupKind::ActiveInScene, this, *engine_, &found)) return found;
-    found = FindActive(objects_, kept.name());
-    kept.Remember(this, *engine_, found);
-    return found;
+    return kept.Answer(LookupKind::ActiveInScene, this, *engine_, [&] { return FindActive(objects_, kept.name()); });
 }
 
 GameObject* Scene::FindWithTag(std::string_view t) const {

@@ -51,21 +51,12 @@ GameObject* SearchPath(GameObject* root, std::string_view rest) {
 
 GameObject* UI::FindObject(const std::string& name) {
     Engine& e = Engine::Current();
-    LookupCache& memo = e.system<LookupCache>();
-    GameObject* found = nullptr;
-    if (memo.Recall(LookupKind::Object, nullptr, name, &found)) return found;
-    found = SearchObject(e, name);
-    memo.Remember(LookupKind::Object, nullptr, name, found);
-    return found;
+    return e.system<LookupCache>().Answer(LookupKind::Object, nullptr, name, [&] { return SearchObject(e, name); });
 }
 
 GameObject* UI::FindObject(KeptLookup& kept) {
     Engine& e = Engine::Current();
-    GameObject* found = nullptr;
-    if (kept.Recall(LookupKind::Object, nullptr, e, &found)) return found;
-    found = SearchObject(e, kept.name());
-    kept.Remember(nullptr, e, found);
-    return found;
+    return kept.Answer(LookupKind::Object, nullptr, e, [&] { return SearchObject(e, kept.name()); });
 }
 
 GameObject* UI::FindChild(GameObject* root, const std::string& path) {
@@ -73,25 +64,18 @@ GameObject* UI::FindChild(GameObject* root, const std::string& path) {
     if (path.empty() || root->name == path) return root;
     const bool byName = path.find('/') == std::string::npos;
     const auto kind = byName ? LookupKind::ChildByName : LookupKind::Child;
-    LookupCache& memo = Engine::Current().system<LookupCache>();
-    GameObject* at = nullptr;
-    if (memo.Recall(kind, root, path, &at)) return at;
-    at = byName ? FindBelow(root, path) : SearchPath(root, path);
-    memo.Remember(kind, root, path, at);
-    return at;
+    return Engine::Current().system<LookupCache>().Answer(
+        kind, root, path, [&] { return byName ? FindBelow(root, path) : SearchPath(root, path); });
 }
 
 GameObject* UI::FindChild(GameObject* root, KeptLookup& kept) {
     if (!root) return nullptr;
     const auto kind = kept.isPath() ? LookupKind::Child : LookupKind::ChildByName;
-    Engine& e = Engine::Current();
-    GameObject* at = nullptr;
-    if (kept.Recall(kind, root, e, &at)) return at;
-    const std::string& path = kept.name();
-    if (path.empty() || root->name == path) at = root;
-    else at = kept.isPath() ? SearchPath(root, path) : FindBelow(root, path);
-    kept.Remember(root, e, at);
-    return at;
+    return kept.Answer(kind, root, Engine::Current(), [&] {
+        const std::string& path = kept.name();
+        if (path.empty() || root->name == path) return root;
+        return kept.isPath() ? SearchPath(root, path) : FindBelow(root, path);
+    });
 }
 
 Button* UI::FindButton(const std::string& form, const std::string& name) { return Find<Button>(form, name); }
