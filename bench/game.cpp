@@ -204,8 +204,12 @@ void PrintSites(int count) {
 
 int main(int argc, char** argv) {
     Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         const std::string a = argv[i];
+        if (i + 1 >= argc) {  // a flag without its value, or --help
+            std::fprintf(stderr, "usage: bench_game [--seconds S] [--seed N] [--sites K]\n");
+            return a == "--help" ? 0 : 2;
+        }
         if (a == "--seconds") o.seconds = std::max(1.0, std::atof(argv[i + 1]));
         else if (a == "--seed") o.seed = std::strtoull(argv[i + 1], nullptr, 10);
         else if (a == "--sites") o.sites = std::atoi(argv[i + 1]);
