@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     Log::SetConsole(false);
     const Interleaved m = MeasureInterleaved(40);
     std::printf("fixed step, 1000 vs 100 bodies (and as many triggers), CPU time, best of 40 alternating rounds:\n");
-    std::printf("  %.0f us vs %.0f us: %.2fx the cost (linear: 10x, goal: at most 12x)\n", m.largeStep * 1e6,
+    std::printf("  %.0f us vs %.0f us: %.2fx the cost (linear: 10x, goal: at most 11x)\n", m.largeStep * 1e6,
                 m.smallStep * 1e6, m.largeStep / m.smallStep);
     std::printf("  per body: %.0f ns at 100, %.0f ns at 1000\n", m.smallStep / 100 * 1e9, m.largeStep / 1000 * 1e9);
     return 0;
