@@ -136,11 +136,11 @@ void BodyMotion::Configure(BodyProxy& b, BulletWorld& w, float dt) {
     w.AddBody(b);
 }
 
-bool BodyMotion::Push(BodyProxy& b, BulletWorld& w, float dt) {
+bool BodyMotion::Push(BodyProxy& b, BulletWorld& w, float dt, bool beforeStep) {
     Rigidbody& rb = *b.rb;
     Pose now;
     if (SettingsChanged(b)) Configure(b, w, dt);
-    else ApplyGravityAndDrag(b, w, dt);
+    else if (beforeStep) ApplyGravityAndDrag(b, w, dt);
     auto& pend = PhysicsAccess::Pending(rb);
     Transform& t = *b.transform;
     if (pend.movePosition) t.SetPosition(pend.targetPosition);
@@ -168,7 +168,7 @@ bool BodyMotion::Push(BodyProxy& b, BulletWorld& w, float dt) {
         if (pend.any) {
             ApplyVelocities(b, dt);
             ApplySleep(b);
-        } else {
+        } else if (beforeStep) {
             b.preStepVelocity = FromBt(b.body->getLinearVelocity());  // what ApplyVelocities leaves untouched
         }
     }

@@ -57,7 +57,7 @@ struct PhysicsWorld::Impl {
     bool shutdown = false;
     bool aabbsDirty = false;
 
-    void Sync(float dt) {
+    void Sync(float dt, bool beforeStep) {
         if (table.SyncColliders()) aabbsDirty = true;
         table.RebuildStaleBodies(dt);
         const auto& polls = table.bodyPolls();
@@ -66,11 +66,11 @@ struct PhysicsWorld::Impl {
                 __builtin_prefetch(polls[i + 2].proxy);
                 __builtin_prefetch(polls[i + 2].rb);
             }
-            if (detail::BodyMotion::Push(*polls[i].proxy, bullet, dt)) aabbsDirty = true;
+            if (detail::BodyMotion::Push(*polls[i].proxy, bullet, dt, beforeStep)) aabbsDirty = true;
         }
     }
     void SyncForQuery() {
-        Sync(static_cast<float>(engine.fixedDeltaTime()));
+        Sync(static_cast<float>(engine.fixedDeltaTime()), false);
         if (aabbsDirty) bullet.UpdateAabbs();
         aabbsDirty = false;
     }
@@ -86,7 +86,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::FixedStep(float dt) {
     Impl& w = *impl_;
     if (w.shutdown) return;
-    w.Sync(dt);
+    w.Sync(dt, true);
     w.bullet.Step(dt);
     for (const auto& b : w.table.bodies()) detail::BodyMotion::Pull(*b);
     w.table.PlaceBodyTriggers();

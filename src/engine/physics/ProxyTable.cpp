@@ -13,6 +13,9 @@ namespace engine::detail {
 namespace {
 // How many entries ahead the per-step passes ask for the memory they will read.
 constexpr size_t kAhead = 4;
+// Where the settings of the largest collider end (a capsule's direction), from the start of the
+// object: the check of every collider reads up to there, past the line its object starts in.
+constexpr size_t kSettingsEnd = sizeof(Collider) + 2 * sizeof(float) + sizeof(int) - 1;
 
 // The nearest registered body on the collider's object or an ancestor.
 BodyProxy* FindBody(const Collider& c) {
@@ -243,9 +246,13 @@ bool ProxyTable::SyncColliders() {
     for (size_t i = 0; i < polls_.size(); ++i) {
         const Poll& poll = polls_[i];
         if (i + kAhead < polls_.size()) {
+            // The lines the check reads: the proxy's flags and key, the collider's settings (which
+            // lie well past the start of the object) and the owner's layer.
             const Poll& next = polls_[i + kAhead];
-            __builtin_prefetch(next.proxy);
-            __builtin_prefetch(next.collider);
+            __builtin_prefetch(&next.proxy->moved);
+            __builtin_prefetch(&next.proxy->key.scale);
+            __builtin_prefetch(&next.collider->isTrigger);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.collider) + kSettingsEnd);
             __builtin_prefetch(&next.owner->layer);
         }
         ColliderProxy& p = *poll.proxy;
