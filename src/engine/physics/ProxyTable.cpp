@@ -1,6 +1,8 @@
 #include "engine/physics/detail/ProxyTable.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -94,7 +96,7 @@ ColliderProxy& ProxyTable::AddCollider(Collider& c, uint64_t id) {
     p->id = id;
     p->shapeKind = ShapeBuilder::KindOf(c);
     Watch(*p->transform, *p);
-    polls_.push_back({p.get(), p->collider, p->owner});
+    polls_.push_back(MakePoll(*p));
     colliders_.push_back(std::move(p));
     return *colliders_.back();
 }
@@ -241,30 +243,97 @@ void ProxyTable::Rebuild(ColliderProxy& p) {
     p.stale = false;
 }
 
+namespace {
+uint32_t Bits(const void* word) {
+    uint32_t u;
+    std::memcpy(&u, word, sizeof u);
+    return u;
+}
+constexpr uint32_t kNoWord = 0;  // what a sphere has in place of its second and third size
+}  // namespace
+
+ProxyTable::Poll ProxyTable::MakePoll(ColliderProxy& p) {
+    Poll q{&p, p.collider, p.owner, {&kNoWord, &kNoWord, &kNoWord}};
+    const Collider& c = *p.collider;
+    switch (p.shapeKind) {
+        case ShapeKind::Box: {
+            const Vector3& size = static_cast<const BoxCollider&>(c).size;
+            q.size[0] = &size.x, q.size[1] = &size.y, q.size[2] = &size.z;
+            break;
+        }
+        case ShapeKind::Sphere: q.size[0] = &static_cast<const SphereCollider&>(c).radius; break;
+        case ShapeKind::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            q.size[0] = &cap.radius, q.size[1] = &cap.height, q.size[2] = &cap.direction;
+            break;
+        }
+    }
+    return q;  // byValue until the first check has seen the settings
+}
+
+void ProxyTable::Seen(Poll& q) {
+    const Collider& c = *q.collider;
+    q.seenTrigger = c.isTrigger ? 1 : 0;
+    q.seenLayer = static_cast<uint32_t>(q.owner->layer);
+    q.seenCenter[0] = Bits(&c.center.x), q.seenCenter[1] = Bits(&c.center.y), q.seenCenter[2] = Bits(&c.center.z);
+    for (int k = 0; k < 3; ++k) q.seenSize[k] = Bits(q.size[k]);
+    const ShapeKey& key = q.proxy->key;
+    q.byValue = std::isnan(key.center.x) || std::isnan(key.center.y) || std::isnan(key.center.z) ||
+                std::isnan(key.dims.x) || std::isnan(key.dims.y) || std::isnan(key.dims.z);
+}
+
+bool ProxyTable::MayHaveChanged(const Poll& q) {
+    const Collider& c = *q.collider;
+    const uint32_t diff = (static_cast<uint32_t>(c.isTrigger ? 1 : 0) ^ q.seenTrigger) |
+                          (static_cast<uint32_t>(q.owner->layer) ^ q.seenLayer) |
+                          (Bits(&c.center.x) ^ q.seenCenter[0]) | (Bits(&c.center.y) ^ q.seenCenter[1]) |
+                          (Bits(&c.center.z) ^ q.seenCenter[2]) | (Bits(q.size[0]) ^ q.seenSize[0]) |
+                          (Bits(q.size[1]) ^ q.seenSize[1]) | (Bits(q.size[2]) ^ q.seenSize[2]);
+    return (diff != 0) | q.byValue;
+}
+
+// First every collider is looked at, in order: one whose transform may have moved, whose
+// attachment or shape is due, or whose settings differ from its key needs work. Then that work is
+// done, in the same order (the work on one collider never changes what the look at another finds).
 bool ProxyTable::SyncColliders() {
-    bool boundsMoved = false;
-    for (size_t i = 0; i < polls_.size(); ++i) {
-        const Poll& poll = polls_[i];
-        if (i + kAhead < polls_.size()) {
-            // The lines the check reads: the proxy's flags and key, the collider's settings (which
-            // lie well past the start of the object) and the owner's layer.
-            const Poll& next = polls_[i + kAhead];
+    const size_t n = polls_.size();
+    if (attention_.size() < n) attention_.resize(n);
+    Poll* polls = polls_.data();
+    uint32_t* due = attention_.data();
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            // The lines the look reads: the proxy's flags, the collider's settings (which lie well
+            // past the start of the object) and the owner's layer.
+            const Poll& next = polls[i + kAhead];
             __builtin_prefetch(&next.proxy->moved);
-            __builtin_prefetch(&next.proxy->key.scale);
             __builtin_prefetch(&next.collider->isTrigger);
             __builtin_prefetch(reinterpret_cast<const char*>(next.collider) + kSettingsEnd);
             __builtin_prefetch(&next.owner->layer);
         }
-        ColliderProxy& p = *poll.proxy;
-        // Everything else below is read from the transforms, which have not moved: as it was.
-        if (!p.moved && !p.attachmentDirty && !p.stale && !FieldsChanged(p, *poll.collider, *poll.owner)) continue;
-        p.moved = false;  // the checks below read the transform again
-        if (NeedsResolve(p)) Resolve(p);
-        if (!p.stale && Changed(p)) p.stale = true;
-        if (p.stale) Rebuild(p);
-        else if (SyncPlacement(p)) boundsMoved = true;
+        Poll& q = polls[i];
+        const ColliderProxy& p = *q.proxy;
+        const bool flagged = p.moved | p.attachmentDirty | p.stale;
+        if (!(flagged | MayHaveChanged(q))) continue;
+        // Everything else is read from the transforms, which have not moved: as it was.
+        if (flagged || FieldsChanged(p, *q.collider, *q.owner)) due[count++] = static_cast<uint32_t>(i);
+        else Seen(q);  // the same values in other bits
+    }
+    bool boundsMoved = false;
+    for (size_t k = 0; k < count; ++k) {
+        Poll& q = polls_[due[k]];
+        Process(*q.proxy, boundsMoved);
+        Seen(q);
     }
     return boundsMoved;
+}
+
+void ProxyTable::Process(ColliderProxy& p, bool& boundsMoved) {
+    p.moved = false;  // the checks below read the transform again
+    if (NeedsResolve(p)) Resolve(p);
+    if (!p.stale && Changed(p)) p.stale = true;
+    if (p.stale) Rebuild(p);
+    else if (SyncPlacement(p)) boundsMoved = true;
 }
 
 // A collider with its own object follows its object; a child of a body's compound keeps its
