@@ -40,6 +40,11 @@ struct BodyProxy;
 struct ObjectProxy {
     enum class Kind : uint8_t { Static, Trigger, Body };
     Kind kind = Kind::Static;
+    // Counts the placements of this proxy's own object by the engine (made, or moved by
+    // BulletWorld::Move). Statics and triggers are placed by nothing else, so while the count
+    // stands still, such an object stands where it stood; a body's object is also moved by the
+    // library's step, so for a body it tells nothing.
+    uint32_t placements = 0;
     uint64_t id = 0;
     uint32_t layerBits = 0;  // the collider's layer, or the layers of a body's solids
     // Its transform's world placement may have changed since the sync last read it (`moved`),
