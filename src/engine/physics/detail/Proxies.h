@@ -114,6 +114,16 @@ struct BodyProxy : ObjectProxy {
     float drag = -1.f, angularDrag = -1.f, dampingStep = 0.f;
     bool inWorld = false;
 
+    // The bits of the component's settings (mass, drag, angular drag, gravity flag, kinematic
+    // flag, constraints) and of the world's gravity when the step's push last found them all
+    // applied: while they are the same bits, nothing of them needs applying again.
+    struct SettingsSeen {
+        bool valid = false;
+        uint32_t mass = 0, drag = 0, angularDrag = 0, constraints = 0;
+        bool useGravity = false, isKinematic = false;
+        uint32_t gravity[3] = {};
+    } seen;
+
     Pose lastPose;  // the Transform's pose after the last push or pull
     bool awake = true;
     bool boundsDirty = true;  // moved by code since its bounds were last refreshed
