@@ -282,7 +282,7 @@ void ProxyTable::Seen(Poll& q) {
                 std::isnan(key.dims.x) || std::isnan(key.dims.y) || std::isnan(key.dims.z);
 }
 
-bool ProxyTable::MayHaveChanged(const Poll& q) {
+[[gnu::always_inline]] inline bool ProxyTable::MayHaveChanged(const Poll& q) {
     const Collider& c = *q.collider;
     const uint32_t diff = (static_cast<uint32_t>(c.isTrigger ? 1 : 0) ^ q.seenTrigger) |
                           (static_cast<uint32_t>(q.owner->layer) ^ q.seenLayer) |
