@@ -105,6 +105,9 @@ void ApplySleep(BodyProxy& b) {
 
 void BodyMotion::Configure(BodyProxy& b, BulletWorld& w, float dt) {
     w.RemoveBody(b);
+    // What was applied changes here, also before a query, where the settings are not taken as
+    // seen: the next step's push looks at them all again.
+    b.seen.valid = false;
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     b.kinematic = rb.isKinematic;
@@ -173,16 +176,19 @@ void SeeSettings(BodyProxy& b, const BulletWorld& w) {
 bool BodyMotion::Push(BodyProxy& b, BulletWorld& w, float dt, bool beforeStep) {
     Rigidbody& rb = *b.rb;
     auto& pend = PhysicsAccess::Pending(rb);
-    // The usual body: its settings stand as applied (so neither a new configuration nor gravity
-    // or drag are due), nothing was asked of it and its transform did not move.
-    if (!pend.any && !b.moved && SettingsAsSeen(b, w, dt)) {
+    // Settings that stand as applied need neither a new configuration nor gravity or drag. The
+    // usual body: that, nothing was asked of it and its transform did not move.
+    const bool asSeen = SettingsAsSeen(b, w, dt);
+    if (asSeen && !pend.any && !b.moved) {
         if (beforeStep && !b.kinematic) b.preStepVelocity = FromBt(b.body->getLinearVelocity());
         return false;
     }
     Pose now;
-    if (SettingsChanged(b)) Configure(b, w, dt);
-    else if (beforeStep) ApplyGravityAndDrag(b, w, dt);
-    if (beforeStep) SeeSettings(b, w);
+    if (!asSeen) {
+        if (SettingsChanged(b)) Configure(b, w, dt);
+        else if (beforeStep) ApplyGravityAndDrag(b, w, dt);
+        if (beforeStep) SeeSettings(b, w);
+    }
     Transform& t = *b.transform;
     if (pend.movePosition) t.SetPosition(pend.targetPosition);
     if (pend.moveRotation) t.SetRotation(pend.targetRotation);

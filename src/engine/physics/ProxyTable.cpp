@@ -1,6 +1,7 @@
 #include "engine/physics/detail/ProxyTable.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -249,22 +250,27 @@ uint32_t Bits(const void* word) {
     std::memcpy(&u, word, sizeof u);
     return u;
 }
-constexpr uint32_t kNoWord = 0;  // what a sphere has in place of its second and third size
+// The address of a setting, as the start of the words read after it.
+const char* At(const void* field) { return static_cast<const char*>(field); }
 }  // namespace
 
 ProxyTable::Poll ProxyTable::MakePoll(ColliderProxy& p) {
-    Poll q{&p, p.collider, p.owner, {&kNoWord, &kNoWord, &kNoWord}};
+    Poll q{&p, p.collider, p.owner};
     const Collider& c = *p.collider;
     switch (p.shapeKind) {
         case ShapeKind::Box: {
             const Vector3& size = static_cast<const BoxCollider&>(c).size;
-            q.size[0] = &size.x, q.size[1] = &size.y, q.size[2] = &size.z;
+            static_assert(sizeof(Vector3) == 3 * sizeof(float));
+            q.size = At(&size.x), q.sizeStride = sizeof(float);
             break;
         }
-        case ShapeKind::Sphere: q.size[0] = &static_cast<const SphereCollider&>(c).radius; break;
+        case ShapeKind::Sphere: q.size = At(&static_cast<const SphereCollider&>(c).radius), q.sizeStride = 0; break;
         case ShapeKind::Capsule: {
+            // radius, height and direction follow one another
             const auto& cap = static_cast<const CapsuleCollider&>(c);
-            q.size[0] = &cap.radius, q.size[1] = &cap.height, q.size[2] = &cap.direction;
+            assert(At(&cap.height) == At(&cap.radius) + sizeof(float) &&
+                   At(&cap.direction) == At(&cap.height) + sizeof(float));
+            q.size = At(&cap.radius), q.sizeStride = sizeof(float);
             break;
         }
     }
@@ -276,7 +282,7 @@ void ProxyTable::Seen(Poll& q) {
     q.seenTrigger = c.isTrigger ? 1 : 0;
     q.seenLayer = static_cast<uint32_t>(q.owner->layer);
     q.seenCenter[0] = Bits(&c.center.x), q.seenCenter[1] = Bits(&c.center.y), q.seenCenter[2] = Bits(&c.center.z);
-    for (int k = 0; k < 3; ++k) q.seenSize[k] = Bits(q.size[k]);
+    for (int k = 0; k < 3; ++k) q.seenSize[k] = Bits(q.size + k * q.sizeStride);
     const ShapeKey& key = q.proxy->key;
     q.byValue = std::isnan(key.center.x) || std::isnan(key.center.y) || std::isnan(key.center.z) ||
                 std::isnan(key.dims.x) || std::isnan(key.dims.y) || std::isnan(key.dims.z);
@@ -287,8 +293,9 @@ void ProxyTable::Seen(Poll& q) {
     const uint32_t diff = (static_cast<uint32_t>(c.isTrigger ? 1 : 0) ^ q.seenTrigger) |
                           (static_cast<uint32_t>(q.owner->layer) ^ q.seenLayer) |
                           (Bits(&c.center.x) ^ q.seenCenter[0]) | (Bits(&c.center.y) ^ q.seenCenter[1]) |
-                          (Bits(&c.center.z) ^ q.seenCenter[2]) | (Bits(q.size[0]) ^ q.seenSize[0]) |
-                          (Bits(q.size[1]) ^ q.seenSize[1]) | (Bits(q.size[2]) ^ q.seenSize[2]);
+                          (Bits(&c.center.z) ^ q.seenCenter[2]) | (Bits(q.size) ^ q.seenSize[0]) |
+                          (Bits(q.size + q.sizeStride) ^ q.seenSize[1]) |
+                          (Bits(q.size + 2 * q.sizeStride) ^ q.seenSize[2]);
     return (diff != 0) | q.byValue;
 }
 

@@ -1,6 +1,7 @@
 // A body whose settings stand as they were applied is passed over by the step's push. These cases
 // let a body move untouched for a while (so nothing is asked of it), then change one setting (or
-// the world's gravity) and check that the very next step applies it.
+// the world's gravity, or a setting and back around a query, which applies what it sees) and check
+// that the very next step applies it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -57,6 +58,22 @@ TEST(BodySettings, AChangeToABodyLeftAloneTakesEffectAtTheNextStep) {
              EXPECT_LT(v.y, -0.1f);
              EXPECT_FLOAT_EQ(v1.y, v.y);  // the mirror keeps the last velocity; the body stops falling
          }},
+        {"made kinematic before a query and dynamic again after it",
+         [](Rigidbody& rb) { rb.useGravity = true; },
+         [](Rigidbody& rb) {
+             rb.isKinematic = true;
+             Physics::SyncTransforms();
+             rb.isKinematic = false;
+         },
+         [g](Vector3 v, Vector3, Vector3 v1, Vector3) { EXPECT_NEAR(v1.y - v.y, -g * kStep, 1e-4f); }},
+        {"gravity switched off before a query and on again after it",
+         [](Rigidbody& rb) { rb.useGravity = true; },
+         [](Rigidbody& rb) {
+             rb.useGravity = false;
+             Physics::SyncTransforms();
+             rb.useGravity = true;
+         },
+         [g](Vector3 v, Vector3, Vector3 v1, Vector3) { EXPECT_NEAR(v1.y - v.y, -g * kStep, 1e-4f); }},
         {"a frozen axis",
          [](Rigidbody& rb) { rb.useGravity = true; },
          [](Rigidbody& rb) { rb.constraints = RigidbodyConstraints::FreezePositionY; },

@@ -91,12 +91,15 @@ private:
         ColliderProxy* proxy;
         const Collider* collider;
         const GameObject* owner;
-        const void* size[3];  // the words of the collider kind's own settings (or zeros)
+        // The first word of the collider kind's own settings and the step to the next two (a
+        // sphere has one: its radius is read three times).
+        const char* size = nullptr;
+        uint8_t sizeStride = 0;
+        uint8_t seenTrigger = 0;
+        bool byValue = true;  // no bits seen yet, or a setting is not a number
         uint32_t seenLayer = 0;
         uint32_t seenCenter[3] = {};
         uint32_t seenSize[3] = {};
-        uint8_t seenTrigger = 0;
-        bool byValue = true;  // no bits seen yet, or a setting is not a number
     };
     static Poll MakePoll(ColliderProxy& p);
     // Takes the bits of the settings, which match the shape's key now.
