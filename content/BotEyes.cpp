@@ -79,6 +79,31 @@ bool BotEyes::Refresh() {
     return player_ != nullptr;
 }
 
+void BotEyes::Hold() {
+    Forget();
+    held_.on = true;
+}
+
+void BotEyes::Forget() {
+    held_.on = held_.potionRead = false;
+    held_.points = held_.slots = held_.gates = held_.carried = 0;
+}
+
+namespace {
+// While held, the view kept for `id` (bit `id` of `read` says it was read), read on the first ask;
+// otherwise a fresh read.
+template <class V, class Read>
+V HeldRead(bool on, unsigned& read, V& keep, int id, Read&& readFn) {
+    if (!on) return readFn();
+    const unsigned bit = 1u << id;
+    if (!(read & bit)) {
+        keep = readFn();
+        read |= bit;
+    }
+    return keep;
+}
+}  // namespace
+
 GameObject* BotEyes::Find(Kept& name) const { return levelRoot_ ? levelRoot_->scene()->Find(name) : nullptr; }
 
 int BotEyes::Number(const std::string& text) {
@@ -99,6 +124,15 @@ Vector3 BotEyes::PlayerPosition() const { return player_ ? player_->transform()-
 bool BotEyes::InMonsterForm() const { return Shown(monster_.get()); }
 
 ResType BotEyes::CarriedPotion() const {
+    if (!held_.on) return ReadCarriedPotion();
+    if (!held_.potionRead) {
+        held_.potion = ReadCarriedPotion();
+        held_.potionRead = true;
+    }
+    return held_.potion;
+}
+
+ResType BotEyes::ReadCarriedPotion() const {
     for (int k = 1; k <= 4; ++k)
         if (Shown(ChildOf(human_.get(), carried_[k]))) return static_cast<ResType>(k);
     return ResType::Null;
@@ -121,6 +155,10 @@ bool BotEyes::Pointer(Vector3* direction) const {
 int BotEyes::Carried(ResType kind) const {
     const int k = static_cast<int>(kind);
     if (k < 1 || k > 5) return 0;
+    return HeldRead(held_.on, held_.carried, held_.carriedCount[k], k, [&] { return ReadCarried(k); });
+}
+
+int BotEyes::ReadCarried(int k) const {
     FormLooks& looks = forms_[k];
     GameObject* form = UI::FindObject(looks.form);
     return Shown(form) ? Number(LabelOf(form, looks.label)) : 0;
@@ -136,6 +174,10 @@ std::string BotEyes::Massage() const {
 bool BotEyes::Countdown() const { return Shown(UI::FindObject(countdown_)); }
 
 BotEyes::PointView BotEyes::Point(int id) const {
+    return HeldRead(held_.on, held_.points, held_.point[id], id, [&] { return ReadPoint(id); });
+}
+
+BotEyes::PointView BotEyes::ReadPoint(int id) const {
     PointView v;
     v.at = LevelLayout::kReceptionPoints[static_cast<size_t>(id)];
     PointLooks& looks = points_[id];
@@ -152,6 +194,10 @@ BotEyes::PointView BotEyes::Point(int id) const {
 }
 
 BotEyes::SlotView BotEyes::Slot(int id) const {
+    return HeldRead(held_.on, held_.slots, held_.slot[id], id, [&] { return ReadSlot(id); });
+}
+
+BotEyes::SlotView BotEyes::ReadSlot(int id) const {
     SlotView v;
     v.at = LevelLayout::kSlots[static_cast<size_t>(id)];
     SlotLooks& looks = slots_[id];
@@ -180,6 +226,10 @@ bool BotEyes::DoorOpen(bool arena) const {
 }
 
 BotEyes::GateView BotEyes::Gate(int id) const {
+    return HeldRead(held_.on, held_.gates, held_.gate[id], id, [&] { return ReadGate(id); });
+}
+
+BotEyes::GateView BotEyes::ReadGate(int id) const {
     GateView v;
     v.at = LevelLayout::kGates[static_cast<size_t>(id)];
     GateLooks& looks = gates_[id];

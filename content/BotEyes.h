@@ -48,6 +48,14 @@ public:
     // Looks the level up again when a new one has loaded; true while a level is there.
     bool Refresh();
 
+    // Keeps what is read of the base (reception points, slots, gates, carried counts and potion)
+    // from its first read until Forget() or the next Hold(): deciding one move reads each of them
+    // many times, and none of it changes while nothing is done. Hold() again after anything that
+    // acts at once (a click), Forget() when the decision is over; without Hold() every read looks
+    // again.
+    void Hold();
+    void Forget();
+
     // The player.
     engine::Vector3 PlayerPosition() const;
     bool InMonsterForm() const;
@@ -129,4 +137,22 @@ private:
     // the order they are visited (a kept lookup asked below another enemy searches again).
     mutable std::vector<Kept> farmBars_[5];
     mutable std::vector<Kept> enemyBars_;
+
+    // What Hold() keeps, each with whether it was read since.
+    struct Held {
+        bool on = false;
+        unsigned points = 0, slots = 0, gates = 0, carried = 0;  // one bit per id (or kind)
+        bool potionRead = false;
+        PointView point[4];
+        SlotView slot[4];
+        GateView gate[3];
+        int carriedCount[6] = {};
+        ResType potion = ResType::Null;
+    };
+    mutable Held held_;
+    PointView ReadPoint(int id) const;
+    SlotView ReadSlot(int id) const;
+    GateView ReadGate(int id) const;
+    int ReadCarried(int k) const;
+    ResType ReadCarriedPotion() const;
 };
