@@ -142,9 +142,13 @@ void RunReport::Analytics() {
     Engine* e = Engine::CurrentOrNull();
     auto* analytics = e ? e->findSystem<AnalyticsService>() : nullptr;
     if (!analytics) return;
-    const auto& sent = analytics->sent();
-    for (; analyticsSeen_ < sent.size(); ++analyticsSeen_) {
-        const EventRecord& r = sent[analyticsSeen_];
+    const auto sent = analytics->sent();
+    // Counted over every event sent, so the sent list dropping its oldest records loses none
+    // that were not seen yet (it keeps far more than one frame sends).
+    const uint64_t first = analytics->sentTotal() - sent.size();
+    if (analyticsSeen_ < first) analyticsSeen_ = first;
+    for (; analyticsSeen_ < analytics->sentTotal(); ++analyticsSeen_) {
+        const EventRecord& r = sent[analyticsSeen_ - first];
         CountInterstitial(r);
         if (r.name != "stage_start" && r.name != "stage_finish" && r.name != "level_start" && r.name != "level_finish") continue;
         std::string text = r.name;

@@ -6,6 +6,7 @@
 // the farm monsters' deaths and the advertisements on screen (the interstitials counted by the
 // placement that asked for them, so the summary shows how many a walking player sees).
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -54,7 +55,7 @@ private:
 
     std::FILE* out_;
     Seen seen_, now_;
-    size_t analyticsSeen_ = 0;
+    uint64_t analyticsSeen_ = 0;  // of all the analytics events sent
     std::string massage_;
     bool monster_ = false, deadPanel_ = false, adShown_ = false, coinLines_ = false;
     // A death was accepted: the next return to human form is that death, not a won stage.
