@@ -11,7 +11,13 @@ namespace {
 constexpr uint64_t kSeedSalt = 0xad5ad5ad5ad5ad5ull;
 }  // namespace
 
-AdsMediationService::AdsMediationService(Engine& engine) : engine_(engine), random_(engine.seed() ^ kSeedSalt) {}
+AdsMediationService::AdsMediationService(Engine& engine) : engine_(engine), random_(engine.seed() ^ kSeedSalt) {
+    // Room for every step the service has scheduled at once (an ad's timeline and two loads).
+    constexpr size_t kStepRoom = 16;
+    pending_.reserve(kStepRoom);
+    dueScratch_.reserve(kStepRoom);
+    laterScratch_.reserve(kStepRoom);
+}
 
 void AdsMediationService::After(double delay, const Pending& step) {
     Pending p = step;

@@ -13,8 +13,11 @@ namespace {
 // How long the worker sleeps between checks for cancelled transfers when nothing wakes it.
 constexpr int kPollMilliseconds = 100;
 constexpr long kMaxRedirects = 8;
-// Transfers kept for reuse: more than the game ever has in flight at once.
+// Transfers kept for reuse: more than the game ever has in flight at once. The first few are
+// made with the system, with room for an address and an error text.
 constexpr size_t kPooled = 32;
+constexpr size_t kMadeAhead = 8;
+constexpr size_t kTextRoom = 96;
 
 void Reset(WebTransfer& t) {
     t.url.clear();
@@ -58,6 +61,18 @@ CURL* MakeEasy(Active& a) {
 }
 }  // namespace
 
+WebRequestSystem::WebRequestSystem(Engine&) {
+    pool_.reserve(kPooled);
+    inFlight_.reserve(kPooled);
+    delivered_.reserve(kPooled);
+    for (size_t i = 0; i < kMadeAhead; ++i) {
+        auto t = std::make_shared<WebTransfer>();
+        t->url.reserve(kTextRoom);
+        t->errorText.reserve(kTextRoom);
+        pool_.push_back(std::move(t));
+    }
+}
+
 WebRequestSystem::~WebRequestSystem() { Stop(); }
 
 void WebRequestSystem::Submit(std::shared_ptr<WebTransfer> transfer) {
@@ -83,10 +98,7 @@ std::shared_ptr<WebTransfer> WebRequestSystem::Acquire() {
         return t;
     }
     auto t = std::make_shared<WebTransfer>();
-    if (pool_.size() < kPooled) {
-        if (pool_.capacity() == 0) pool_.reserve(kPooled);
-        pool_.push_back(t);
-    }
+    if (pool_.size() < kPooled) pool_.push_back(t);
     return t;
 }
 

@@ -24,7 +24,7 @@ struct WebTransfer;
 
 class WebRequestSystem final : public EngineSystem {
 public:
-    explicit WebRequestSystem(Engine&) {}
+    explicit WebRequestSystem(Engine&);
     ~WebRequestSystem() override;
 
     void Submit(std::shared_ptr<WebTransfer> transfer);

@@ -5,6 +5,7 @@
 
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/platform/WebRequestSystem.h"
 #include "game/services/AdReports.h"
 #include "game/services/AdsSettings.h"
 #include "game/services/AnalyticsHelper.h"
@@ -27,6 +28,8 @@ constexpr size_t kParameterRoom = 6;
 const std::string kAvailableName = AdReports::kAvailable;
 const std::string kStartedName = AdReports::kStarted;
 const std::string kWatchName = AdReports::kWatch;
+const std::string kLoadInterstitialName = "LoadInterstitial";
+const std::string kLoadRewardedAdName = "LoadRewardedAd";
 }  // namespace
 
 AdsHelper::AdsHelper() {
@@ -46,7 +49,12 @@ AdsHelper* AdsHelper::Instance() {
     return e ? e->Singleton<AdsHelper>() : nullptr;
 }
 
-void AdsHelper::Awake() { Engine::Current().RegisterSingleton(this); }
+void AdsHelper::Awake() {
+    Engine::Current().RegisterSingleton(this);
+    // The connectivity checks' web system (and its pool of transfers) is made with the helper,
+    // as the scene is built, rather than at the first check in play.
+    Engine::Current().system<engine::WebRequestSystem>();
+}
 
 void AdsHelper::OnDestroy() {
     if (auto* s = Engine::Current().findSystem<AdsMediationService>()) Unsubscribe(*s);
@@ -147,14 +155,14 @@ void AdsHelper::OnInterstitialLoadedEvent(const std::string&) { interstitialRetr
 
 void AdsHelper::OnInterstitialFailedEvent(const std::string&, int) {
     interstitialRetryAttempt += 1;
-    Invoke("LoadInterstitial", static_cast<float>(RetryDelay(interstitialRetryAttempt)), [this] { LoadInterstitial(); });
+    Invoke(kLoadInterstitialName, static_cast<float>(RetryDelay(interstitialRetryAttempt)), [this] { LoadInterstitial(); });
 }
 
 void AdsHelper::OnRewardedAdLoadedEvent(const std::string&) { rewardedRetryAttempt = 0; }
 
 void AdsHelper::OnRewardedAdFailedEvent(const std::string&, int) {
     rewardedRetryAttempt += 1;
-    Invoke("LoadRewardedAd", static_cast<float>(RetryDelay(rewardedRetryAttempt)), [this] { LoadRewardedAd(); });
+    Invoke(kLoadRewardedAdName, static_cast<float>(RetryDelay(rewardedRetryAttempt)), [this] { LoadRewardedAd(); });
 }
 
 // ---- Banner ------------------------------------------------------------------------------------
