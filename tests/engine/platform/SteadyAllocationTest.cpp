@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/TestEngine.h"
+#include "engine/platform/AdsMediationService.h"
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/platform/WebRequestSystem.h"
@@ -96,4 +97,69 @@ TEST(SteadyAllocation, OfflineRequestsAnsweredInPlaceTakeNothingFromTheHeap) {
     }
     EXPECT_EQ(inChecks, 0);
     EXPECT_EQ(Allocations() - before, 0);
+}
+
+// Loading, showing (with a click, a reward and an early close among them) and failing to show
+// ads of units the service has seen: the scheduled steps are plain values and the ad on screen is
+// kept storage, so the cycles allocate nothing. The events heard stay those of each cycle.
+TEST(SteadyAllocation, AdCyclesOfKnownUnitsTakeNothingFromTheHeap) {
+    if (!BEASTBREW_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the sanitizer's allocator is not counted";
+    testing_support::QuietLog quiet;
+    TestEngine t;
+    auto& ads = t.engine().system<AdsMediationService>();
+    ads.behaviour.fillRate = 0.5;
+    ads.SetSdkKey("key");
+    ads.InitializeSdk();
+    t.Seconds(ads.behaviour.initDelay + 0.1);
+    const std::string interstitial = "0123456789abcdef", rewarded = "fedcba9876543210";
+    int loaded = 0, failed = 0, displayed = 0, hidden = 0, rewards = 0, clicks = 0, displayFailures = 0;
+    struct Counter {};
+    Counter key;
+    ads.OnInterstitialLoadedEvent.Subscribe(&key, [&](const std::string&) { ++loaded; });
+    ads.OnRewardedAdLoadedEvent.Subscribe(&key, [&](const std::string&) { ++loaded; });
+    ads.OnInterstitialLoadFailedEvent.Subscribe(&key, [&](const std::string&, int) { ++failed; });
+    ads.OnRewardedAdLoadFailedEvent.Subscribe(&key, [&](const std::string&, int) { ++failed; });
+    ads.OnInterstitialDisplayedEvent.Subscribe(&key, [&](const std::string&) { ++displayed; });
+    ads.OnRewardedAdDisplayedEvent.Subscribe(&key, [&](const std::string&) { ++displayed; });
+    ads.OnInterstitialHiddenEvent.Subscribe(&key, [&](const std::string&) { ++hidden; });
+    ads.OnRewardedAdHiddenEvent.Subscribe(&key, [&](const std::string& unit) {
+        ++hidden;
+        EXPECT_EQ(unit, rewarded);
+    });
+    ads.OnRewardedAdReceivedRewardEvent.Subscribe(&key, [&](const std::string&, const AdReward&) { ++rewards; });
+    ads.OnRewardedAdClickedEvent.Subscribe(&key, [&](const std::string&) { ++clicks; });
+    ads.OnInterstitialAdFailedToDisplayEvent.Subscribe(&key, [&](const std::string&, int) { ++displayFailures; });
+    auto cycle = [&](int n) {
+        const std::string& unit = n % 2 ? rewarded : interstitial;
+        const bool isRewarded = n % 2 == 1;
+        for (int tries = 0; tries < 50 && !(isRewarded ? ads.IsRewardedAdReady(unit) : ads.IsInterstitialReady(unit)); ++tries) {
+            if (isRewarded) ads.LoadRewardedAd(unit);
+            else ads.LoadInterstitial(unit);
+            t.Seconds(ads.behaviour.loadLatencyMax + 0.05);
+        }
+        if (isRewarded) {
+            ads.ShowRewardedAd(unit);
+            t.Seconds(1);
+            if (n % 3 == 0) ads.ClickAd();
+            if (n % 5 == 0) ads.CloseAd();
+            t.Seconds(ads.behaviour.rewardedDisplayTime + 0.5);
+        } else {
+            if (n % 4 == 0) ads.FailNextDisplay();
+            ads.ShowInterstitial(unit);
+            ads.ShowInterstitial(unit);  // another ad on screen, or none ready: fails to display
+            t.Seconds(ads.behaviour.interstitialDisplayTime + 0.5);
+        }
+        EXPECT_EQ(ads.currentAd(), nullptr);
+    };
+    for (int n = 0; n < 4; ++n) cycle(n);
+    const long long before = Allocations();
+    const int hiddenBefore = hidden;
+    for (int n = 4; n < 64; ++n) cycle(n);
+    EXPECT_EQ(Allocations() - before, 0);
+    EXPECT_GT(hidden - hiddenBefore, 40);
+    EXPECT_GT(rewards, 0);
+    EXPECT_GT(clicks, 0);
+    EXPECT_GT(displayFailures, 0);
+    EXPECT_GT(failed, 0);
+    EXPECT_EQ(displayed, hidden);
 }
