@@ -63,6 +63,9 @@ bool ValueIs(const EventValue* v, std::string_view text) {
 RunReport::RunReport(std::FILE* out) : out_(out) {
     started_ = Time::timeAsDouble();
     stepTimes_.reserve(64);
+    // Room for every placement the game names, made before play.
+    interstitials_.resize(16);
+    for (auto& e : interstitials_) e.first.reserve(32);
     line_.reserve(256);
 }
 
@@ -221,8 +224,19 @@ void RunReport::CountInterstitial(const EventRecord& r) {
     std::string& key = line_;
     key.clear();
     if (place) Append(key, *place);
-    auto it = interstitials_.find(key);
-    if (it == interstitials_.end()) it = interstitials_.emplace(key, 0).first;
+    auto seen = interstitials_.begin() + static_cast<std::ptrdiff_t>(placements_);
+    auto it = std::find_if(interstitials_.begin(), seen, [&](const auto& e) { return e.first == key; });
+    if (it == seen) {
+        // A new placement takes the next kept entry and moves to its place in name order.
+        if (placements_ == interstitials_.size()) interstitials_.emplace_back();
+        it = interstitials_.begin() + static_cast<std::ptrdiff_t>(placements_++);
+        it->first.assign(key);
+        it->second = 0;
+        auto at = std::upper_bound(interstitials_.begin(), it, *it,
+                                   [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::rotate(at, it, it + 1);
+        it = at;
+    }
     ++it->second;
 }
 
@@ -330,7 +344,8 @@ void RunReport::Summary(double wallSeconds) {
     std::fprintf(out_, "coins earned %ld, spent %ld, advertisements %d\n", coinsEarned_, coinsSpent_, ads_);
     int interstitials = 0;
     std::string places;
-    for (const auto& [place, n] : interstitials_) {
+    for (size_t i = 0; i < placements_; ++i) {
+        const auto& [place, n] = interstitials_[i];
         interstitials += n;
         places += (places.empty() ? "" : ", ") + place + " " + std::to_string(n);
     }

@@ -80,6 +80,8 @@ private:
     // The first time each tutorial step was seen, by step (a sorted list with room kept).
     std::vector<std::pair<int, double>> stepTimes_;
     // Interstitials that went on screen, by the placement that asked for them.
-    std::map<std::string, int, std::less<>> interstitials_;
+    // Entries [0, placements_) in name order; the rest are kept room.
+    std::vector<std::pair<std::string, int>> interstitials_;
+    size_t placements_ = 0;
     double started_ = 0;
 };
