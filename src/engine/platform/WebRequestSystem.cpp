@@ -158,6 +158,13 @@ std::vector<std::shared_ptr<WebTransfer>> WebRequestSystem::Waiting() const {
     return out;
 }
 
+const WebTransfer* WebRequestSystem::FindWaiting(uint64_t id) const {
+    std::lock_guard lock(mutex_);
+    for (auto& t : inFlight_)
+        if (!t->finished && t->id == id) return t.get();
+    return nullptr;
+}
+
 void WebRequestSystem::StartWorker() {
     if (worker_.joinable()) return;
     GlobalInit();

@@ -47,6 +47,8 @@ public:
     size_t DeliverWaiting(bool connectionError, long httpCode, std::string_view errorText);
     // Offline: the transfers still waiting for an outcome, oldest first.
     std::vector<std::shared_ptr<WebTransfer>> Waiting() const;
+    // Offline: the waiting transfer with that id, or null (valid until it is delivered).
+    const WebTransfer* FindWaiting(uint64_t id) const;
     void Shutdown() override { Stop(); }
 
 private:
