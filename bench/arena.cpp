@@ -38,7 +38,7 @@ void BM_ArenaFullWave(benchmark::State& state) {
         arena->PlaySecond();
         frame += std::chrono::duration<double>(Wall::now() - t0).count();
         FrameProfile::SetEnabled(false);
-        phys += FrameProfile::seconds(Work::BulletStep);
+        phys += FrameProfile::seconds(Work::BulletStep) + FrameProfile::seconds(Work::BulletPairs);
         other += FrameProfile::seconds(Work::Bullet);
         nav += FrameProfile::seconds(Work::Detour);
         enemies += arena->EnemiesAlive();

@@ -76,7 +76,7 @@ void Play(int times, int seconds, Measure& m) {
     }
     FrameProfile::SetEnabled(false);
     m.profiled = FrameProfile::total();
-    m.bulletStep = FrameProfile::seconds(Work::BulletStep);
+    m.bulletStep = FrameProfile::seconds(Work::BulletStep) + FrameProfile::seconds(Work::BulletPairs);
     m.triggers = FrameProfile::seconds(Work::Triggers);
     m.detour = FrameProfile::seconds(Work::Detour);
     m.triggerCandidates = candidates / profiled;

@@ -5,10 +5,11 @@
 //      calloc, realloc and aligned allocation in the program, which every form of new goes
 //      through), over the whole game and over the steady frames (no scene load, no object made
 //      or destroyed);
-//   2. profiled: the frame's shares (the physics library's step and its other calls, the
-//      navigation library, the trigger tests, the rest of the engine, game code, the bot, the
-//      runner) and the frame's cost as a multiple of its floor, the physics step plus the
-//      navigation queries of the same frames. The shares are sampled: a timer on the process's
+//   2. profiled: the frame's shares (the physics library's step, the step's broadphase pass that
+//      the engine runs after it, the library's other calls, the navigation library, the trigger
+//      tests, the rest of the engine, game code, the bot, the runner) and the frame's cost as a
+//      multiple of its floor, the physics step with its broadphase pass plus the navigation
+//      queries of the same frames. The shares are sampled: a timer on the process's
 //      CPU time interrupts it some thousands of times a second and counts the kind of work
 //      running (FrameProfile tracking, which costs a store per scope, where timing every one of
 //      the thousands of hook calls a frame makes would weigh more than much of what it times).
@@ -181,7 +182,7 @@ PassResult Play(const Options& o, bool profiled) {
     return r;
 }
 
-const char* kKindNames[] = {"other engine", "Bullet step", "Bullet other", "Detour", "trigger tests", "game", "bot", "runner"};
+const char* kKindNames[] = {"other engine", "Bullet step", "Bullet other", "Bullet step's pair pass", "Detour", "trigger tests", "game", "bot", "runner"};
 static_assert(std::size(kKindNames) == FrameProfile::kKinds);
 
 void PrintSites(int count) {
@@ -240,10 +241,15 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < FrameProfile::kKinds; ++k)
         std::printf(" %s %.1f %%%s", kKindNames[k], total > 0 ? 100.0 * static_cast<double>(prof.samples[k]) / total : 0.0,
                     k + 1 < FrameProfile::kKinds ? "," : "\n");
-    const double floor = static_cast<double>(prof.samples[static_cast<size_t>(Work::BulletStep)] +
-                                             prof.samples[static_cast<size_t>(Work::Detour)]);
-    std::printf("floor (Bullet step + Detour): %.2f us per frame; the frame costs %.2f x its floor\n",
-                total > 0 ? perFrame * floor / total : 0.0, floor > 0 ? total / floor : 0.0);
+    // The step's pair pass is the library's own broadphase work for the step, which the engine runs
+    // right after it rather than inside it; the multiple without it is printed as well.
+    const auto samples = [&](Work w) { return static_cast<double>(prof.samples[static_cast<size_t>(w)]); };
+    const double floor = samples(Work::BulletStep) + samples(Work::BulletPairs) + samples(Work::Detour);
+    const double floorWithoutPass = floor - samples(Work::BulletPairs);
+    std::printf("floor (Bullet step with its pair pass + Detour): %.2f us per frame; the frame costs %.2f x its floor "
+                "(%.2f x without the pair pass)\n",
+                total > 0 ? perFrame * floor / total : 0.0, floor > 0 ? total / floor : 0.0,
+                floorWithoutPass > 0 ? total / floorWithoutPass : 0.0);
     if (plain.frames != prof.frames) std::printf("note: the passes played %lld and %lld frames\n", plain.frames, prof.frames);
     if (alloc_count::sites) {
         PrintSites(o.sites);

@@ -1,10 +1,10 @@
 #pragma once
 // Where a frame's time goes, for benchmarks: each stretch of work is booked to one kind (the
-// physics library's step, its other calls, the navigation library, the engine's trigger tests,
-// game code, the autoplay bot, the runner; anything else is the engine's own). Scopes nest and
-// book exclusively: a scope pauses the one around it, so a library call made from game code is
-// the library's, and the rest of that game hook is the game's. Off by default, when a scope
-// costs one branch. Main thread only.
+// physics library's step, the step's broadphase pass, its other calls, the navigation library,
+// the engine's trigger tests, game code, the autoplay bot, the runner; anything else is the
+// engine's own). Scopes nest and book exclusively: a scope pauses the one around it, so a library
+// call made from game code is the library's, and the rest of that game hook is the game's. Off by
+// default, when a scope costs one branch. Main thread only.
 //
 // Two ways to book. Timed (SetEnabled): each scope reads the processor's time-stamp counter where
 // there is one (its rate is taken from the system clock over the time since timing was first
@@ -26,6 +26,7 @@ enum class Work : std::uint8_t {
     Engine,      // the engine's own work: everything not booked to another kind
     BulletStep,  // the physics library's simulation step
     Bullet,      // the physics library's other calls (adding bodies, moving proxies, rays, overlaps)
+    BulletPairs, // the step's own broadphase pass (bounds and pairs), which the engine runs after it
     Detour,      // the navigation library's queries
     Triggers,    // the engine's exact trigger tests (which call the physics library's narrow phase)
     Game,        // the hooks, routines and callbacks of components that are not the engine's

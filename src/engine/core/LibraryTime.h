@@ -17,7 +17,8 @@ public:
     // Seconds spent in the library since the last Reset.
     static double seconds(Library lib) {
         if (lib == Library::Navigation) return FrameProfile::seconds(Work::Detour);
-        return FrameProfile::seconds(Work::BulletStep) + FrameProfile::seconds(Work::Bullet);
+        return FrameProfile::seconds(Work::BulletStep) + FrameProfile::seconds(Work::BulletPairs) +
+               FrameProfile::seconds(Work::Bullet);
     }
     static void Reset() { FrameProfile::Reset(); }
 

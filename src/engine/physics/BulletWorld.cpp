@@ -278,8 +278,10 @@ void BulletWorld::UpdateAabbs() {
     world_->updateAabbs();
 }
 
+// The step's own pass over the broadphase (bounds, then pairs) is skipped inside the step and run
+// here, once the bodies are where the step left them: the library's work for the step, booked so.
 void BulletWorld::RefreshBroadphase() {
-    LibraryTime::Scope timed(Library::Physics);
+    FrameProfile::Scope timed(Work::BulletPairs);
     auto& w = static_cast<StepWorld&>(*world_);
     w.afterStep = true;
     w.updateAabbs();
