@@ -28,6 +28,7 @@ GameObject::GameObject(Scene* scene, std::string objName) : name(std::move(objNa
     t->transform_ = t.get();
     transform_ = t.get();
     componentTypes_.push_back(t->typeKey_);
+    componentHooks_.push_back(t->physicsHooks_);
     components_.push_back(std::move(t));
 }
 
@@ -37,6 +38,7 @@ GameObject::~GameObject() {
         ComponentsChanged();
         components_.pop_back();
         componentTypes_.pop_back();
+        componentHooks_.pop_back();
     }
 }
 
@@ -45,6 +47,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->transform_ = transform_;
     Component* raw = c.get();
     componentTypes_.push_back(raw->typeKey_);
+    componentHooks_.push_back(raw->physicsHooks_);
     physicsHooks_ |= raw->physicsHooks_;
     components_.push_back(std::move(c));
     ComponentsChanged();
@@ -55,6 +58,7 @@ void GameObject::Detach(Component* c) {
     for (size_t i = 0; i < components_.size(); ++i)
         if (components_[i].get() == c) {
             componentTypes_.erase(componentTypes_.begin() + static_cast<std::ptrdiff_t>(i));
+            componentHooks_.erase(componentHooks_.begin() + static_cast<std::ptrdiff_t>(i));
             components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }

@@ -128,6 +128,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The physics callbacks of each component, side by side with components(): a walk that
+    // delivers a callback skips the components without it unvisited.
+    const std::vector<std::uint8_t>& componentPhysicsHooks() const { return componentHooks_; }
 
     // Creates an object in the active scene (or under the parent, in the parent's scene).
     static GameObject* Create(const std::string& name, Transform* parent = nullptr);
@@ -174,6 +177,7 @@ private:
     // The class of each component, side by side with components_: an exact lookup scans this
     // one small array instead of visiting every component.
     std::vector<const void*> componentTypes_;
+    std::vector<std::uint8_t> componentHooks_;
     struct Lookup {
         const void* type;
         void* found;  // the answer as that class's pointer (it may be an interface); null: none

@@ -74,9 +74,10 @@ template <class F>
 void SendToObject(GameObject* go, Component::PhysicsHook hook, F&& call, bool quiet = false) {
     if (!go || !go->hasPhysicsHook(hook) || !go->activeInHierarchy() || (quiet && go->destroyRequested())) return;
     const auto& comps = go->components();
+    const auto& hooks = go->componentPhysicsHooks();
     const size_t n = comps.size();
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
-        if (!comps[i]->hasPhysicsHook(hook)) continue;
+        if (!(hooks[i] & hook)) continue;
         FrameProfile::Hook timed(comps[i]->profiledAs());
         call(*comps[i]);
         if (!go->activeInHierarchy()) return;

@@ -137,6 +137,20 @@ TEST(TriggerEvents, EachCallbackReachesEveryClassThatHandlesItInOrder) {
               (Lines{"Zone exit Ball", "Zone exit only Ball", "Zone exit Ball", "Ball exit Zone"}));
 }
 
+TEST(TriggerEvents, CallbacksFollowComponentsRemovedAndAddedLater) {
+    // Removing a component in front of the handlers, then adding one behind them, leaves each
+    // callback going to exactly the classes that handle it, in the object's order.
+    ZoneAndBall s;
+    Component* plain = s.zone->AddComponent<Component>();
+    s.zone->AddComponent<ExitOnly>()->lines = &s.log;
+    EXPECT_EQ(s.StepAt({0, 0, 0}), (Lines{"Zone enter Ball", "Ball enter Zone"}));
+    Destroy(plain);
+    s.zone->AddComponent<InheritedLog>()->lines = &s.log;
+    EXPECT_EQ(s.StepAt({0, 0, 0}), (Lines{"Zone stay Ball", "Zone stay Ball", "Ball stay Zone"}));
+    EXPECT_EQ(s.StepAt({3, 0, 0}),
+              (Lines{"Zone exit Ball", "Zone exit only Ball", "Zone exit Ball", "Ball exit Zone"}));
+}
+
 TEST(TriggerEvents, WhichPairsReport) {
     struct Case {
         const char* name;
