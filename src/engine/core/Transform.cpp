@@ -81,11 +81,10 @@ void Transform::LookAtLazily(Vector3 worldPoint, Vector3 worldUp) {
     if (dir.sqrMagnitude() < 1e-12f) return;
     const Quaternion parentRotation = parent_ ? parent_->rotation() : Quaternion::identity();
     auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    if (turn_ && ((stale_ & kTurn) || turn_->holds) && turn_->hasParent == (parent_ != nullptr) &&
-        same(turn_->direction, dir) && same(turn_->up, worldUp) && same(turn_->parentRotation, parentRotation))
+    if (((stale_ & kTurn) || turn_.holds) && turn_.hasParent == (parent_ != nullptr) && same(turn_.direction, dir) &&
+        same(turn_.up, worldUp) && same(turn_.parentRotation, parentRotation))
         return;
-    if (!turn_) turn_ = std::make_unique<Turn>();
-    *turn_ = Turn{dir, worldUp, parentRotation, parent_ != nullptr, false};
+    turn_ = Turn{dir, worldUp, parentRotation, parent_ != nullptr, false};
     stale_ |= kTurn;
     Moved(kRotation, kPosition | kRotation);
 }
@@ -93,9 +92,9 @@ void Transform::LookAtLazily(Vector3 worldPoint, Vector3 worldUp) {
 // Exactly what LookAt computes: SetRotation of the look rotation, taken into the parent's frame.
 void Transform::ApplyTurn() const {
     stale_ &= static_cast<std::uint8_t>(~kTurn);
-    const Quaternion q = Quaternion::LookRotation(turn_->direction, turn_->up);
-    localRotation_ = turn_->hasParent ? (turn_->parentRotation.inverse() * q).normalized() : q;
-    turn_->holds = true;
+    const Quaternion q = Quaternion::LookRotation(turn_.direction, turn_.up);
+    localRotation_ = turn_.hasParent ? (turn_.parentRotation.inverse() * q).normalized() : q;
+    turn_.holds = true;
 }
 
 void Transform::RotateTowards(Vector3 direction, float maxDegrees) {

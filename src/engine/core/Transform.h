@@ -5,7 +5,6 @@
 // kept apart: turning an object leaves its own world position and scale as they were, so only
 // the world rotation is computed again (and everything below it).
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,7 @@ public:
         return localRotation_;
     }
     void SetLocalRotation(Quaternion q) {
-        if (turn_) DropTurn();
+        DropTurn();
         localRotation_ = q;
         Moved(kRotation, kPosition | kRotation);
     }
@@ -171,7 +170,7 @@ private:
     void ApplyTurn() const;
     void DropTurn() {
         stale_ &= static_cast<std::uint8_t>(~kTurn);
-        turn_->holds = false;
+        turn_.holds = false;
     }
 
     Vector3 localPosition_{};
@@ -185,7 +184,9 @@ private:
     mutable Vector3 worldScale_{1, 1, 1};
     mutable std::uint8_t stale_ = kAll;
     bool laidOut_ = false;
-    std::unique_ptr<Turn> turn_;
+    // Kept in place (not on the heap), so a label made in the middle of a game allocates nothing
+    // for its turns.
+    mutable Turn turn_;
     static inline LayoutInput layoutInput_ = nullptr;
 };
 
