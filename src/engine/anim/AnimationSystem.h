@@ -55,17 +55,8 @@ private:
         void ForEach(F f) {
             ++walking_;
             const size_t n = items_.size();
-            // The members live wherever they were allocated: fetching a few ahead hides the
-            // memory latency of a walk over many of them.
-            constexpr size_t kAhead = 4;
-            constexpr size_t kLines = std::min<size_t>((sizeof(T) + 63) / 64, 4);
-            for (size_t i = 0; i < n; ++i) {
-                if (i + kAhead < n && items_[i + kAhead]) {
-                    const char* ahead = reinterpret_cast<const char*>(items_[i + kAhead]);
-                    for (size_t line = 0; line < kLines; ++line) __builtin_prefetch(ahead + 64 * line);
-                }
+            for (size_t i = 0; i < n; ++i)
                 if (items_[i]) f(items_[i]);
-            }
             if (--walking_ == 0) Compact();
         }
         size_t size() const { return static_cast<size_t>(std::count_if(items_.begin(), items_.end(), [](T* t) { return t; })); }

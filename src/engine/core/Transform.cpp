@@ -81,10 +81,17 @@ void Transform::LookAtLazily(Vector3 worldPoint, Vector3 worldUp) {
     if (dir.sqrMagnitude() < 1e-12f) return;
     const Quaternion parentRotation = parent_ ? parent_->rotation() : Quaternion::identity();
     auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    if (((stale_ & kTurn) || turn_.holds) && turn_.hasParent == (parent_ != nullptr) && same(turn_.direction, dir) &&
+    const bool hasParent = parent_ != nullptr;
+    if (((stale_ & kTurn) || turn_.holds) && turn_.hasParent == hasParent && same(turn_.direction, dir) &&
         same(turn_.up, worldUp) && same(turn_.parentRotation, parentRotation))
         return;
-    turn_ = Turn{dir, worldUp, parentRotation, parent_ != nullptr, false};
+    // Field by field: a whole new Turn would be built on the stack and copied over in pieces
+    // that straddle its fields.
+    turn_.direction = dir;
+    turn_.up = worldUp;
+    turn_.parentRotation = parentRotation;
+    turn_.hasParent = hasParent;
+    turn_.holds = false;
     stale_ |= kTurn;
     Moved(kRotation, kPosition | kRotation);
 }
