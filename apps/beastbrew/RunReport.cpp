@@ -177,11 +177,8 @@ void RunReport::Scene() {
         if (GameScene* old = scene_.get()) old->DeadResult.Unsubscribe(this);
         scene_ = scene;
         farmMonsters_.clear();
-        farmDead_.clear();
-        for (FarmMonster* m : scene->gameObject()->GetComponentsInChildren<FarmMonster>(true)) {
-            farmMonsters_.push_back(m);
-            farmDead_.push_back(m->IsDestroy);
-        }
+        for (FarmMonster* m : scene->gameObject()->GetComponentsInChildren<FarmMonster>(true))
+            farmMonsters_.push_back({m, m->IsDestroy});
         scene->DeadResult.Subscribe(this, [this](bool accepted) {
             if (accepted) {
                 ++deaths_;
@@ -193,14 +190,14 @@ void RunReport::Scene() {
             }
         });
     }
-    for (size_t i = 0; i < farmMonsters_.size(); ++i) {
-        auto* m = static_cast<FarmMonster*>(farmMonsters_[i].get());
+    for (Watched& w : farmMonsters_) {
+        auto* m = static_cast<FarmMonster*>(w.monster.get());
         if (!m) continue;
-        if (m->IsDestroy && !farmDead_[i]) {
+        if (m->IsDestroy && !w.dead) {
             ++farmKills_;
             Line("killed " + m->gameObject()->name);
         }
-        farmDead_[i] = m->IsDestroy;
+        w.dead = m->IsDestroy;
     }
     if (Player* p = scene->Player.get()) {
         const bool monster = p->ModelMonster && p->ModelMonster->gameObject()->activeInHierarchy();

@@ -60,8 +60,13 @@ private:
     // A death was accepted: the next return to human form is that death, not a won stage.
     bool deathPending_ = false;
     engine::Ref<GameScene> scene_;
-    std::vector<engine::Ref<engine::Component>> farmMonsters_;
-    std::vector<bool> farmDead_;
+    // The level's farm monsters and whether each was dead at the last poll, side by side so the
+    // poll of every frame reads one list.
+    struct Watched {
+        engine::Ref<engine::Component> monster;
+        bool dead = false;
+    };
+    std::vector<Watched> farmMonsters_;
     engine::Ref<engine::Component> chest_;
     bool chestOpen_ = false;
 
