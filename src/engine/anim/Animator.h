@@ -135,15 +135,10 @@ private:
     void KeepStateFacts();
     void Deliver(const std::vector<const AnimationEvent*>& crossed);
 
+    // What every step reads comes first, so a step touches as few cache lines as it can.
     std::shared_ptr<const AnimatorController> controller_;
     // The controller's graph the slots below were mapped for.
     std::shared_ptr<const AnimatorGraph> graph_;
-    // Controller parameters first (in the controller's order), then any set without being declared.
-    std::vector<Parameter> params_;
-    // Per parameter of graph_: index into params_, or -1.
-    std::vector<int> slotOf_;
-    // Reused for the events an advance crosses, so a frame allocates nothing.
-    std::vector<const AnimationEvent*> crossed_;
     int state_ = -1;
     // A parameter, the state or the mapping changed since the transitions were last tried in
     // full; until then only those with an exit time can give a different answer.
@@ -155,6 +150,12 @@ private:
     static constexpr int kNoSpeedParameter = -2;
     int speedSlot_ = kNoSpeedParameter;
     ClipTime clipTime_;
+    // Controller parameters first (in the controller's order), then any set without being declared.
+    std::vector<Parameter> params_;
+    // Per parameter of graph_: index into params_, or -1.
+    std::vector<int> slotOf_;
+    // Reused for the events an advance crosses, so a frame allocates nothing.
+    std::vector<const AnimationEvent*> crossed_;
     // Counts state entries, so event delivery can notice a handler that switched states.
     uint64_t entries_ = 0;
     bool wasEnabled_ = false;

@@ -49,6 +49,7 @@ Engine::~Engine() {
         for (auto& sys : systems_)
             if (sys.get() == *it) sys.reset();
     systemOrder_.clear();
+    for (auto& list : phases_) list.clear();
     systems_.clear();
     gCurrent = previous_;
 }
@@ -57,8 +58,12 @@ void Engine::AddSystem(size_t index, std::unique_ptr<EngineSystem> sys) {
     EngineSystem& ref = *sys;
     if (index >= systems_.size()) systems_.resize(index + 1);
     auto& slot = systems_[index];
-    if (slot) std::erase(systemOrder_, slot.get());
+    if (slot) {
+        std::erase(systemOrder_, slot.get());
+        for (auto& list : phases_) std::erase(list, slot.get());
+    }
     systemOrder_.push_back(sys.get());
+    for (auto& list : phases_) list.push_back(sys.get());
     slot = std::move(sys);
     systemCreated.Raise(ref);
 }
@@ -87,20 +92,35 @@ void Engine::Step(double dt) {
     deltaTime_ = std::min(dt, config_.maximumDeltaTime) * timeScale_;
     time_ += deltaTime_;
 
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->BeginFrame();
+    RunPhase(0, [](EngineSystem* s) { s->BeginFrame(); });
     RunFixedSteps();
     RunStarts();
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->PreUpdate(static_cast<float>(deltaTime_));
+    RunPhase(2, [this](EngineSystem* s) { s->PreUpdate(static_cast<float>(deltaTime_)); });
     RunList(updateList_, updateDirty_, [](Component* c) { c->Update(); });
     RunRoutines();
     RunInvokes();
-    for (size_t i = 0; i < systemOrder_.size(); ++i)
-        systemOrder_[i]->Animate(static_cast<float>(deltaTime_), static_cast<float>(unscaledDeltaTime_));
+    RunPhase(3, [this](EngineSystem* s) {
+        s->Animate(static_cast<float>(deltaTime_), static_cast<float>(unscaledDeltaTime_));
+    });
     RunList(lateList_, lateDirty_, [](Component* c) { c->LateUpdate(); });
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->PostLateUpdate();
+    RunPhase(4, [](EngineSystem* s) { s->PostLateUpdate(); });
     FlushDestroy();
     FlushScenes();
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->EndFrame();
+    RunPhase(5, [](EngineSystem* s) { s->EndFrame(); });
+}
+
+template <class Call>
+void Engine::RunPhase(int phase, Call call) {
+    std::vector<EngineSystem*>& list = phases_[phase];
+    const auto bit = static_cast<std::uint8_t>(1u << phase);
+    bool idle = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        EngineSystem* s = list[i];
+        call(s);
+        // A hook may replace its own subsystem (which then is no longer in the list).
+        if (i < list.size() && list[i] == s && (s->idle_ & bit)) idle = true;
+    }
+    if (idle) std::erase_if(list, [bit](const EngineSystem* s) { return (s->idle_ & bit) != 0; });
 }
 
 void Engine::RunFixedSteps() {
@@ -108,8 +128,7 @@ void Engine::RunFixedSteps() {
         inFixed_ = true;
         fixedTime_ += fixedDeltaTime_;
         RunList(fixedList_, fixedDirty_, [](Component* c) { c->FixedUpdate(); });
-        for (size_t i = 0; i < systemOrder_.size(); ++i)
-            systemOrder_[i]->FixedStep(static_cast<float>(fixedDeltaTime_));
+        RunPhase(1, [this](EngineSystem* s) { s->FixedStep(static_cast<float>(fixedDeltaTime_)); });
         inFixed_ = false;
     }
 }

@@ -47,16 +47,31 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
     // The first step of a frame, once its time has advanced, before any fixed step.
-    virtual void BeginFrame() {}
-    virtual void FixedStep(float /*dt*/) {}
-    virtual void PreUpdate(float /*dt*/) {}
-    virtual void Animate(float /*dt*/, float /*unscaledDt*/) {}
-    virtual void PostLateUpdate() {}
+    virtual void BeginFrame() { idle_ |= kHookBeginFrame; }
+    virtual void FixedStep(float /*dt*/) { idle_ |= kHookFixedStep; }
+    virtual void PreUpdate(float /*dt*/) { idle_ |= kHookPreUpdate; }
+    virtual void Animate(float /*dt*/, float /*unscaledDt*/) { idle_ |= kHookAnimate; }
+    virtual void PostLateUpdate() { idle_ |= kHookPostLateUpdate; }
     virtual void SceneLoaded(Scene& /*scene*/) {}
     // The last step of a frame, after its scene loads and unloads have completed.
-    virtual void EndFrame() {}
+    virtual void EndFrame() { idle_ |= kHookEndFrame; }
     // Before any object of the engine is torn down.
     virtual void Shutdown() {}
+
+private:
+    friend class Engine;
+    // The frame phases. A hook left as it is here does nothing: the first call of it sets its
+    // phase's bit, and the engine stops calling it (most subsystems use one or two phases).
+    enum Phase : std::uint8_t {
+        kHookBeginFrame = 1,
+        kHookFixedStep = 2,
+        kHookPreUpdate = 4,
+        kHookAnimate = 8,
+        kHookPostLateUpdate = 16,
+        kHookEndFrame = 32
+    };
+    static constexpr int kHookPhases = 6;
+    std::uint8_t idle_ = 0;
 };
 
 struct EngineConfig {
@@ -279,11 +294,18 @@ private:
     RandomGenerator random_;
 
     void AddSystem(size_t slot, std::unique_ptr<EngineSystem> sys);
+    // Calls one phase's hook of the subsystems that still may do something in it, in the order
+    // their hooks run in (systems made during the phase are called in it too).
+    template <class Call>
+    void RunPhase(int phase, Call call);
 
     // Subsystems by their class's slot number (empty where that class has none here);
     // systemOrder_ is the order their hooks run in (and, reversed, the order they are destroyed in).
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<EngineSystem*> systemOrder_;
+    // Per phase (bit n of EngineSystem::Phase is phase n), systemOrder_ without the subsystems
+    // whose hook of that phase was found to do nothing.
+    std::vector<EngineSystem*> phases_[EngineSystem::kHookPhases];
     std::vector<Ref<Object>> singletons_;
 
     std::unordered_map<std::string, SceneBuilder> builders_;

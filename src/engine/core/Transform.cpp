@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/Engine.h"
@@ -11,6 +12,7 @@
 namespace engine {
 
 void Transform::UpdateWorld() const {
+    if (stale_ & kTurn) ApplyTurn();
     if (parent_) {
         const Transform& p = parent_->World();
         if (stale_ & kPosition)
@@ -25,6 +27,24 @@ void Transform::UpdateWorld() const {
     stale_ = 0;
 }
 
+void Transform::UpdatePlacement() const {
+    if (!(stale_ & kTurn)) {
+        UpdateWorld();
+        return;
+    }
+    if (!(stale_ & (kPosition | kScale))) return;
+    if (parent_) {
+        const Transform& p = parent_->World();
+        if (stale_ & kPosition)
+            worldPosition_ = p.worldPosition_ + p.worldRotation_ * Vector3::Scale(p.worldScale_, localPosition_);
+        if (stale_ & kScale) worldScale_ = Vector3::Scale(p.worldScale_, localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldScale_ = localScale_;
+    }
+    stale_ &= kRotation | kTurn;
+}
+
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
@@ -34,7 +54,7 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation(), localScale_);
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
@@ -56,6 +76,34 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
     SetRotation(Quaternion::LookRotation(dir, worldUp));
 }
 
+void Transform::LookAtLazily(Vector3 worldPoint, Vector3 worldUp) {
+    const Vector3 dir = worldPoint - position();
+    if (dir.sqrMagnitude() < 1e-12f) return;
+    const Quaternion parentRotation = parent_ ? parent_->rotation() : Quaternion::identity();
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const bool hasParent = parent_ != nullptr;
+    if (((stale_ & kTurn) || turn_.holds) && turn_.hasParent == hasParent && same(turn_.direction, dir) &&
+        same(turn_.up, worldUp) && same(turn_.parentRotation, parentRotation))
+        return;
+    // Field by field: a whole new Turn would be built on the stack and copied over in pieces
+    // that straddle its fields.
+    turn_.direction = dir;
+    turn_.up = worldUp;
+    turn_.parentRotation = parentRotation;
+    turn_.hasParent = hasParent;
+    turn_.holds = false;
+    stale_ |= kTurn;
+    Moved(kRotation, kPosition | kRotation);
+}
+
+// Exactly what LookAt computes: SetRotation of the look rotation, taken into the parent's frame.
+void Transform::ApplyTurn() const {
+    stale_ &= static_cast<std::uint8_t>(~kTurn);
+    const Quaternion q = Quaternion::LookRotation(turn_.direction, turn_.up);
+    localRotation_ = turn_.hasParent ? (turn_.parentRotation.inverse() * q).normalized() : q;
+    turn_.holds = true;
+}
+
 void Transform::RotateTowards(Vector3 direction, float maxDegrees) {
     if (direction.sqrMagnitude() < 1e-12f) return;
     SetRotation(Quaternion::RotateTowards(rotation(), Quaternion::LookRotation(direction), maxDegrees));
@@ -68,7 +116,7 @@ void Transform::Translate(Vector3 delta, bool worldSpace) {
 void Transform::Rotate(Vector3 e, bool worldSpace) {
     Quaternion q = Quaternion::Euler(e);
     if (worldSpace) SetRotation(q * rotation());
-    else SetLocalRotation((localRotation_ * q).normalized());
+    else SetLocalRotation((localRotation() * q).normalized());
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {

@@ -4,8 +4,8 @@
 // local value of this transform or of one above it changes. Each of the three world values is
 // kept apart: turning an object leaves its own world position and scale as they were, so only
 // the world rotation is computed again (and everything below it).
-#include <string>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,13 +17,13 @@ class Transform final : public Component {
 public:
     Transform() = default;
 
-    Vector3 position() const { return World().worldPosition_; }
+    Vector3 position() const { return Placement().worldPosition_; }
     void SetPosition(Vector3 p);
     Quaternion rotation() const { return World().worldRotation_; }
     void SetRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-    Vector3 lossyScale() const { return World().worldScale_; }
+    Vector3 lossyScale() const { return Placement().worldScale_; }
 
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) {
@@ -32,12 +32,16 @@ public:
         Moved(kPosition, kPosition);
         if (input) layoutInput_(*this);
     }
-    Quaternion localRotation() const { return localRotation_; }
+    Quaternion localRotation() const {
+        if (stale_ & kTurn) ApplyTurn();
+        return localRotation_;
+    }
     void SetLocalRotation(Quaternion q) {
+        DropTurn();
         localRotation_ = q;
         Moved(kRotation, kPosition | kRotation);
     }
-    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    Vector3 localEulerAngles() const { return localRotation().eulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
@@ -76,6 +80,15 @@ public:
 
     void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
     void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
+    // LookAt with the rotation worked out when it is first read. The turn is fixed now, from the
+    // positions and the parent's rotation as they are now, and every read of this transform's
+    // rotation, or of the world placement of anything below it, sees exactly the value LookAt
+    // would have written here; everything that hears of a change (the children, the watcher)
+    // hears of it now, as with LookAt. An object turned every frame and seldom read (a label
+    // facing a moving camera) pays for the turn only when it is read. A turn from the same
+    // direction, up and parent rotation as the last one, while this transform still holds that
+    // turn, changes nothing and tells nothing.
+    void LookAtLazily(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
     // Turns towards the direction by at most maxDegrees.
     void RotateTowards(Vector3 direction, float maxDegrees);
     void Translate(Vector3 delta, bool worldSpace = false);
@@ -107,7 +120,7 @@ private:
     friend class Scene;
     friend class Engine;
     // Which world values are out of date.
-    enum Stale : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kAll = 7 };
+    enum Stale : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kAll = 7, kTurn = 8 };
     // A local value changed: the world values `own` of this transform are stale, and the values
     // `below` of everything under it (a child's world position depends on all three of its
     // parent's world values, its rotation on the parent's rotation, its scale on the scale).
@@ -136,9 +149,32 @@ private:
         return *this;
     }
     void UpdateWorld() const;
+    // The world position and scale up to date, which a turn still to be worked out leaves as they
+    // are: reading them does not work it out.
+    const Transform& Placement() const {
+        if (stale_) UpdatePlacement();
+        return *this;
+    }
+    void UpdatePlacement() const;
+
+    // A turn of LookAtLazily: what it was made from. While kTurn is set in stale_ the local
+    // rotation is the one this turn gives and has not been worked out yet (kRotation is then set
+    // too, so the first read of a world value works it out); `holds` says the local rotation is
+    // still the one it gave once worked out (nothing wrote another since).
+    struct Turn {
+        Vector3 direction{}, up{};
+        Quaternion parentRotation{};
+        bool hasParent = false;
+        bool holds = false;
+    };
+    void ApplyTurn() const;
+    void DropTurn() {
+        stale_ &= static_cast<std::uint8_t>(~kTurn);
+        turn_.holds = false;
+    }
 
     Vector3 localPosition_{};
-    Quaternion localRotation_{};
+    mutable Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     Watcher* watcher_ = nullptr;
@@ -148,6 +184,9 @@ private:
     mutable Vector3 worldScale_{1, 1, 1};
     mutable std::uint8_t stale_ = kAll;
     bool laidOut_ = false;
+    // Kept in place (not on the heap), so a label made in the middle of a game allocates nothing
+    // for its turns.
+    mutable Turn turn_;
     static inline LayoutInput layoutInput_ = nullptr;
 };
 

@@ -8,11 +8,4 @@ public:
 
     void Start() override;
     void LateUpdate() override;
-
-private:
-    // What the last turn was made from and what it left: while the direction to the camera and
-    // the parent's rotation hold and nothing else turned the label, it still faces the camera.
-    bool turned_ = false;
-    engine::Vector3 lastDir_{};
-    engine::Quaternion lastParentRotation_{}, lastLocal_{};
 };
