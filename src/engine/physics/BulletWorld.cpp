@@ -125,6 +125,7 @@ bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
 BulletWorld::BulletWorld() {
     // Links the library's recycling allocator in (it installs itself before main).
     static_cast<void>(bullet_allocator::Installed());
+    bullet_allocator::Reserve();
     collides_.fill(0xffffffffu);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<SolidDispatcher>(config_.get());

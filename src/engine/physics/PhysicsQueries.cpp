@@ -116,24 +116,24 @@ std::optional<RaycastHit> PhysicsQueries::Nearest(BulletWorld& world, Vector3 or
     return MakeHit(rawHits_.front(), origin, dir, length);
 }
 
-std::vector<RaycastHit> PhysicsQueries::All(BulletWorld& world, Vector3 origin, Vector3 direction, float maxDistance,
-                                            uint32_t layerMask, bool hitTriggers) {
+void PhysicsQueries::All(BulletWorld& world, Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                         bool hitTriggers, std::vector<RaycastHit>& out) {
     const Vector3 dir = direction.normalized();
     const float length = RayLength(maxDistance);
-    std::vector<RaycastHit> out;
-    if (!Cast(world, origin, dir, length, layerMask, hitTriggers)) return out;
+    out.clear();
+    if (!Cast(world, origin, dir, length, layerMask, hitTriggers)) return;
     // One hit per collider (a ray may cross a shape twice).
+    out.reserve(rawHits_.size());
     seen_.clear();
     for (const RawHit& h : rawHits_) {
         if (std::find(seen_.begin(), seen_.end(), h.collider) != seen_.end()) continue;
         seen_.push_back(h.collider);
         out.push_back(MakeHit(h, origin, dir, length));
     }
-    return out;
 }
 
-std::vector<Collider*> PhysicsQueries::Sphere(BulletWorld& world, Vector3 center, float radius, uint32_t layerMask,
-                                              bool hitTriggers) {
+void PhysicsQueries::Sphere(BulletWorld& world, Vector3 center, float radius, uint32_t layerMask, bool hitTriggers,
+                            std::vector<Collider*>& out) {
     btSphereShape sphere(std::max(radius, kMinExtent));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -147,10 +147,9 @@ std::vector<Collider*> PhysicsQueries::Sphere(BulletWorld& world, Vector3 center
     }
     std::sort(found_.begin(), found_.end(), [](auto* a, auto* b) { return a->id < b->id; });
     found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
-    std::vector<Collider*> out;
-    out.reserve(found_.size());
+    out.clear();
+    out.reserve(found_.size());  // nothing to do once a kept list has had room for this many
     for (ColliderProxy* c : found_) out.push_back(c->collider);
-    return out;
 }
 
 }  // namespace engine::detail

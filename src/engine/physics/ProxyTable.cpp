@@ -30,12 +30,38 @@ bool Erase(std::vector<ColliderProxy*>& list, const ColliderProxy* p) {
     return true;
 }
 
+// Takes the proxy out of the list (keeping the others' order) and hands it back.
 template <class T>
-void EraseOwned(std::vector<std::unique_ptr<T>>& list, const T* p) {
+std::unique_ptr<T> TakeOwned(std::vector<std::unique_ptr<T>>& list, const T* p) {
     auto it = std::find_if(list.begin(), list.end(), [p](const auto& u) { return u.get() == p; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return nullptr;
+    std::unique_ptr<T> owned = std::move(*it);
+    list.erase(it);
+    return owned;
 }
+
+template <class T>
+std::unique_ptr<T> TakeSpare(std::vector<std::unique_ptr<T>>& spares) {
+    if (spares.empty()) return std::make_unique<T>();
+    std::unique_ptr<T> p = std::move(spares.back());
+    spares.pop_back();
+    return p;
+}
+
+// Room taken with the table, for the colliders and bodies of a busy level.
+constexpr size_t kColliderRoom = 512, kBodyRoom = 256, kSpareRoom = 64;
 }  // namespace
+
+ProxyTable::ProxyTable(BulletWorld& world) : world_(world) {
+    colliders_.reserve(kColliderRoom);
+    polls_.reserve(kColliderRoom);
+    triggers_.reserve(kColliderRoom / 2);
+    bodies_.reserve(kBodyRoom);
+    bodyPolls_.reserve(kBodyRoom);
+    spareColliders_.reserve(kSpareRoom);
+    spareBodies_.reserve(kSpareRoom);
+    collidersBelow_.reserve(kSpareRoom);
+}
 
 // The physics world is the only watcher of transforms, so a transform's watcher is one of this
 // table's placements. Placements are kept for reuse: objects coming and going allocate nothing
@@ -84,7 +110,7 @@ ProxyTable::~ProxyTable() {
 }
 
 ColliderProxy& ProxyTable::AddCollider(Collider& c, uint64_t id) {
-    auto p = std::make_unique<ColliderProxy>();
+    auto p = TakeSpare(spareColliders_);
     p->collider = &c;
     p->transform = c.transform();
     p->owner = c.gameObject();
@@ -97,7 +123,7 @@ ColliderProxy& ProxyTable::AddCollider(Collider& c, uint64_t id) {
 }
 
 BodyProxy& ProxyTable::AddBody(Rigidbody& rb, uint64_t id) {
-    auto b = std::make_unique<BodyProxy>();
+    auto b = TakeSpare(spareBodies_);
     b->kind = ObjectProxy::Kind::Body;
     b->rb = &rb;
     b->transform = rb.transform();
@@ -107,8 +133,10 @@ BodyProxy& ProxyTable::AddBody(Rigidbody& rb, uint64_t id) {
     bodyPolls_.push_back({b.get(), b->rb});
     bodies_.push_back(std::move(b));
     // Colliders below the new body may move with it now.
-    for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>(true))
+    rb.gameObject()->GetComponentsInChildren<Collider>(collidersBelow_, true);
+    for (Collider* c : collidersBelow_)
         if (ColliderProxy* p = PhysicsAccess::Proxy(*c)) p->attachmentDirty = true;
+    collidersBelow_.clear();
     return *bodies_.back();
 }
 
@@ -119,7 +147,11 @@ void ProxyTable::RemoveCollider(ColliderProxy& p) {
     world_.RemoveObject(p.object);
     Unwatch(*p.transform, p);
     std::erase_if(polls_, [&p](const Poll& x) { return x.proxy == &p; });
-    EraseOwned(colliders_, &p);
+    if (std::unique_ptr<ColliderProxy> owned = TakeOwned(colliders_, &p)) {
+        // Back to a new proxy's state; its shape goes now, as it went with the proxy before.
+        *owned = ColliderProxy{};
+        spareColliders_.push_back(std::move(owned));
+    }
 }
 
 void ProxyTable::RemoveBody(BodyProxy& b) {
@@ -133,7 +165,14 @@ void ProxyTable::RemoveBody(BodyProxy& b) {
         }
     Unwatch(*b.transform, b);
     std::erase_if(bodyPolls_, [&b](const BodyPoll& x) { return x.proxy == &b; });
-    EraseOwned(bodies_, &b);
+    if (std::unique_ptr<BodyProxy> owned = TakeOwned(bodies_, &b)) {
+        // Its Bullet objects go as they went with the proxy before (the shape, then the body);
+        // the rest goes back to a new proxy's state, the lists keeping their room.
+        owned->shape.reset();
+        owned->body.reset();
+        *owned = BodyProxy(std::move(owned->solids), std::move(owned->triggers));
+        spareBodies_.push_back(std::move(owned));
+    }
 }
 
 void ProxyTable::MarkAllStale() {

@@ -12,14 +12,15 @@ namespace engine::detail {
 
 class ProxyTable {
 public:
-    explicit ProxyTable(BulletWorld& world) : world_(world) {}
+    explicit ProxyTable(BulletWorld& world);
     ~ProxyTable();
     ProxyTable(const ProxyTable&) = delete;
     ProxyTable& operator=(const ProxyTable&) = delete;
 
     ColliderProxy& AddCollider(Collider& c, uint64_t id);
     BodyProxy& AddBody(Rigidbody& rb, uint64_t id);
-    // Both delete the proxy; a removed body's colliders become static (or join a body above).
+    // Both end the proxy (kept for a later one); a removed body's colliders become static (or
+    // join a body above).
     void RemoveCollider(ColliderProxy& p);
     void RemoveBody(BodyProxy& b);
     // Everything is rebuilt at the next sync (the layer matrix changed).
@@ -91,6 +92,11 @@ private:
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::vector<BodyPoll> bodyPolls_;
     std::vector<ColliderProxy*> triggers_;
+    // Proxies that left the table, as new ones again, for the next colliders and bodies to come:
+    // objects switched off and on, or made in place of others, allocate nothing.
+    std::vector<std::unique_ptr<ColliderProxy>> spareColliders_;
+    std::vector<std::unique_ptr<BodyProxy>> spareBodies_;
+    std::vector<Collider*> collidersBelow_;  // scratch of AddBody
     uint64_t shapesRevision_ = 0;
 };
 
