@@ -132,6 +132,7 @@ BulletWorld::BulletWorld() {
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    static_cast<StepWorld&>(*world_).kinematic.reserve(256);  // a busy level's, from the start
     ghostPairs_ = std::make_unique<btGhostPairCallback>();
     filter_ = std::make_unique<PairFilter>(*this);
     btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();

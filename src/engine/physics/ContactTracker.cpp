@@ -116,6 +116,12 @@ ContactTracker::ContactTracker() {
     for (auto* list : {&enters_, &stays_}) list->reserve(kPairs);
     exits_.reserve(kPairs / 4);
     impacts_.reserve(kPairs / 4);
+    // And for the exact tests' candidates, their hits and remembered answers.
+    constexpr size_t kCandidates = 512;
+    candidateList_.reserve(kCandidates);
+    for (auto* list : {&hits_, &lastHits_}) list->reserve(kCandidates);
+    for (auto* list : {&answers_, &nextAnswers_}) list->reserve(kCandidates / 2);
+    answerSlots_.reserve(4 * kCandidates);
 }
 
 void ContactTracker::Gather(const std::vector<ColliderProxy*>& triggers, uint64_t shapesRevision, BulletWorld& world) {

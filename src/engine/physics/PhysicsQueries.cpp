@@ -89,6 +89,15 @@ RaycastHit MakeHit(const RawHit& h, Vector3 origin, Vector3 dir, float length) {
 float RayLength(float maxDistance) { return std::isfinite(maxDistance) ? std::min(maxDistance, kLongestRay) : kLongestRay; }
 }  // namespace
 
+// Room for the answers of a busy spot from the start, so that the buffers do not grow (each
+// growth an allocation) while the game plays.
+PhysicsQueries::PhysicsQueries() {
+    constexpr size_t kRoom = 256;
+    rawHits_.reserve(kRoom);
+    seen_.reserve(kRoom);
+    found_.reserve(kRoom);
+}
+
 bool PhysicsQueries::Cast(BulletWorld& world, Vector3 origin, Vector3 dir, float length, uint32_t layerMask,
                           bool hitTriggers) {
     rawHits_.clear();
@@ -123,7 +132,7 @@ void PhysicsQueries::All(BulletWorld& world, Vector3 origin, Vector3 direction, 
     out.clear();
     if (!Cast(world, origin, dir, length, layerMask, hitTriggers)) return;
     // One hit per collider (a ray may cross a shape twice).
-    out.reserve(rawHits_.size());
+    if (out.capacity() < rawHits_.size()) out.reserve(std::max(rawHits_.size(), 2 * out.capacity()));
     seen_.clear();
     for (const RawHit& h : rawHits_) {
         if (std::find(seen_.begin(), seen_.end(), h.collider) != seen_.end()) continue;
@@ -148,7 +157,9 @@ void PhysicsQueries::Sphere(BulletWorld& world, Vector3 center, float radius, ui
     std::sort(found_.begin(), found_.end(), [](auto* a, auto* b) { return a->id < b->id; });
     found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
     out.clear();
-    out.reserve(found_.size());  // nothing to do once a kept list has had room for this many
+    // A kept list grows as a vector grows (doubling), so that answers just larger than the
+    // last largest do not each take it to the heap again.
+    if (out.capacity() < found_.size()) out.reserve(std::max(found_.size(), 2 * out.capacity()));
     for (ColliderProxy* c : found_) out.push_back(c->collider);
 }
 

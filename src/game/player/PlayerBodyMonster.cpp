@@ -60,8 +60,9 @@ void Play(const engine::Ref<engine::ParticleSystem>& effect) {
 // ---- Lifecycle ---------------------------------------------------------------------------------
 
 void PlayerBodyMonster::Awake() {
-    // Room for more colliders than an attack's sphere reaches in the arena.
-    constexpr size_t kStruckRoom = 32;
+    // Room for more colliders than an attack's sphere reaches in the arena (up to about a
+    // hundred when a crowd is bunched around the player).
+    constexpr size_t kStruckRoom = 256;
     found_.reserve(kStruckRoom);
     struck_.reserve(kStruckRoom);
     ListenToEvents();

@@ -13,6 +13,8 @@ namespace engine::detail {
 
 class PhysicsQueries {
 public:
+    PhysicsQueries();
+
     // A collider crossed by a ray, at this fraction of its length.
     struct RawHit {
         ColliderProxy* collider;
