@@ -32,16 +32,19 @@ struct FreeBlock {
 };
 
 // Fresh blocks of a class are cut one after another from slabs, large heap blocks taken a few
-// at a time: a class's first slab holds about kFirstSlabBytes, and each later one twice as many
-// blocks as the one before, so a world that grows asks the heap a handful of times rather than
+// at a time: a class's first slab holds about kFirstSlabBytes (at least one block), and each
+// later one twice as many blocks as the one before (up to kLargestSlabBytes), so a world that grows asks the heap a handful of times rather than
 // once per block. A slab's memory is only written as its blocks are cut (the pages of a large
 // heap block the system hands out untouched stay untouched until then).
 constexpr size_t kFirstSlabBytes = size_t{256} << 10;
+// A slab grows no larger than this (after that, each is as large as the one before).
+constexpr size_t kLargestSlabBytes = size_t{8} << 20;
 // Classes of blocks up to this size get slabs; larger blocks (the arrays of a very large world)
 // are taken from the heap one at a time.
-constexpr unsigned kLargestSlabClass = 15;  // 32 KB
-// The classes whose first slab is taken when a physics world is made (see Reserve).
-constexpr unsigned kReservedClasses = 13;  // up to 8 KB
+constexpr unsigned kLargestSlabClass = 20;  // 1 MB
+// The classes whose first slab is taken when a physics world is made (see Reserve): up to the
+// arrays the solver fills for a crowd of bodies.
+constexpr unsigned kReservedClasses = 16;  // up to 64 KB
 
 struct Slab {
     char* next = nullptr;  // the next fresh block's header
@@ -68,7 +71,9 @@ size_t Stride(unsigned sizeClass) { return sizeof(Header) + (size_t{1} << sizeCl
 void GrowSlab(Pool& pool, unsigned sizeClass) {
     Slab& slab = pool.slabs[sizeClass];
     const size_t stride = Stride(sizeClass);
-    const size_t blocks = slab.lastBlocks ? slab.lastBlocks * 2 : std::max<size_t>(1, kFirstSlabBytes / stride);
+    const size_t most = std::max<size_t>(1, kLargestSlabBytes / stride);
+    const size_t blocks = slab.lastBlocks ? std::min(slab.lastBlocks * 2, std::max(most, slab.lastBlocks))
+                                          : std::max<size_t>(1, kFirstSlabBytes / stride);
     auto* heap = static_cast<char*>(std::malloc(blocks * stride));
     if (!heap) throw std::bad_alloc();
     ++pool.heapRequests;

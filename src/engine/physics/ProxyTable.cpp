@@ -30,37 +30,27 @@ bool Erase(std::vector<ColliderProxy*>& list, const ColliderProxy* p) {
     return true;
 }
 
-// Takes the proxy out of the list (keeping the others' order) and hands it back.
+// Takes the proxy out of the list, keeping the others' order.
 template <class T>
-std::unique_ptr<T> TakeOwned(std::vector<std::unique_ptr<T>>& list, const T* p) {
-    auto it = std::find_if(list.begin(), list.end(), [p](const auto& u) { return u.get() == p; });
-    if (it == list.end()) return nullptr;
-    std::unique_ptr<T> owned = std::move(*it);
+bool Remove(std::vector<T*>& list, const T* p) {
+    auto it = std::find(list.begin(), list.end(), p);
+    if (it == list.end()) return false;
     list.erase(it);
-    return owned;
-}
-
-template <class T>
-std::unique_ptr<T> TakeSpare(std::vector<std::unique_ptr<T>>& spares) {
-    if (spares.empty()) return std::make_unique<T>();
-    std::unique_ptr<T> p = std::move(spares.back());
-    spares.pop_back();
-    return p;
+    return true;
 }
 
 // Room taken with the table, for the colliders and bodies of a busy level.
-constexpr size_t kColliderRoom = 512, kBodyRoom = 256, kSpareRoom = 64;
+constexpr size_t kColliderRoom = 512, kBodyRoom = 256, kScratchRoom = 64;
 }  // namespace
 
-ProxyTable::ProxyTable(BulletWorld& world) : world_(world) {
+ProxyTable::ProxyTable(BulletWorld& world)
+    : world_(world), colliderStock_(kColliderRoom / 2), bodyStock_(kBodyRoom / 2), placementStock_(kColliderRoom / 2) {
     colliders_.reserve(kColliderRoom);
     polls_.reserve(kColliderRoom);
     triggers_.reserve(kColliderRoom / 2);
     bodies_.reserve(kBodyRoom);
     bodyPolls_.reserve(kBodyRoom);
-    spareColliders_.reserve(kSpareRoom);
-    spareBodies_.reserve(kSpareRoom);
-    collidersBelow_.reserve(kSpareRoom);
+    collidersBelow_.reserve(kScratchRoom);
 }
 
 // The physics world is the only watcher of transforms, so a transform's watcher is one of this
@@ -69,12 +59,7 @@ ProxyTable::ProxyTable(BulletWorld& world) : world_(world) {
 void ProxyTable::Watch(Transform& t, ObjectProxy& user) {
     auto* placement = static_cast<Placement*>(t.watcher());
     if (!placement) {
-        if (freePlacements_.empty()) {
-            placements_.push_back(std::make_unique<Placement>());
-            freePlacements_.push_back(placements_.back().get());
-        }
-        placement = freePlacements_.back();
-        freePlacements_.pop_back();
+        placement = placementStock_.Take();
         placement->transform = &t;
         t.SetWatcher(placement);
     }
@@ -89,19 +74,20 @@ void ProxyTable::Unwatch(Transform& t, const ObjectProxy& user) {
     if (!placement->users.empty()) return;
     t.SetWatcher(nullptr);
     placement->transform = nullptr;
-    freePlacements_.push_back(placement);
+    placementStock_.Give(placement);
 }
 
 ProxyTable::~ProxyTable() {
-    for (auto& placement : placements_)
-        if (placement->transform) placement->transform->SetWatcher(nullptr);
-    for (auto& b : bodies_) {
+    placementStock_.ForEachMade([](Placement& placement) {
+        if (placement.transform) placement.transform->SetWatcher(nullptr);
+    });
+    for (BodyProxy* b : bodies_) {
         PhysicsAccess::Proxy(*b->rb) = nullptr;
         world_.RemoveBody(*b);
     }
     bodies_.clear();
     bodyPolls_.clear();
-    for (auto& p : colliders_) {
+    for (ColliderProxy* p : colliders_) {
         PhysicsAccess::Proxy(*p->collider) = nullptr;
         world_.RemoveObject(p->object);
     }
@@ -110,34 +96,34 @@ ProxyTable::~ProxyTable() {
 }
 
 ColliderProxy& ProxyTable::AddCollider(Collider& c, uint64_t id) {
-    auto p = TakeSpare(spareColliders_);
+    ColliderProxy* p = colliderStock_.Take();
     p->collider = &c;
     p->transform = c.transform();
     p->owner = c.gameObject();
     p->id = id;
     p->shapeKind = ShapeBuilder::KindOf(c);
     Watch(*p->transform, *p);
-    polls_.push_back({p.get(), p->collider, p->owner});
-    colliders_.push_back(std::move(p));
-    return *colliders_.back();
+    polls_.push_back({p, p->collider, p->owner});
+    colliders_.push_back(p);
+    return *p;
 }
 
 BodyProxy& ProxyTable::AddBody(Rigidbody& rb, uint64_t id) {
-    auto b = TakeSpare(spareBodies_);
+    BodyProxy* b = bodyStock_.Take();
     b->kind = ObjectProxy::Kind::Body;
     b->rb = &rb;
     b->transform = rb.transform();
     b->owner = rb.gameObject();
     b->id = id;
     Watch(*b->transform, *b);
-    bodyPolls_.push_back({b.get(), b->rb});
-    bodies_.push_back(std::move(b));
+    bodyPolls_.push_back({b, b->rb});
+    bodies_.push_back(b);
     // Colliders below the new body may move with it now.
     rb.gameObject()->GetComponentsInChildren<Collider>(collidersBelow_, true);
     for (Collider* c : collidersBelow_)
         if (ColliderProxy* p = PhysicsAccess::Proxy(*c)) p->attachmentDirty = true;
     collidersBelow_.clear();
-    return *bodies_.back();
+    return *b;
 }
 
 void ProxyTable::RemoveCollider(ColliderProxy& p) {
@@ -147,10 +133,10 @@ void ProxyTable::RemoveCollider(ColliderProxy& p) {
     world_.RemoveObject(p.object);
     Unwatch(*p.transform, p);
     std::erase_if(polls_, [&p](const Poll& x) { return x.proxy == &p; });
-    if (std::unique_ptr<ColliderProxy> owned = TakeOwned(colliders_, &p)) {
+    if (Remove(colliders_, &p)) {
         // Back to a new proxy's state; its shape goes now, as it went with the proxy before.
-        *owned = ColliderProxy{};
-        spareColliders_.push_back(std::move(owned));
+        p = ColliderProxy{};
+        colliderStock_.Give(&p);
     }
 }
 
@@ -165,13 +151,13 @@ void ProxyTable::RemoveBody(BodyProxy& b) {
         }
     Unwatch(*b.transform, b);
     std::erase_if(bodyPolls_, [&b](const BodyPoll& x) { return x.proxy == &b; });
-    if (std::unique_ptr<BodyProxy> owned = TakeOwned(bodies_, &b)) {
+    if (Remove(bodies_, &b)) {
         // Its Bullet objects go as they went with the proxy before (the shape, then the body);
         // the rest goes back to a new proxy's state, the lists keeping their room.
-        owned->shape.reset();
-        owned->body.reset();
-        *owned = BodyProxy(std::move(owned->solids), std::move(owned->triggers));
-        spareBodies_.push_back(std::move(owned));
+        b.shape.reset();
+        b.body.reset();
+        b = BodyProxy(std::move(b.solids), std::move(b.triggers));
+        bodyStock_.Give(&b);
     }
 }
 

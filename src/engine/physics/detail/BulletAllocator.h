@@ -23,7 +23,7 @@ size_t HeapBlocks();
 // Calls made to the heap so far (one slab holds many blocks).
 size_t HeapRequests();
 
-// Takes the first slab of every class of blocks up to 8 KB now (done when a physics world is
+// Takes the first slab of every class of blocks up to 64 KB now (done when a physics world is
 // made, with the level it is loaded for), so that a game's first bodies of each size, whenever
 // they come, find their room already there. Nothing in builds that keep the library's allocator.
 void Reserve();
