@@ -170,7 +170,8 @@ private:
     // Forgets remembered lookups: a component was added or is going.
     void ComponentsChanged() { lookupCount_ = 0; }
     // Keeps an answer in the object itself (no allocation, whenever the first lookup comes);
-    // with every place taken, the oldest answer gives way and is found again when next asked.
+    // with every place taken, the places give way in turn, and an answer that gave way is
+    // found again when next asked.
     void Remember(const void* type, void* found) const {
         if (lookupCount_ < kLookups) {
             lookups_[lookupCount_++] = {type, found};

@@ -68,7 +68,7 @@ TEST(ComponentLookup, NothingIsFoundOnAnObjectBeingDestroyed) {
 }
 
 // An object keeps the answers of a few kinds in itself; asked for more kinds than it keeps, the
-// oldest answers give way. Every answer must stay right however the kinds come and go.
+// kept answers give way in turn. Every answer must stay right however the kinds come and go.
 namespace {
 template <int N>
 struct Kind : Component {};
