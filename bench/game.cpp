@@ -33,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/AutoPilot.h"
@@ -85,6 +86,8 @@ void StopSampling() {
 }
 
 constexpr double kFrame = 1.0 / 60.0;
+// What every request hears: the runner's offline answer.
+constexpr std::string_view kOfflineAnswer = "offline: the request was not sent";
 // A fixed start of the wall clock, so both passes (and every run) play the same game.
 constexpr double kClockStart = 1.7e9;
 
@@ -139,7 +142,7 @@ PassResult Play(const Options& o, bool profiled) {
                 pilot.Drive();
             }
             if (WebRequestSystem* web = eng.findSystem<WebRequestSystem>())
-                for (auto& t : web->Waiting()) web->Deliver(t->id, true, 0, "offline: the request was not sent");
+                web->DeliverWaiting(true, 0, kOfflineAnswer);
             eng.Step(kFrame);
             {
                 FrameProfile::Scope runner(Work::Runner);

@@ -80,11 +80,16 @@ void AutoPilot::Drive() {
         Set("waiting for the level");
         return;
     }
+    // One frame's decision reads the base many times over: what it shows is read once and kept
+    // until the decision is taken (or a click changes it).
+    eyes_.Hold();
     // Each goal the pointer reaches hides it for a moment: a new goal gets the bot's patience anew.
     if (!eyes_.Pointer(nullptr)) pointerSince_ = -1;
-    if (HandleScreens()) return;
-    if (eyes_.InMonsterForm()) PlayMonster();
-    else PlayHuman();
+    if (!HandleScreens()) {
+        if (eyes_.InMonsterForm()) PlayMonster();
+        else PlayHuman();
+    }
+    eyes_.Forget();
 }
 
 // ---- Screens ----------------------------------------------------------------------------------
@@ -127,10 +132,14 @@ void AutoPilot::Decide(const char* form, const char* button, const char* decline
         decidedWatch_ = Draw(chance);
         if (decidedWatch_) {
             UI::Click(form, button);
+            eyes_.Hold();  // the click may change what shows: read anew
             return;
         }
     }
-    if (!decidedWatch_ && decline && BotEyes::ButtonShown(form, decline)) UI::Click(form, decline);
+    if (!decidedWatch_ && decline && BotEyes::ButtonShown(form, decline)) {
+        UI::Click(form, decline);
+        eyes_.Hold();
+    }
 }
 
 // ---- Human ------------------------------------------------------------------------------------

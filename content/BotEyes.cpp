@@ -1,5 +1,6 @@
 #include "content/BotEyes.h"
 
+#include <climits>
 #include <cstdlib>
 
 #include "content/LevelNames.h"
@@ -79,12 +80,56 @@ bool BotEyes::Refresh() {
     return player_ != nullptr;
 }
 
+void BotEyes::Hold() {
+    Forget();
+    held_.on = true;
+}
+
+void BotEyes::Forget() {
+    held_.on = held_.potionRead = held_.healthRead = held_.enemiesRead = held_.panelRead = held_.chestRead =
+        held_.countdownRead = false;
+    held_.points = held_.slots = held_.gates = held_.carried = 0;
+}
+
+namespace {
+// While held, the view kept for `id` (bit `id` of `read` says it was read), read on the first ask;
+// otherwise a fresh read.
+template <class V, class Read>
+V HeldRead(bool on, unsigned& read, V& keep, int id, Read&& readFn) {
+    if (!on) return readFn();
+    const unsigned bit = 1u << id;
+    if (!(read & bit)) {
+        keep = readFn();
+        read |= bit;
+    }
+    return keep;
+}
+}  // namespace
+
 GameObject* BotEyes::Find(Kept& name) const { return levelRoot_ ? levelRoot_->scene()->Find(name) : nullptr; }
 
-int BotEyes::Number(const std::string& text) {
+int BotEyes::Number(std::string_view text) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
     size_t i = 0;
-    while (i < text.size() && text[i] != '-' && (text[i] < '0' || text[i] > '9')) ++i;
-    return i < text.size() ? std::atoi(text.c_str() + i) : 0;
+    while (i < text.size() && text[i] != '-' && !digit(text[i])) ++i;
+    if (i == text.size()) return 0;
+    // Read here rather than through the library, which the bot would ask several times a frame:
+    // the same value, a long clamped at its range as strtol clamps it, then cut to an int.
+    const bool negative = text[i] == '-';
+    if (negative) ++i;
+    const unsigned long long limit = negative ? static_cast<unsigned long long>(LONG_MAX) + 1u : LONG_MAX;
+    unsigned long long magnitude = 0;
+    bool over = false;
+    for (; i < text.size() && digit(text[i]); ++i) {
+        const unsigned d = static_cast<unsigned>(text[i] - '0');
+        if (over || magnitude > (limit - d) / 10u) over = true;
+        else magnitude = magnitude * 10u + d;
+    }
+    long value = 0;
+    if (over) value = negative ? LONG_MIN : LONG_MAX;
+    else if (negative) value = magnitude == 0 ? 0 : -static_cast<long>(magnitude - 1u) - 1;
+    else value = static_cast<long>(magnitude);
+    return static_cast<int>(value);
 }
 
 const std::string& BotEyes::LabelOf(GameObject* go, Kept& path) {
@@ -99,12 +144,30 @@ Vector3 BotEyes::PlayerPosition() const { return player_ ? player_->transform()-
 bool BotEyes::InMonsterForm() const { return Shown(monster_.get()); }
 
 ResType BotEyes::CarriedPotion() const {
+    if (!held_.on) return ReadCarriedPotion();
+    if (!held_.potionRead) {
+        held_.potion = ReadCarriedPotion();
+        held_.potionRead = true;
+    }
+    return held_.potion;
+}
+
+ResType BotEyes::ReadCarriedPotion() const {
     for (int k = 1; k <= 4; ++k)
         if (Shown(ChildOf(human_.get(), carried_[k]))) return static_cast<ResType>(k);
     return ResType::Null;
 }
 
 float BotEyes::Health() const {
+    if (!held_.on) return ReadHealth();
+    if (!held_.healthRead) {
+        held_.health = ReadHealth();
+        held_.healthRead = true;
+    }
+    return held_.health;
+}
+
+float BotEyes::ReadHealth() const {
     const bool monster = InMonsterForm();
     GameObject* bar = ChildOf(monster ? monster_.get() : human_.get(), monster ? monsterBar_ : humanBar_);
     Image* image = bar ? bar->GetComponent<Image>() : nullptr;
@@ -121,6 +184,10 @@ bool BotEyes::Pointer(Vector3* direction) const {
 int BotEyes::Carried(ResType kind) const {
     const int k = static_cast<int>(kind);
     if (k < 1 || k > 5) return 0;
+    return HeldRead(held_.on, held_.carried, held_.carriedCount[k], k, [&] { return ReadCarried(k); });
+}
+
+int BotEyes::ReadCarried(int k) const {
     FormLooks& looks = forms_[k];
     GameObject* form = UI::FindObject(looks.form);
     return Shown(form) ? Number(LabelOf(form, looks.label)) : 0;
@@ -133,9 +200,20 @@ std::string BotEyes::Massage() const {
     return Shown(line) ? LabelOf(line, message_.label) : std::string();
 }
 
-bool BotEyes::Countdown() const { return Shown(UI::FindObject(countdown_)); }
+bool BotEyes::Countdown() const {
+    if (!held_.on) return Shown(UI::FindObject(countdown_));
+    if (!held_.countdownRead) {
+        held_.countdown = Shown(UI::FindObject(countdown_));
+        held_.countdownRead = true;
+    }
+    return held_.countdown;
+}
 
 BotEyes::PointView BotEyes::Point(int id) const {
+    return HeldRead(held_.on, held_.points, held_.point[id], id, [&] { return ReadPoint(id); });
+}
+
+BotEyes::PointView BotEyes::ReadPoint(int id) const {
     PointView v;
     v.at = LevelLayout::kReceptionPoints[static_cast<size_t>(id)];
     PointLooks& looks = points_[id];
@@ -152,6 +230,10 @@ BotEyes::PointView BotEyes::Point(int id) const {
 }
 
 BotEyes::SlotView BotEyes::Slot(int id) const {
+    return HeldRead(held_.on, held_.slots, held_.slot[id], id, [&] { return ReadSlot(id); });
+}
+
+BotEyes::SlotView BotEyes::ReadSlot(int id) const {
     SlotView v;
     v.at = LevelLayout::kSlots[static_cast<size_t>(id)];
     SlotLooks& looks = slots_[id];
@@ -180,6 +262,10 @@ bool BotEyes::DoorOpen(bool arena) const {
 }
 
 BotEyes::GateView BotEyes::Gate(int id) const {
+    return HeldRead(held_.on, held_.gates, held_.gate[id], id, [&] { return ReadGate(id); });
+}
+
+BotEyes::GateView BotEyes::ReadGate(int id) const {
     GateView v;
     v.at = LevelLayout::kGates[static_cast<size_t>(id)];
     GateLooks& looks = gates_[id];
@@ -210,20 +296,34 @@ GameObject* BotEyes::ActiveWave() const {
 }
 
 const std::vector<Vector3>& BotEyes::Enemies() const {
+    if (!held_.on || !held_.enemiesRead) ReadEnemies();
+    held_.enemiesRead = held_.on;
+    return enemiesSeen_;
+}
+
+void BotEyes::ReadEnemies() const {
     std::vector<Vector3>& alive = enemiesSeen_;
     alive.clear();
     GameObject* wave = ActiveWave();
-    if (!wave) return alive;
+    if (!wave) return;
     size_t seen = 0;
     for (Transform* point : wave->transform()->children())
         for (Transform* enemy : point->children()) {
             if (seen == enemyBars_.size()) enemyBars_.emplace_back(LevelNames::kHpBarPanel);
             if (Shown(ChildOf(enemy->gameObject(), enemyBars_[seen++]))) alive.push_back(enemy->position());
         }
-    return alive;
 }
 
 BotEyes::ChestView BotEyes::Chest() const {
+    if (!held_.on) return ReadChest();
+    if (!held_.chestRead) {
+        held_.chest = ReadChest();
+        held_.chestRead = true;
+    }
+    return held_.chest;
+}
+
+BotEyes::ChestView BotEyes::ReadChest() const {
     ChestView v;
     GameObject* chest = ChildOf(ActiveWave(), chest_);
     if (!Shown(chest)) return v;
@@ -234,6 +334,17 @@ BotEyes::ChestView BotEyes::Chest() const {
 }
 
 bool BotEyes::WavePanel(int* left) const {
+    if (!held_.on) return ReadWavePanel(left);
+    if (!held_.panelRead) {
+        held_.left = 0;
+        held_.panel = ReadWavePanel(&held_.left);
+        held_.panelRead = true;
+    }
+    if (held_.panel && left) *left = held_.left;
+    return held_.panel;
+}
+
+bool BotEyes::ReadWavePanel(int* left) const {
     GameObject* panel = UI::FindObject(wavePanel_);
     if (!Shown(panel)) return false;
     if (left) *left = Number(LabelOf(panel, waveLeft_));

@@ -6,6 +6,7 @@
 // are what the counter says. Every name and path it reads is looked up through a handle it
 // keeps (engine::KeptLookup), so a frame's looks compare no strings while the level stands.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/LevelLayout.h"
@@ -48,6 +49,15 @@ public:
     // Looks the level up again when a new one has loaded; true while a level is there.
     bool Refresh();
 
+    // Keeps what is read of the base (reception points, slots, gates, carried counts and potion)
+    // and of the arena (the enemies, the wave panel, the chest, the countdown) and the health bar
+    // from its first read until Forget() or the next Hold(): deciding one move reads each of them
+    // many times, and none of it changes while nothing is done. Hold() again after anything that
+    // acts at once (a click), Forget() when the decision is over; without Hold() every read looks
+    // again.
+    void Hold();
+    void Forget();
+
     // The player.
     engine::Vector3 PlayerPosition() const;
     bool InMonsterForm() const;
@@ -86,6 +96,11 @@ public:
     static bool ButtonShown(const std::string& form, const std::string& button);
     static bool AdOnScreen();
 
+    // The first whole number a label shows ("12/20" reads 12, "-3" reads -3, none reads 0), read
+    // as the C library's atoi reads it from the first minus or digit on, out-of-range values
+    // included.
+    static int Number(std::string_view text);
+
 private:
     using Kept = engine::KeptLookup;
     // The looks at one of the level's objects found by name, and at its parts.
@@ -103,7 +118,6 @@ private:
         Kept form, label{"Text"};
     };
 
-    static int Number(const std::string& text);
     static const std::string& LabelOf(engine::GameObject* go, Kept& path);
     engine::GameObject* Find(Kept& name) const;
     engine::GameObject* ActiveWave() const;
@@ -129,4 +143,31 @@ private:
     // the order they are visited (a kept lookup asked below another enemy searches again).
     mutable std::vector<Kept> farmBars_[5];
     mutable std::vector<Kept> enemyBars_;
+
+    // What Hold() keeps, each with whether it was read since.
+    struct Held {
+        bool on = false;
+        unsigned points = 0, slots = 0, gates = 0, carried = 0;  // one bit per id (or kind)
+        bool potionRead = false, healthRead = false, enemiesRead = false, panelRead = false, chestRead = false,
+             countdownRead = false;
+        float health = 1.f;
+        bool panel = false, countdown = false;
+        int left = 0;
+        ChestView chest;
+        PointView point[4];
+        SlotView slot[4];
+        GateView gate[3];
+        int carriedCount[6] = {};
+        ResType potion = ResType::Null;
+    };
+    mutable Held held_;
+    PointView ReadPoint(int id) const;
+    SlotView ReadSlot(int id) const;
+    GateView ReadGate(int id) const;
+    int ReadCarried(int k) const;
+    ResType ReadCarriedPotion() const;
+    float ReadHealth() const;
+    void ReadEnemies() const;
+    bool ReadWavePanel(int* left) const;
+    ChestView ReadChest() const;
 };

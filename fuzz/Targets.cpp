@@ -50,7 +50,7 @@ struct Offline {
     ~Offline() { engine.systemCreated.Unsubscribe(this); }
     void Answer() const {
         if (auto* web = engine.findSystem<engine::WebRequestSystem>())
-            for (auto& t : web->Waiting()) web->Deliver(t->id, true, 0, "offline");
+            web->DeliverWaiting(true, 0, "offline");
     }
     Engine& engine;
 };

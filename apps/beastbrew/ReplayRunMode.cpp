@@ -157,7 +157,7 @@ bool ReplayRunMode::Play(Engine& engine) {
 void ReplayRunMode::AnswerOffline(Engine& engine) const {
     WebRequestSystem* web = options_.offline ? engine.findSystem<WebRequestSystem>() : nullptr;
     if (!web) return;
-    for (auto& t : web->Waiting()) web->Deliver(t->id, true, 0, "offline: the request was not sent");
+    web->DeliverWaiting(true, 0, "offline: the request was not sent");
 }
 
 int ReplayRunMode::Finish(Engine& engine) {

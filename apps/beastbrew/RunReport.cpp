@@ -1,6 +1,10 @@
 #include "RunReport.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+#include <type_traits>
 
 #include "engine/platform/AdsMediationService.h"
 #include "engine/platform/AnalyticsService.h"
@@ -23,22 +27,67 @@ using namespace engine;
 namespace {
 const char* kKinds[] = {"Null", "Ant", "Scorpoion", "Crab", "Bron"};
 
-std::string ValueText(const EventValue& v) {
-    if (const bool* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
-    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
-    if (const double* d = std::get_if<double>(&v)) return std::to_string(*d);
-    return std::get<std::string>(v);
+// The text forms of the line parts, appended to a kept line.
+void Append(std::string& line, const char* text) { line.append(text); }
+void Append(std::string& line, const std::string& text) { line.append(text); }
+template <class N>
+    requires std::is_integral_v<N>
+void Append(std::string& line, N n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    line.append(digits, end);
+}
+// A value as std::to_string writes it: a double with six decimals.
+void Append(std::string& line, const EventValue& v) {
+    if (const bool* b = std::get_if<bool>(&v)) Append(line, *b ? "true" : "false");
+    else if (const int* i = std::get_if<int>(&v)) Append(line, *i);
+    else if (const double* d = std::get_if<double>(&v)) {
+        char text[400];
+        const int n = std::snprintf(text, sizeof text, "%f", *d);
+        line.append(text, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
+    } else Append(line, std::get<std::string>(v));
+}
+
+// Whether a value's text form is `text`.
+bool ValueIs(const EventValue* v, std::string_view text) {
+    if (!v) return text.empty();
+    if (const std::string* s = std::get_if<std::string>(v)) return *s == text;
+    if (const bool* b = std::get_if<bool>(v)) return text == (*b ? "true" : "false");
+    thread_local std::string scratch;
+    scratch.clear();
+    Append(scratch, *v);
+    return scratch == text;
 }
 }
 
-RunReport::RunReport(std::FILE* out) : out_(out) { started_ = Time::timeAsDouble(); }
+RunReport::RunReport(std::FILE* out) : out_(out) {
+    started_ = Time::timeAsDouble();
+    stepTimes_.reserve(64);
+    // Room for every placement the game names, made before play.
+    interstitials_.resize(16);
+    for (auto& e : interstitials_) e.first.reserve(32);
+    line_.reserve(256);
+}
+
+void RunReport::StepReached(int step) {
+    auto it = std::lower_bound(stepTimes_.begin(), stepTimes_.end(), step,
+                               [](const std::pair<int, double>& e, int s) { return e.first < s; });
+    if (it == stepTimes_.end() || it->first != step) stepTimes_.insert(it, {step, Time::timeAsDouble()});
+}
 
 RunReport::~RunReport() {
     if (GameScene* scene = scene_.get()) scene->DeadResult.Unsubscribe(this);
 }
 
-void RunReport::Line(const std::string& text) {
-    std::fprintf(out_, "[%8.2f] %s\n", Time::timeAsDouble(), text.c_str());
+void RunReport::Line(std::string_view text) {
+    std::fprintf(out_, "[%8.2f] %.*s\n", Time::timeAsDouble(), static_cast<int>(text.size()), text.data());
+}
+
+template <class... T>
+void RunReport::Say(const T&... parts) {
+    line_.clear();
+    (Append(line_, parts), ...);
+    Line(line_);
 }
 
 void RunReport::Poll() {
@@ -51,8 +100,8 @@ void RunReport::Poll() {
 }
 
 void RunReport::Parts(const char* kind, int before, int now) {
-    if (now > before) Line("part +" + std::to_string(now - before) + " " + kind + " (carrying " + std::to_string(now) + ")");
-    else if (now < before) Line("deposit " + std::to_string(before - now) + " " + kind + " parts");
+    if (now > before) Say("part +", now - before, " ", kind, " (carrying ", now, ")");
+    else if (now < before) Say("deposit ", before - now, " ", kind, " parts");
 }
 
 // Whether the record holds what was seen at the last poll: most frames change nothing in it,
@@ -94,7 +143,7 @@ void RunReport::Record() {
     for (ResType t : g.SetStation) now.installed.push_back(static_cast<int>(t));
     if (!seen_.valid) {
         seen_ = now;
-        stepTimes_[now.step] = Time::timeAsDouble();
+        StepReached(now.step);
         Line("record: level " + std::to_string(g.Level.Value()) + ", wave " + std::to_string(now.wave + 1) + ", tutorial step " +
              std::to_string(now.step) + ", coins " + std::to_string(now.coins) + ", potions made " + std::to_string(now.bottles));
         return;
@@ -104,37 +153,36 @@ void RunReport::Record() {
     Parts("Crab", seen_.crab, now.crab);
     Parts("Bron", seen_.bron, now.bron);
     if (coinLines_ && now.coins != seen_.coins)
-        Line("coins " + std::string(now.coins > seen_.coins ? "+" : "") + std::to_string(now.coins - seen_.coins) +
-             " (holding " + std::to_string(now.coins) + ")");
+        Say("coins ", now.coins > seen_.coins ? "+" : "", now.coins - seen_.coins, " (holding ", now.coins, ")");
     if (now.coins > seen_.coins) coinsEarned_ += now.coins - seen_.coins;
     if (now.coins < seen_.coins) coinsSpent_ += seen_.coins - now.coins;
     if (now.bottles > seen_.bottles) {
         potions_ += now.bottles - seen_.bottles;
-        Line("potion brewed (" + std::to_string(now.bottles) + " so far)");
+        Say("potion brewed (", now.bottles, " so far)");
     }
     if (now.step != seen_.step) {
-        if (!stepTimes_.count(now.step)) stepTimes_[now.step] = Time::timeAsDouble();
-        Line("tutorial step " + std::to_string(seen_.step) + " -> " + std::to_string(now.step));
+        StepReached(now.step);
+        Say("tutorial step ", seen_.step, " -> ", now.step);
     }
     if (now.kills > seen_.kills) {
         arenaKills_ += now.kills - seen_.kills;
-        Line("arena kill (" + std::to_string(now.kills) + " this wave)");
+        Say("arena kill (", now.kills, " this wave)");
     }
-    if (now.finishWave && !seen_.finishWave) Line("wave " + std::to_string(now.wave + 1) + " complete");
-    if (now.wave != seen_.wave) Line("wave " + std::to_string(now.wave + 1) + " begins");
-    if (now.boss != seen_.boss) Line("boss counter " + std::to_string(seen_.boss) + " -> " + std::to_string(now.boss));
+    if (now.finishWave && !seen_.finishWave) Say("wave ", now.wave + 1, " complete");
+    if (now.wave != seen_.wave) Say("wave ", now.wave + 1, " begins");
+    if (now.boss != seen_.boss) Say("boss counter ", seen_.boss, " -> ", now.boss);
     for (size_t i = 0; i < now.gates.size() && i < seen_.gates.size(); ++i)
         if (now.gates[i] && !seen_.gates[i]) {
             ++gatesOpened_;
-            Line("gate " + std::to_string(i) + " opened");
+            Say("gate ", i, " opened");
         }
     for (size_t i = 0; i < now.points.size() && i < seen_.points.size(); ++i)
-        if (now.points[i] && !seen_.points[i]) Line("reception point " + std::to_string(i) + " opened");
+        if (now.points[i] && !seen_.points[i]) Say("reception point ", i, " opened");
     for (size_t i = 0; i < now.slots.size() && i < seen_.slots.size(); ++i)
-        if (now.slots[i] && !seen_.slots[i]) Line("potion slot " + std::to_string(i) + " opened");
+        if (now.slots[i] && !seen_.slots[i]) Say("potion slot ", i, " opened");
     for (size_t i = 0; i < now.installed.size() && i < seen_.installed.size(); ++i)
         if (now.installed[i] != 0 && seen_.installed[i] == 0)
-            Line(std::string("potion ") + kKinds[std::clamp(now.installed[i], 0, 4)] + " installed in slot " + std::to_string(i));
+            Say("potion ", kKinds[std::clamp(now.installed[i], 0, 4)], " installed in slot ", i);
     std::swap(seen_, now_);
 }
 
@@ -142,18 +190,25 @@ void RunReport::Analytics() {
     Engine* e = Engine::CurrentOrNull();
     auto* analytics = e ? e->findSystem<AnalyticsService>() : nullptr;
     if (!analytics) return;
-    const auto& sent = analytics->sent();
-    for (; analyticsSeen_ < sent.size(); ++analyticsSeen_) {
-        const EventRecord& r = sent[analyticsSeen_];
+    const auto sent = analytics->sent();
+    // Counted over every event sent, so the sent list dropping its oldest records loses none
+    // that were not seen yet (it keeps far more than one frame sends).
+    const uint64_t first = analytics->sentTotal() - sent.size();
+    if (analyticsSeen_ < first) analyticsSeen_ = first;
+    for (; analyticsSeen_ < analytics->sentTotal(); ++analyticsSeen_) {
+        const EventRecord& r = sent[analyticsSeen_ - first];
         CountInterstitial(r);
         if (r.name != "stage_start" && r.name != "stage_finish" && r.name != "level_start" && r.name != "level_finish") continue;
-        std::string text = r.name;
-        for (const auto& entry : r.parameters.entries()) text += " " + entry.key + "=" + ValueText(entry.value);
-        Line(text);
+        line_.assign(r.name);
+        for (const auto& entry : r.parameters.entries()) {
+            Append(line_, " ");
+            Append(line_, entry.key);
+            Append(line_, "=");
+            Append(line_, entry.value);
+        }
+        Line(line_);
         if (r.name != "stage_finish") continue;
-        const EventValue* value = r.parameters.Find("result");
-        const std::string result = value ? ValueText(*value) : std::string();
-        if (result == "win") ++wavesWon_;
+        if (ValueIs(r.parameters.Find("result"), "win")) ++wavesWon_;
         else ++stagesLost_;
     }
 }
@@ -164,9 +219,25 @@ void RunReport::CountInterstitial(const EventRecord& r) {
     if (r.name != "video_ads_available") return;
     const EventValue* type = r.parameters.Find("ad_type");
     const EventValue* result = r.parameters.Find("result");
-    if (!type || !result || ValueText(*type) != "interstitial" || ValueText(*result) != "success") return;
+    if (!type || !result || !ValueIs(type, "interstitial") || !ValueIs(result, "success")) return;
     const EventValue* place = r.parameters.Find("placement");
-    ++interstitials_[place ? ValueText(*place) : std::string()];
+    std::string& key = line_;
+    key.clear();
+    if (place) Append(key, *place);
+    auto seen = interstitials_.begin() + static_cast<std::ptrdiff_t>(placements_);
+    auto it = std::find_if(interstitials_.begin(), seen, [&](const auto& e) { return e.first == key; });
+    if (it == seen) {
+        // A new placement takes the next kept entry and moves to its place in name order.
+        if (placements_ == interstitials_.size()) interstitials_.emplace_back();
+        it = interstitials_.begin() + static_cast<std::ptrdiff_t>(placements_++);
+        it->first.assign(key);
+        it->second = 0;
+        auto at = std::upper_bound(interstitials_.begin(), it, *it,
+                                   [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::rotate(at, it, it + 1);
+        it = at;
+    }
+    ++it->second;
 }
 
 void RunReport::Scene() {
@@ -177,11 +248,8 @@ void RunReport::Scene() {
         if (GameScene* old = scene_.get()) old->DeadResult.Unsubscribe(this);
         scene_ = scene;
         farmMonsters_.clear();
-        farmDead_.clear();
-        for (FarmMonster* m : scene->gameObject()->GetComponentsInChildren<FarmMonster>(true)) {
-            farmMonsters_.push_back(m);
-            farmDead_.push_back(m->IsDestroy);
-        }
+        for (FarmMonster* m : scene->gameObject()->GetComponentsInChildren<FarmMonster>(true))
+            farmMonsters_.push_back({m, m->IsDestroy});
         scene->DeadResult.Subscribe(this, [this](bool accepted) {
             if (accepted) {
                 ++deaths_;
@@ -193,22 +261,22 @@ void RunReport::Scene() {
             }
         });
     }
-    for (size_t i = 0; i < farmMonsters_.size(); ++i) {
-        auto* m = static_cast<FarmMonster*>(farmMonsters_[i].get());
+    for (Watched& w : farmMonsters_) {
+        auto* m = static_cast<FarmMonster*>(w.monster.get());
         if (!m) continue;
-        if (m->IsDestroy && !farmDead_[i]) {
+        if (m->IsDestroy && !w.dead) {
             ++farmKills_;
-            Line("killed " + m->gameObject()->name);
+            Say("killed ", m->gameObject()->name);
         }
-        farmDead_[i] = m->IsDestroy;
+        w.dead = m->IsDestroy;
     }
     if (Player* p = scene->Player.get()) {
         const bool monster = p->ModelMonster && p->ModelMonster->gameObject()->activeInHierarchy();
         if (monster != monster_) {
             if (monster) {
                 ++transformations_;
-                Line("transformed into the monster (" + std::to_string(static_cast<int>(p->ModelMonster->maxHp)) + " hp, " +
-                     std::to_string(static_cast<int>(p->ModelMonster->damag)) + " damage)");
+                Say("transformed into the monster (", static_cast<int>(p->ModelMonster->maxHp), " hp, ",
+                    static_cast<int>(p->ModelMonster->damag), " damage)");
             } else {
                 Line("back in human form");
                 // Back at the base with no death decided: the last wave of a stage was won.
@@ -230,7 +298,7 @@ void RunReport::Scene() {
         chestOpen_ = chest->isOpen;
         if (chestOpen_) {
             ++chests_;
-            Line("chest opened x" + std::to_string(chest->index));
+            Say("chest opened x", chest->index);
         }
     }
 }
@@ -244,7 +312,7 @@ void RunReport::Screen() {
         static const std::string none;
         const std::string& text = shown && line->text ? line->text->text : none;
         if (text != massage_) {
-            if (shown) Line("message \"" + text + "\"");
+            if (shown) Say("message \"", text, "\"");
             massage_ = text;
         }
     }
@@ -256,7 +324,7 @@ void RunReport::Screen() {
     const AdsMediationService::ShownAd* ad = ads ? ads->currentAd() : nullptr;
     if (ad && !adShown_) {
         ++ads_;
-        Line(std::string(ad->format == AdFormat::Rewarded ? "rewarded" : "interstitial") + " advertisement shown");
+        Say(ad->format == AdFormat::Rewarded ? "rewarded" : "interstitial", " advertisement shown");
     }
     adShown_ = ad != nullptr;
 }
@@ -273,7 +341,8 @@ void RunReport::Summary(double wallSeconds) {
     std::fprintf(out_, "coins earned %ld, spent %ld, advertisements %d\n", coinsEarned_, coinsSpent_, ads_);
     int interstitials = 0;
     std::string places;
-    for (const auto& [place, n] : interstitials_) {
+    for (size_t i = 0; i < placements_; ++i) {
+        const auto& [place, n] = interstitials_[i];
         interstitials += n;
         places += (places.empty() ? "" : ", ") + place + " " + std::to_string(n);
     }

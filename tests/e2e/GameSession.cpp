@@ -79,7 +79,7 @@ void GameSession::Idle(double seconds) {
 
 void GameSession::Frame() {
     if (auto* web = engine().findSystem<engine::WebRequestSystem>())
-        for (auto& t : web->Waiting()) web->Deliver(t->id, true, 0, "offline: the request was not sent");
+        web->DeliverWaiting(true, 0, "offline: the request was not sent");
     test_.Frame();
     Watch();
 }

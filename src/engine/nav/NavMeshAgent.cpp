@@ -42,21 +42,30 @@ void NavMeshAgent::OnDisable() {
     ResetPath();
     velocity_ = desiredVelocity_ = {};
     motor_->Detach();
+    MirrorMotor();
     if (world_) world_->Unregister(this);
     world_ = nullptr;
     placedGeneration_ = 0;
 }
 
+void NavMeshAgent::MirrorMotor() {
+    motorOnMesh_ = motor_->onMesh();
+    motorHasPath_ = motor_->hasPath();
+}
+
 bool NavMeshAgent::Sync() {
     NavMeshData* mesh = world_ ? world_->mesh() : nullptr;
     if (!mesh) {
-        if (motor_->onMesh()) motor_->Detach();
+        if (motorOnMesh_) {
+            motor_->Detach();
+            MirrorMotor();
+        }
         return false;
     }
     const Vector3 p = transform()->position();
     const bool moved = (p - written_).sqrMagnitude() > kMovedSqr;
-    if (placedGeneration_ == world_->meshGeneration() && !moved) return motor_->onMesh();
-    const bool following = motor_->hasPath();
+    if (placedGeneration_ == world_->meshGeneration() && !moved) return motorOnMesh_;
+    const bool following = motorHasPath_;
     placedGeneration_ = world_->meshGeneration();
     if (!Place(p, true)) return false;
     if (following && hasDestination_) Replan();
@@ -80,7 +89,9 @@ bool NavMeshAgent::Place(Vector3 p, bool warn) {
     remainingValid_ = false;
     // Placing is how the agent meets a new mesh, whose surface may differ.
     ForgetSurfaces();
-    if (!motor_->Place(*world_->mesh(), p)) {
+    const bool placed = motor_->Place(*world_->mesh(), p);
+    MirrorMotor();
+    if (!placed) {
         written_ = p;
         if (!warn) return false;
         if (!warnedOffMesh_)
@@ -97,8 +108,10 @@ bool NavMeshAgent::Place(Vector3 p, bool warn) {
 void NavMeshAgent::Replan() {
     Vector3 snapped;
     bool complete = false;
-    if (!motor_->Plan(*world_->mesh(), destination_, snapped, complete)) {
-        motor_->ClearPath();
+    const bool planned = motor_->Plan(*world_->mesh(), destination_, snapped, complete);
+    if (!planned) motor_->ClearPath();
+    MirrorMotor();
+    if (!planned) {
         status_ = NavMeshPathStatus::PathInvalid;
         return;
     }
@@ -119,7 +132,9 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     Vector3 snapped;
     bool complete = false;
     const uint64_t before = motor_->version();
-    if (!motor_->Plan(*world_->mesh(), target, snapped, complete)) return false;
+    const bool planned = motor_->Plan(*world_->mesh(), target, snapped, complete);
+    MirrorMotor();
+    if (!planned) return false;
     destination_ = destinationSurface_.Get(*world_->mesh(), snapped);
     hasDestination_ = true;
     status_ = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
@@ -155,6 +170,7 @@ bool NavMeshAgent::Warp(Vector3 position) {
 
 void NavMeshAgent::ResetPath() {
     motor_->ClearPath();
+    MirrorMotor();
     hasDestination_ = false;
     status_ = NavMeshPathStatus::PathInvalid;
     remainingValid_ = false;
@@ -163,6 +179,7 @@ void NavMeshAgent::ResetPath() {
 
 void NavMeshAgent::FinishPath() {
     motor_->ClearPath();
+    MirrorMotor();
     remainingValid_ = false;
 }
 
@@ -204,7 +221,7 @@ NavMeshPath NavMeshAgent::path() const {
 
 NavMeshAgent::Motion NavMeshAgent::PlanMotion(const NavMeshData& mesh, Vector3 here, float dt) {
     Motion m;
-    if (!motor_->hasPath() || isStopped) return m;
+    if (!motorHasPath_ || isStopped) return m;
     const AgentMotor::Steer steer = motor_->NextSteer(mesh);
     steeringTarget_ = steerSurface_.Get(mesh, steer.corner);
     if (steer.atEnd || (steer.endVisible && steer.distanceToEnd <= kAtEnd)) {
@@ -242,7 +259,7 @@ void NavMeshAgent::Step(float dt) {
     if (dt <= 0.f) return;
     // Nothing to follow (or held) and no speed across the ground: no motion comes out, so none is
     // worked out.
-    if ((!motor_->hasPath() || isStopped) && velocity_.x == 0.f && velocity_.z == 0.f) {
+    if ((!motorHasPath_ || isStopped) && velocity_.x == 0.f && velocity_.z == 0.f) {
         desiredVelocity_ = {};
         velocity_ = {};
         return;

@@ -92,6 +92,11 @@ private:
     void ForgetSurfaces();
 
     std::unique_ptr<AgentMotor> motor_;
+    // The motor's onMesh() and hasPath(), copied after every call that may change them: every
+    // agent is looked at every frame, most of them standing, and these are all a standing agent's
+    // frame asks of its motor.
+    bool motorOnMesh_ = false, motorHasPath_ = false;
+    void MirrorMotor();
     NavigationWorld* world_ = nullptr;
     uint64_t placedGeneration_ = 0;
     Vector3 written_{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/PhysicsAccess.h"
@@ -104,6 +105,9 @@ void ApplySleep(BodyProxy& b) {
 
 void BodyMotion::Configure(BodyProxy& b, BulletWorld& w, float dt) {
     w.RemoveBody(b);
+    // What was applied changes here, also before a query, where the settings are not taken as
+    // seen: the next step's push looks at them all again.
+    b.seen.valid = false;
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     b.kinematic = rb.isKinematic;
@@ -136,12 +140,55 @@ void BodyMotion::Configure(BodyProxy& b, BulletWorld& w, float dt) {
     w.AddBody(b);
 }
 
-bool BodyMotion::Push(BodyProxy& b, BulletWorld& w, float dt) {
+namespace {
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// Whether the settings are the bits the step's push last found applied, for a step as long as then.
+// (A setting or a gravity that is not a number is never taken as seen: it is compared by value,
+// as it always was.)
+bool SettingsAsSeen(const BodyProxy& b, const BulletWorld& w, float dt) {
+    const Rigidbody& rb = *b.rb;
+    const BodyProxy::SettingsSeen& s = b.seen;
+    const uint32_t diff = (Bits(rb.mass) ^ s.mass) | (Bits(rb.drag) ^ s.drag) | (Bits(rb.angularDrag) ^ s.angularDrag) |
+                          (static_cast<uint32_t>(rb.constraints) ^ s.constraints) |
+                          static_cast<uint32_t>(rb.useGravity != s.useGravity) |
+                          static_cast<uint32_t>(rb.isKinematic != s.isKinematic) | (Bits(w.gravity.x) ^ s.gravity[0]) |
+                          (Bits(w.gravity.y) ^ s.gravity[1]) | (Bits(w.gravity.z) ^ s.gravity[2]);
+    return s.valid && diff == 0 && dt == b.dampingStep;
+}
+
+void SeeSettings(BodyProxy& b, const BulletWorld& w) {
+    const Rigidbody& rb = *b.rb;
+    BodyProxy::SettingsSeen& s = b.seen;
+    s.mass = Bits(rb.mass), s.drag = Bits(rb.drag), s.angularDrag = Bits(rb.angularDrag);
+    s.constraints = static_cast<uint32_t>(rb.constraints);
+    s.useGravity = rb.useGravity, s.isKinematic = rb.isKinematic;
+    s.gravity[0] = Bits(w.gravity.x), s.gravity[1] = Bits(w.gravity.y), s.gravity[2] = Bits(w.gravity.z);
+    s.valid = !std::isnan(rb.mass) && !std::isnan(rb.drag) && !std::isnan(rb.angularDrag) && !std::isnan(w.gravity.x) &&
+              !std::isnan(w.gravity.y) && !std::isnan(w.gravity.z);
+}
+}  // namespace
+
+bool BodyMotion::Push(BodyProxy& b, BulletWorld& w, float dt, bool beforeStep) {
     Rigidbody& rb = *b.rb;
-    Pose now;
-    if (SettingsChanged(b)) Configure(b, w, dt);
-    else ApplyGravityAndDrag(b, w, dt);
     auto& pend = PhysicsAccess::Pending(rb);
+    // Settings that stand as applied need neither a new configuration nor gravity or drag. The
+    // usual body: that, nothing was asked of it and its transform did not move.
+    const bool asSeen = SettingsAsSeen(b, w, dt);
+    if (asSeen && !pend.any && !b.moved) {
+        if (beforeStep && !b.kinematic) b.preStepVelocity = FromBt(b.body->getLinearVelocity());
+        return false;
+    }
+    Pose now;
+    if (!asSeen) {
+        if (SettingsChanged(b)) Configure(b, w, dt);
+        else if (beforeStep) ApplyGravityAndDrag(b, w, dt);
+        if (beforeStep) SeeSettings(b, w);
+    }
     Transform& t = *b.transform;
     if (pend.movePosition) t.SetPosition(pend.targetPosition);
     if (pend.moveRotation) t.SetRotation(pend.targetRotation);
@@ -168,7 +215,7 @@ bool BodyMotion::Push(BodyProxy& b, BulletWorld& w, float dt) {
         if (pend.any) {
             ApplyVelocities(b, dt);
             ApplySleep(b);
-        } else {
+        } else if (beforeStep) {
             b.preStepVelocity = FromBt(b.body->getLinearVelocity());  // what ApplyVelocities leaves untouched
         }
     }

@@ -201,6 +201,7 @@ void BulletWorld::AddStatic(ColliderProxy& p, const btTransform& where) {
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(p.shape.get());
     obj->setWorldTransform(where);
+    ++p.placements;
     obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     obj->setUserPointer(static_cast<ObjectProxy*>(&p));
     LibraryTime::Scope timed(Library::Physics);
@@ -214,6 +215,7 @@ void BulletWorld::AddTrigger(ColliderProxy& p, const btTransform& where) {
     auto ghost = std::make_unique<btGhostObject>();
     ghost->setCollisionShape(p.shape.get());
     ghost->setWorldTransform(where);
+    ++p.placements;
     // Kinematic or static for Bullet's islands: a trigger is never simulated, only placed.
     const int moving = p.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     ghost->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | moving);
@@ -250,6 +252,7 @@ void BulletWorld::RemoveBody(BodyProxy& b) {
 
 void BulletWorld::Move(btCollisionObject& object, const btTransform& where) {
     object.setWorldTransform(where);
+    if (ObjectProxy* p = ProxyOf(&object)) ++p->placements;
     LibraryTime::Scope timed(Library::Physics);
     world_->updateSingleAabb(&object);
 }

@@ -177,7 +177,7 @@ void ContactTracker::CollectCandidates(const std::vector<ColliderProxy*>& trigge
             if (!op || (op->kind == ObjectProxy::Kind::Trigger && op->id < tp->id)) continue;
             // Broadphase pairs outlive the overlap of the bounds by a few steps.
             if (!Overlap(*ghost, *other)) continue;
-            candidateList_.push_back({tp, ghost, other});
+            candidateList_.push_back({tp, ghost, other, op});
         }
     }
     candidates_ = static_cast<int>(candidateList_.size());
@@ -253,6 +253,8 @@ ContactTracker::Answer ContactTracker::Test(const Candidate& c, uint32_t index, 
     a.other = c.other;
     a.ghostAt = c.ghost->getWorldTransform();
     a.otherAt = c.other->getWorldTransform();
+    a.ghostPlacements = c.trigger->placements;
+    a.otherPlacements = c.otherProxy->placements;
     const btCollisionShape* shape = c.other->getCollisionShape();
     a.otherRevision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
     return a;
@@ -314,11 +316,17 @@ const ContactTracker::Answer* ContactTracker::Remembered(const Candidate& c, siz
     return nullptr;
 }
 
+// An object only the engine places, whose placement count stood still since the answer, is where
+// it was (the answer's objects are the same ones: answers are dropped whenever an object is made
+// or removed); any other is compared bit for bit.
 bool ContactTracker::StillHolds(const Answer& a, const Candidate& c) {
     const btCollisionShape* shape = c.other->getCollisionShape();
     const int revision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
-    return revision == a.otherRevision && SamePlace(a.ghostAt, c.ghost->getWorldTransform()) &&
-           SamePlace(a.otherAt, c.other->getWorldTransform());
+    const bool otherPlacedByUs = c.otherProxy->kind != ObjectProxy::Kind::Body;
+    return revision == a.otherRevision &&
+           (a.ghostPlacements == c.trigger->placements || SamePlace(a.ghostAt, c.ghost->getWorldTransform())) &&
+           ((otherPlacedByUs && a.otherPlacements == c.otherProxy->placements) ||
+            SamePlace(a.otherAt, c.other->getWorldTransform()));
 }
 
 bool ContactTracker::TestExactly(const Candidate& c, uint32_t index) {

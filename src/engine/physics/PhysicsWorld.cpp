@@ -75,7 +75,7 @@ struct PhysicsWorld::Impl {
         if (spareExits.size() < kSpareExitLists) spareExits.push_back(std::move(list));
     }
 
-    void Sync(float dt) {
+    void Sync(float dt, bool beforeStep) {
         if (table.SyncColliders()) aabbsDirty = true;
         table.RebuildStaleBodies(dt);
         const auto& polls = table.bodyPolls();
@@ -84,11 +84,11 @@ struct PhysicsWorld::Impl {
                 __builtin_prefetch(polls[i + 2].proxy);
                 __builtin_prefetch(polls[i + 2].rb);
             }
-            if (detail::BodyMotion::Push(*polls[i].proxy, bullet, dt)) aabbsDirty = true;
+            if (detail::BodyMotion::Push(*polls[i].proxy, bullet, dt, beforeStep)) aabbsDirty = true;
         }
     }
     void SyncForQuery() {
-        Sync(static_cast<float>(engine.fixedDeltaTime()));
+        Sync(static_cast<float>(engine.fixedDeltaTime()), false);
         if (aabbsDirty) bullet.UpdateAabbs();
         aabbsDirty = false;
     }
@@ -104,7 +104,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::FixedStep(float dt) {
     Impl& w = *impl_;
     if (w.shutdown) return;
-    w.Sync(dt);
+    w.Sync(dt, true);
     w.bullet.Step(dt);
     for (const auto& b : w.table.bodies()) detail::BodyMotion::Pull(*b);
     w.table.PlaceBodyTriggers();

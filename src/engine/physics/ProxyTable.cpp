@@ -1,6 +1,9 @@
 #include "engine/physics/detail/ProxyTable.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,6 +16,9 @@ namespace engine::detail {
 namespace {
 // How many entries ahead the per-step passes ask for the memory they will read.
 constexpr size_t kAhead = 4;
+// Where the settings of the largest collider end (a capsule's direction), from the start of the
+// object: the check of every collider reads up to there, past the line its object starts in.
+constexpr size_t kSettingsEnd = sizeof(Collider) + 2 * sizeof(float) + sizeof(int) - 1;
 
 // The nearest registered body on the collider's object or an ancestor.
 BodyProxy* FindBody(const Collider& c) {
@@ -51,6 +57,7 @@ ProxyTable::ProxyTable(BulletWorld& world)
     bodies_.reserve(kBodyRoom);
     bodyPolls_.reserve(kBodyRoom);
     collidersBelow_.reserve(kScratchRoom);
+    attention_.reserve(kColliderRoom);
 }
 
 // The physics world is the only watcher of transforms, so a transform's watcher is one of this
@@ -103,7 +110,7 @@ ColliderProxy& ProxyTable::AddCollider(Collider& c, uint64_t id) {
     p->id = id;
     p->shapeKind = ShapeBuilder::KindOf(c);
     Watch(*p->transform, *p);
-    polls_.push_back({p, p->collider, p->owner});
+    polls_.push_back(MakePoll(*p));
     colliders_.push_back(p);
     return *p;
 }
@@ -263,26 +270,103 @@ void ProxyTable::Rebuild(ColliderProxy& p) {
     p.stale = false;
 }
 
+namespace {
+uint32_t Bits(const void* word) {
+    uint32_t u;
+    std::memcpy(&u, word, sizeof u);
+    return u;
+}
+// The address of a setting, as the start of the words read after it.
+const char* At(const void* field) { return static_cast<const char*>(field); }
+}  // namespace
+
+ProxyTable::Poll ProxyTable::MakePoll(ColliderProxy& p) {
+    Poll q{&p, p.collider, p.owner};
+    const Collider& c = *p.collider;
+    switch (p.shapeKind) {
+        case ShapeKind::Box: {
+            const Vector3& size = static_cast<const BoxCollider&>(c).size;
+            static_assert(sizeof(Vector3) == 3 * sizeof(float));
+            q.size = At(&size.x), q.sizeStride = sizeof(float);
+            break;
+        }
+        case ShapeKind::Sphere: q.size = At(&static_cast<const SphereCollider&>(c).radius), q.sizeStride = 0; break;
+        case ShapeKind::Capsule: {
+            // radius, height and direction follow one another
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            assert(At(&cap.height) == At(&cap.radius) + sizeof(float) &&
+                   At(&cap.direction) == At(&cap.height) + sizeof(float));
+            q.size = At(&cap.radius), q.sizeStride = sizeof(float);
+            break;
+        }
+    }
+    return q;  // byValue until the first check has seen the settings
+}
+
+void ProxyTable::Seen(Poll& q) {
+    const Collider& c = *q.collider;
+    q.seenTrigger = c.isTrigger ? 1 : 0;
+    q.seenLayer = static_cast<uint32_t>(q.owner->layer);
+    q.seenCenter[0] = Bits(&c.center.x), q.seenCenter[1] = Bits(&c.center.y), q.seenCenter[2] = Bits(&c.center.z);
+    for (int k = 0; k < 3; ++k) q.seenSize[k] = Bits(q.size + k * q.sizeStride);
+    const ShapeKey& key = q.proxy->key;
+    q.byValue = std::isnan(key.center.x) || std::isnan(key.center.y) || std::isnan(key.center.z) ||
+                std::isnan(key.dims.x) || std::isnan(key.dims.y) || std::isnan(key.dims.z);
+}
+
+[[gnu::always_inline]] inline bool ProxyTable::MayHaveChanged(const Poll& q) {
+    const Collider& c = *q.collider;
+    const uint32_t diff = (static_cast<uint32_t>(c.isTrigger ? 1 : 0) ^ q.seenTrigger) |
+                          (static_cast<uint32_t>(q.owner->layer) ^ q.seenLayer) |
+                          (Bits(&c.center.x) ^ q.seenCenter[0]) | (Bits(&c.center.y) ^ q.seenCenter[1]) |
+                          (Bits(&c.center.z) ^ q.seenCenter[2]) | (Bits(q.size) ^ q.seenSize[0]) |
+                          (Bits(q.size + q.sizeStride) ^ q.seenSize[1]) |
+                          (Bits(q.size + 2 * q.sizeStride) ^ q.seenSize[2]);
+    return (diff != 0) | q.byValue;
+}
+
+// First every collider is looked at, in order: one whose transform may have moved, whose
+// attachment or shape is due, or whose settings differ from its key needs work. Then that work is
+// done, in the same order (the work on one collider never changes what the look at another finds).
 bool ProxyTable::SyncColliders() {
-    bool boundsMoved = false;
-    for (size_t i = 0; i < polls_.size(); ++i) {
-        const Poll& poll = polls_[i];
-        if (i + kAhead < polls_.size()) {
-            const Poll& next = polls_[i + kAhead];
-            __builtin_prefetch(next.proxy);
-            __builtin_prefetch(next.collider);
+    const size_t n = polls_.size();
+    if (attention_.size() < n) attention_.resize(n);
+    Poll* polls = polls_.data();
+    uint32_t* due = attention_.data();
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            // The lines the look reads: the proxy's flags, the collider's settings (which lie well
+            // past the start of the object) and the owner's layer.
+            const Poll& next = polls[i + kAhead];
+            __builtin_prefetch(&next.proxy->moved);
+            __builtin_prefetch(&next.collider->isTrigger);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.collider) + kSettingsEnd);
             __builtin_prefetch(&next.owner->layer);
         }
-        ColliderProxy& p = *poll.proxy;
-        // Everything else below is read from the transforms, which have not moved: as it was.
-        if (!p.moved && !p.attachmentDirty && !p.stale && !FieldsChanged(p, *poll.collider, *poll.owner)) continue;
-        p.moved = false;  // the checks below read the transform again
-        if (NeedsResolve(p)) Resolve(p);
-        if (!p.stale && Changed(p)) p.stale = true;
-        if (p.stale) Rebuild(p);
-        else if (SyncPlacement(p)) boundsMoved = true;
+        Poll& q = polls[i];
+        const ColliderProxy& p = *q.proxy;
+        const bool flagged = p.moved | p.attachmentDirty | p.stale;
+        if (!(flagged | MayHaveChanged(q))) continue;
+        // Everything else is read from the transforms, which have not moved: as it was.
+        if (flagged || FieldsChanged(p, *q.collider, *q.owner)) due[count++] = static_cast<uint32_t>(i);
+        else Seen(q);  // the same values in other bits
+    }
+    bool boundsMoved = false;
+    for (size_t k = 0; k < count; ++k) {
+        Poll& q = polls_[due[k]];
+        Process(*q.proxy, boundsMoved);
+        Seen(q);
     }
     return boundsMoved;
+}
+
+void ProxyTable::Process(ColliderProxy& p, bool& boundsMoved) {
+    p.moved = false;  // the checks below read the transform again
+    if (NeedsResolve(p)) Resolve(p);
+    if (!p.stale && Changed(p)) p.stale = true;
+    if (p.stale) Rebuild(p);
+    else if (SyncPlacement(p)) boundsMoved = true;
 }
 
 // A collider with its own object follows its object; a child of a body's compound keeps its

@@ -11,13 +11,37 @@ namespace {
 constexpr uint64_t kSeedSalt = 0xad5ad5ad5ad5ad5ull;
 }  // namespace
 
-AdsMediationService::AdsMediationService(Engine& engine) : engine_(engine), random_(engine.seed() ^ kSeedSalt) {}
-
-void AdsMediationService::After(double delay, std::function<void()> action) {
-    pending_.push_back(Pending{now() + std::max(0.0, delay), nextSeq_++, std::move(action)});
+AdsMediationService::AdsMediationService(Engine& engine) : engine_(engine), random_(engine.seed() ^ kSeedSalt) {
+    // Room for every step the service has scheduled at once (an ad's timeline and two loads).
+    constexpr size_t kStepRoom = 16;
+    pending_.reserve(kStepRoom);
+    dueScratch_.reserve(kStepRoom);
+    laterScratch_.reserve(kStepRoom);
 }
 
-// Delivers what is due, in order of due time and then of scheduling. Actions scheduled while
+void AdsMediationService::After(double delay, const Pending& step) {
+    Pending p = step;
+    p.due = now() + std::max(0.0, delay);
+    p.seq = nextSeq_++;
+    pending_.push_back(p);
+}
+
+AdsMediationService::Slot& AdsMediationService::slot(AdFormat format, const std::string& unit) {
+    auto it = slots_.find(std::pair<AdFormat, std::string_view>(format, unit));
+    if (it == slots_.end()) {
+        it = slots_.emplace(SlotKey(format, unit), Slot{}).first;
+        it->second.format = format;
+        it->second.unit = &it->first.second;
+    }
+    return it->second;
+}
+
+const AdsMediationService::Slot* AdsMediationService::findSlot(AdFormat format, const std::string& unit) const {
+    auto it = slots_.find(std::pair<AdFormat, std::string_view>(format, unit));
+    return it == slots_.end() ? nullptr : &it->second;
+}
+
+// Delivers what is due, in order of due time and then of scheduling. Steps scheduled while
 // delivering wait for the next frame, so no event is raised from inside the call that caused it.
 void AdsMediationService::PostLateUpdate() {
     const double t = now() + 1e-9;
@@ -28,17 +52,56 @@ void AdsMediationService::PostLateUpdate() {
     std::vector<Pending>& later = laterScratch_;
     due.clear();
     later.clear();
-    for (auto& p : pending_) (p.due <= t ? due : later).push_back(std::move(p));
+    for (auto& p : pending_) (p.due <= t ? due : later).push_back(p);
     pending_.swap(later);
-    if (due.empty()) {
-        dueScratch_ = std::move(due);
-        return;
-    }
     std::sort(due.begin(), due.end(),
               [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
-    for (auto& p : due) p.action();
+    for (const Pending& p : due) Run(p);
     due.clear();
     dueScratch_ = std::move(due);
+}
+
+void AdsMediationService::Run(const Pending& p) {
+    switch (p.step) {
+        case Step::AnswerInit: OnSdkInitializedEvent.Raise(SdkConfiguration{behaviour.consent}); break;
+        case Step::FinishInit: {
+            initialized_ = true;
+            Log::Info("Ads mediation: initialised");
+            SdkConfiguration config{behaviour.consent};
+            OnSdkInitializedEvent.Raise(config);
+            break;
+        }
+        case Step::RefuseLoad:
+            p.slot->state = SlotState::Empty;
+            RaiseLoadFailed(p.slot->format, *p.slot->unit, AdError::kNotInitialized);
+            break;
+        case Step::FinishLoad:
+            p.slot->state = p.fills ? SlotState::Ready : SlotState::Empty;
+            if (p.fills) RaiseLoaded(p.slot->format, *p.slot->unit);
+            else RaiseLoadFailed(p.slot->format, *p.slot->unit, AdError::kNoFill);
+            break;
+        case Step::FailDisplay: RaiseDisplayFailed(p.slot->format, *p.slot->unit, p.code); break;
+        case Step::Display: {
+            ShownAd* ad = shown(p.id);
+            if (!ad || ad->displayed) return;
+            ad->displayed = true;
+            RaiseDisplayed(ad->format, *p.slot->unit);
+            break;
+        }
+        case Step::Reward: {
+            ShownAd* ad = shown(p.id);
+            if (!ad || ad->closing || ad->rewarded) return;
+            ad->rewarded = true;
+            reward_ = behaviour.reward;
+            OnRewardedAdReceivedRewardEvent.Raise(*p.slot->unit, reward_);
+            break;
+        }
+        case Step::Finish: FinishShow(p.id); break;
+        case Step::Click:
+            if (p.slot->format == AdFormat::Rewarded) OnRewardedAdClickedEvent.Raise(*p.slot->unit);
+            else OnInterstitialClickedEvent.Raise(*p.slot->unit);
+            break;
+    }
 }
 
 // ---- Initialisation --------------------------------------------------------------------------
@@ -46,7 +109,7 @@ void AdsMediationService::PostLateUpdate() {
 void AdsMediationService::InitializeSdk() {
     if (initialized_) {
         // Initialising again answers again, so a late subscriber still hears the configuration.
-        After(0, [this] { OnSdkInitializedEvent.Raise(SdkConfiguration{behaviour.consent}); });
+        After(0, Pending{.step = Step::AnswerInit});
         return;
     }
     if (initStarted_) return;
@@ -55,19 +118,15 @@ void AdsMediationService::InitializeSdk() {
         return;
     }
     initStarted_ = true;
-    After(behaviour.initDelay, [this] {
-        initialized_ = true;
-        Log::Info("Ads mediation: initialised");
-        SdkConfiguration config{behaviour.consent};
-        OnSdkInitializedEvent.Raise(config);
-    });
+    After(behaviour.initDelay, Pending{.step = Step::FinishInit});
 }
 
 // ---- Loading -----------------------------------------------------------------------------------
 
 bool AdsMediationService::Fills(const std::string& unit) {
-    for (const std::string& key : {unit, std::string()}) {
-        auto it = forcedLoads_.find(key);
+    // Outcomes set for this unit come first, then those set for any unit.
+    for (const bool anyUnit : {false, true}) {
+        auto it = anyUnit ? forcedLoads_.find(std::string()) : forcedLoads_.find(unit);
         if (it == forcedLoads_.end() || it->second.empty()) continue;
         const bool f = it->second.front();
         it->second.erase(it->second.begin());
@@ -89,31 +148,23 @@ void AdsMediationService::Load(AdFormat format, const std::string& unit) {
     s.state = SlotState::Loading;
     const double latency = LoadLatency();
     if (!initialized_) {
-        After(latency, [this, format, unit] {
-            slot(format, unit).state = SlotState::Empty;
-            RaiseLoadFailed(format, unit, AdError::kNotInitialized);
-        });
+        After(latency, Pending{.step = Step::RefuseLoad, .slot = &s});
         return;
     }
     bool fills = Fills(unit);
     if (loadOutcomeFilter) fills = loadOutcomeFilter(format, unit, fills);
     OnLoadOutcome.Raise(format, unit, fills);
-    After(latency, [this, format, unit, fills] {
-        Slot& sl = slot(format, unit);
-        sl.state = fills ? SlotState::Ready : SlotState::Empty;
-        if (fills) RaiseLoaded(format, unit);
-        else RaiseLoadFailed(format, unit, AdError::kNoFill);
-    });
+    After(latency, Pending{.step = Step::FinishLoad, .slot = &s, .fills = fills});
 }
 
 bool AdsMediationService::IsReady(AdFormat format, const std::string& unit) const {
-    auto it = slots_.find({format, unit});
-    return it != slots_.end() && it->second.state == SlotState::Ready;
+    const Slot* s = findSlot(format, unit);
+    return s && s->state == SlotState::Ready;
 }
 
 int AdsMediationService::loadRequests(AdFormat format, const std::string& unit) const {
-    auto it = slots_.find({format, unit});
-    return it == slots_.end() ? 0 : it->second.loadRequests;
+    const Slot* s = findSlot(format, unit);
+    return s ? s->loadRequests : 0;
 }
 
 // ---- Showing -----------------------------------------------------------------------------------
@@ -122,7 +173,7 @@ void AdsMediationService::Show(AdFormat format, const std::string& unit, const s
                                const std::string&) {
     Slot& s = slot(format, unit);
     int failure = 0;
-    if (current_) failure = AdError::kAnotherAdShowing;
+    if (showing_) failure = AdError::kAnotherAdShowing;
     else if (s.state != SlotState::Ready) failure = AdError::kNotReady;
     else if (failNextDisplay_) failure = *failNextDisplay_;
     if (failure != 0) {
@@ -131,42 +182,41 @@ void AdsMediationService::Show(AdFormat format, const std::string& unit, const s
             failNextDisplay_.reset();
             s.state = SlotState::Empty;
         }
-        After(behaviour.displayDelay, [this, format, unit, failure] { RaiseDisplayFailed(format, unit, failure); });
+        After(behaviour.displayDelay, Pending{.step = Step::FailDisplay, .slot = &s, .code = failure});
         return;
     }
     s.state = SlotState::Showing;
-    current_ = ShownAd{format, unit, placement, now(), false, false, false, nextShowId_++};
-    ScheduleTimeline(*current_);
+    shown_.format = format;
+    shown_.unit.assign(unit);
+    shown_.placement.assign(placement);
+    shown_.shownAt = now();
+    shown_.displayed = shown_.rewarded = shown_.closing = false;
+    shown_.id = nextShowId_++;
+    showing_ = true;
+    ScheduleTimeline(shown_);
 }
 
 void AdsMediationService::ScheduleTimeline(const ShownAd& ad) {
-    const uint64_t id = ad.id;
-    After(behaviour.displayDelay, [this, id] {
-        if (!current_ || current_->id != id || current_->displayed) return;
-        current_->displayed = true;
-        RaiseDisplayed(current_->format, current_->unit);
-    });
+    Slot* s = &slot(ad.format, ad.unit);
+    After(behaviour.displayDelay, Pending{.step = Step::Display, .slot = s, .id = ad.id});
     const bool rewarded = ad.format == AdFormat::Rewarded;
     const double length = rewarded ? behaviour.rewardedDisplayTime : behaviour.interstitialDisplayTime;
-    if (rewarded) {
-        After(behaviour.displayDelay + std::max(0.0, length - behaviour.rewardBeforeEnd), [this, id] {
-            if (!current_ || current_->id != id || current_->closing || current_->rewarded) return;
-            current_->rewarded = true;
-            const std::string unit = current_->unit;
-            const AdReward reward = behaviour.reward;
-            OnRewardedAdReceivedRewardEvent.Raise(unit, reward);
-        });
-    }
-    After(behaviour.displayDelay + length, [this, id] { FinishShow(id); });
+    if (rewarded)
+        After(behaviour.displayDelay + std::max(0.0, length - behaviour.rewardBeforeEnd),
+              Pending{.step = Step::Reward, .slot = s, .id = ad.id});
+    After(behaviour.displayDelay + length, Pending{.step = Step::Finish, .slot = s, .id = ad.id});
 }
 
 void AdsMediationService::FinishShow(uint64_t id) {
-    if (!current_ || current_->id != id) return;
-    const ShownAd ad = *current_;
-    current_.reset();
-    slot(ad.format, ad.unit).state = SlotState::Empty;
-    if (!ad.displayed) RaiseDisplayed(ad.format, ad.unit);
-    RaiseHidden(ad.format, ad.unit);
+    ShownAd* ad = shown(id);
+    if (!ad) return;
+    // The slot's own key names the unit: the ad's storage may take the next ad from a handler.
+    Slot& s = slot(ad->format, ad->unit);
+    const bool displayed = ad->displayed;
+    showing_ = false;
+    s.state = SlotState::Empty;
+    if (!displayed) RaiseDisplayed(s.format, *s.unit);
+    RaiseHidden(s.format, *s.unit);
 }
 
 void AdsMediationService::FailNextDisplay(int errorCode) {
@@ -203,21 +253,15 @@ void AdsMediationService::SetNextLoadOutcome(bool fills, const std::string& unit
 
 void AdsMediationService::CloseAd() {
     OnViewerInput.Raise(AdViewerInput{AdViewerInput::Kind::Close, 0, false, {}});
-    if (!current_ || current_->closing) return;
-    current_->closing = true;
-    const uint64_t id = current_->id;
-    After(0, [this, id] { FinishShow(id); });
+    if (!showing_ || shown_.closing) return;
+    shown_.closing = true;
+    After(0, Pending{.step = Step::Finish, .slot = &slot(shown_.format, shown_.unit), .id = shown_.id});
 }
 
 void AdsMediationService::ClickAd() {
     OnViewerInput.Raise(AdViewerInput{AdViewerInput::Kind::Click, 0, false, {}});
-    if (!current_) return;
-    const AdFormat format = current_->format;
-    const std::string unit = current_->unit;
-    After(0, [this, format, unit] {
-        if (format == AdFormat::Rewarded) OnRewardedAdClickedEvent.Raise(unit);
-        else OnInterstitialClickedEvent.Raise(unit);
-    });
+    if (!showing_) return;
+    After(0, Pending{.step = Step::Click, .slot = &slot(shown_.format, shown_.unit)});
 }
 
 // ---- Banners -----------------------------------------------------------------------------------

@@ -9,9 +9,15 @@
 //
 // A front-end or a test drives the viewer's side with CloseAd, ClickAd, FailNextDisplay and
 // SetNextLoadOutcome, and reads the screen through currentAd() and banner().
+//
+// What the service schedules is a plain value (which step, for which unit's slot), the ad on
+// screen is kept in storage of its own and units are looked up without copying their names: once
+// a unit has been seen, loading and showing its ads takes nothing from the heap.
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -98,7 +104,7 @@ public:
     const Banner* banner(const std::string& unit) const;
 
     // The viewer's side.
-    const ShownAd* currentAd() const { return current_ ? &*current_ : nullptr; }
+    const ShownAd* currentAd() const { return showing_ ? &shown_ : nullptr; }
     // Closes the ad on screen now; a rewarded ad closed before its reward grants none.
     void CloseAd();
     void ClickAd();
@@ -130,23 +136,54 @@ private:
     struct Slot {
         SlotState state = SlotState::Empty;
         int loadRequests = 0;
+        AdFormat format = AdFormat::Interstitial;
+        const std::string* unit = nullptr;  // the slot's key in slots_, which never moves
+    };
+    // The steps the service schedules.
+    enum class Step : uint8_t {
+        AnswerInit,          // initialising again: the configuration once more
+        FinishInit,          // the initialisation completes
+        RefuseLoad,          // a load asked for before the initialisation: fails
+        FinishLoad,          // a load ends: filled or not
+        FailDisplay,         // a show that could not display
+        Display,             // the ad on screen is displayed
+        Reward,              // the rewarded ad on screen grants its reward
+        Finish,              // the ad on screen closes
+        Click,               // the viewer clicked the ad on screen
     };
     struct Pending {
-        double due;
-        uint64_t seq;
-        std::function<void()> action;
+        double due = 0;
+        uint64_t seq = 0;
+        Step step = Step::AnswerInit;
+        Slot* slot = nullptr;
+        uint64_t id = 0;  // Display, Reward, Finish: the show
+        int code = 0;     // FailDisplay
+        bool fills = false;  // FinishLoad
     };
+    // Orders slots by format, then unit, and finds them by a unit's text without copying it.
+    struct SlotOrder {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return a.first != b.first ? a.first < b.first : std::string_view(a.second) < std::string_view(b.second);
+        }
+    };
+    using SlotKey = std::pair<AdFormat, std::string>;
 
     void Load(AdFormat format, const std::string& unit);
     bool IsReady(AdFormat format, const std::string& unit) const;
     void Show(AdFormat format, const std::string& unit, const std::string& placement, const std::string& customData);
     void ScheduleTimeline(const ShownAd& ad);
     void FinishShow(uint64_t id);
-    void After(double delay, std::function<void()> action);
+    void After(double delay, const Pending& step);
+    void Run(const Pending& p);
     bool Fills(const std::string& unit);
     double LoadLatency();
     double now() const { return engine_.unscaledTime(); }
-    Slot& slot(AdFormat format, const std::string& unit) { return slots_[{format, unit}]; }
+    Slot& slot(AdFormat format, const std::string& unit);
+    const Slot* findSlot(AdFormat format, const std::string& unit) const;
+    // The ad on screen with this show id, if it is still there.
+    ShownAd* shown(uint64_t id) { return showing_ && shown_.id == id ? &shown_ : nullptr; }
     void RaiseLoaded(AdFormat format, const std::string& unit);
     void RaiseLoadFailed(AdFormat format, const std::string& unit, int code);
     void RaiseDisplayFailed(AdFormat format, const std::string& unit, int code);
@@ -158,9 +195,11 @@ private:
     std::string sdkKey_;
     bool initStarted_ = false;
     bool initialized_ = false;
-    std::map<std::pair<AdFormat, std::string>, Slot> slots_;
+    std::map<SlotKey, Slot, SlotOrder> slots_;
     std::map<std::string, Banner> banners_;
-    std::optional<ShownAd> current_;
+    ShownAd shown_;  // the ad on screen while showing_; kept for its strings' storage
+    bool showing_ = false;
+    AdReward reward_;  // the reward being handed out, kept likewise
     uint64_t nextShowId_ = 1;
     std::optional<int> failNextDisplay_;
     std::map<std::string, std::vector<bool>> forcedLoads_;

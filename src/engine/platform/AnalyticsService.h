@@ -15,8 +15,8 @@ public:
     static constexpr double kDefaultFlushInterval = 60.0;
     explicit AnalyticsService(Engine& engine) : EventService(engine, kDefaultFlushInterval) {}
 
-    void ReportEvent(const std::string& name, EventParameters parameters = {}) {
-        Record(name, std::nullopt, std::move(parameters));
+    void ReportEvent(const std::string& name, const EventParameters& parameters = {}) {
+        Record(name, std::nullopt, parameters);
     }
     size_t SendBufferNow() { return Flush(); }
 };

@@ -10,10 +10,10 @@ void AppEventsService::Init(std::function<void()> onInitialized) {
 }
 
 void AppEventsService::LogAppEvent(const std::string& name, std::optional<float> valueToSum,
-                                   EventParameters parameters) {
+                                   const EventParameters& parameters) {
     std::optional<double> v;
     if (valueToSum) v = static_cast<double>(*valueToSum);
-    Record(name, v, std::move(parameters));
+    Record(name, v, parameters);
 }
 
 void AppEventsService::PostLateUpdate() {

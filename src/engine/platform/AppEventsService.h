@@ -16,7 +16,9 @@ public:
     // Name under which an activation is recorded.
     static constexpr const char* kActivateAppEvent = "activate_app";
 
-    explicit AppEventsService(Engine& engine) : EventService(engine, kDefaultFlushInterval) {}
+    // A few events a level: a short sent list is plenty.
+    static constexpr size_t kKept = 64;
+    explicit AppEventsService(Engine& engine) : EventService(engine, kDefaultFlushInterval, kKept) {}
 
     bool IsInitialized() const { return initialized_; }
     // Starts initialisation; the callback runs once it has completed (a call while it is already
@@ -26,7 +28,7 @@ public:
 
     void ActivateApp() { Record(kActivateAppEvent, std::nullopt, {}); }
     void LogAppEvent(const std::string& name, std::optional<float> valueToSum = std::nullopt,
-                     EventParameters parameters = {});
+                     const EventParameters& parameters = {});
 
     void PostLateUpdate() override;
 

@@ -5,24 +5,28 @@
 
 namespace engine {
 
-WebRequest::WebRequest(std::string url, std::string method) : url_(std::move(url)), method_(std::move(method)) {}
+WebRequest::WebRequest(std::string_view url, std::string_view method) {
+    Engine* e = Engine::CurrentOrNull();
+    transfer_ = e ? e->system<WebRequestSystem>().Acquire() : std::make_shared<WebTransfer>();
+    transfer_->url.assign(url);
+    transfer_->method.assign(method);
+}
 
 WebRequest::~WebRequest() { Dispose(); }
 
-std::unique_ptr<WebRequest> WebRequest::Head(std::string url) {
-    return std::make_unique<WebRequest>(std::move(url), "HEAD");
-}
+std::unique_ptr<WebRequest> WebRequest::Head(std::string_view url) { return std::make_unique<WebRequest>(url, "HEAD"); }
+
+const std::string& WebRequest::url() const { return transfer_->url; }
+const std::string& WebRequest::method() const { return transfer_->method; }
 
 void WebRequest::SendWebRequest() {
-    if (transfer_) return;
-    transfer_ = std::make_shared<WebTransfer>();
-    transfer_->url = url_;
-    transfer_->method = method_;
+    if (sent_) return;
+    sent_ = true;
     transfer_->timeoutSeconds = timeout;
     Engine::Current().system<WebRequestSystem>().Submit(transfer_);
 }
 
-bool WebRequest::isDone() const { return transfer_ && transfer_->done; }
+bool WebRequest::isDone() const { return sent_ && transfer_->done; }
 
 WebRequest::Result WebRequest::result() const {
     if (!isDone()) return Result::InProgress;
@@ -41,7 +45,7 @@ std::string WebRequest::error() const {
 }
 
 void WebRequest::Dispose() {
-    if (transfer_ && !transfer_->done) transfer_->cancel = true;
+    if (sent_ && !transfer_->done) transfer_->cancel = true;
 }
 
 }  // namespace engine

@@ -11,8 +11,13 @@
 //   bool ok = request->result() == WebRequest::Result::Success && request->responseCode() == 200;
 //
 // Destroying (or disposing) a request that is still running aborts its transfer.
+//
+// A request made while an engine runs takes its transfer from the engine's pool at once and
+// writes its address there, so a request that lives in a routine's frame (std::optional) takes
+// nothing from the heap in steady play.
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -22,12 +27,12 @@ class WebRequest {
 public:
     enum class Result { InProgress, Success, ConnectionError, ProtocolError };
 
-    explicit WebRequest(std::string url, std::string method = "HEAD");
+    explicit WebRequest(std::string_view url, std::string_view method = "HEAD");
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
 
-    static std::unique_ptr<WebRequest> Head(std::string url);
+    static std::unique_ptr<WebRequest> Head(std::string_view url);
 
     // Seconds the whole transfer may take before it fails; 0 waits as long as the transfer lasts.
     int timeout = 0;
@@ -43,13 +48,12 @@ public:
     // Stops a transfer in progress and releases the worker's side of it.
     void Dispose();
 
-    const std::string& url() const { return url_; }
-    const std::string& method() const { return method_; }
+    const std::string& url() const;
+    const std::string& method() const;
 
 private:
-    std::string url_;
-    std::string method_;
     std::shared_ptr<WebTransfer> transfer_;
+    bool sent_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <map>
 
 #include "engine/platform/WebTransfer.h"
@@ -12,6 +13,24 @@ namespace {
 // How long the worker sleeps between checks for cancelled transfers when nothing wakes it.
 constexpr int kPollMilliseconds = 100;
 constexpr long kMaxRedirects = 8;
+// Transfers kept for reuse: more than the game ever has in flight at once. The first few are
+// made with the system, with room for an address and an error text.
+constexpr size_t kPooled = 32;
+constexpr size_t kMadeAhead = 8;
+constexpr size_t kTextRoom = 96;
+
+void Reset(WebTransfer& t) {
+    t.url.clear();
+    t.method.clear();
+    t.id = 0;
+    t.timeoutSeconds = 0;
+    t.cancel = false;
+    t.finished = false;
+    t.connectionError = false;
+    t.httpCode = 0;
+    t.errorText.clear();
+    t.done = false;
+}
 
 void GlobalInit() {
     static std::once_flag once;
@@ -42,6 +61,18 @@ CURL* MakeEasy(Active& a) {
 }
 }  // namespace
 
+WebRequestSystem::WebRequestSystem(Engine&) {
+    pool_.reserve(kPooled);
+    inFlight_.reserve(kPooled);
+    delivered_.reserve(kPooled);
+    for (size_t i = 0; i < kMadeAhead; ++i) {
+        auto t = std::make_shared<WebTransfer>();
+        t->url.reserve(kTextRoom);
+        t->errorText.reserve(kTextRoom);
+        pool_.push_back(std::move(t));
+    }
+}
+
 WebRequestSystem::~WebRequestSystem() { Stop(); }
 
 void WebRequestSystem::Submit(std::shared_ptr<WebTransfer> transfer) {
@@ -57,11 +88,27 @@ void WebRequestSystem::Submit(std::shared_ptr<WebTransfer> transfer) {
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
+std::shared_ptr<WebTransfer> WebRequestSystem::Acquire() {
+    for (auto& t : pool_) {
+        // Only the pool holds it: the request is gone and the worker has dropped its copies (the
+        // fence orders the worker's last writes, released with its count, before the reuse).
+        if (t.use_count() != 1) continue;
+        std::atomic_thread_fence(std::memory_order_acquire);
+        Reset(*t);
+        return t;
+    }
+    auto t = std::make_shared<WebTransfer>();
+    if (pool_.size() < kPooled) pool_.push_back(t);
+    return t;
+}
+
 size_t WebRequestSystem::inFlight() const { return inFlight_.size(); }
 
 void WebRequestSystem::PreUpdate(float) {
     if (inFlight_.empty()) return;
-    std::vector<std::shared_ptr<WebTransfer>> delivered;
+    // Kept from call to call for its storage; taken out while in use, as a handler may submit.
+    std::vector<std::shared_ptr<WebTransfer>> delivered = std::move(delivered_);
+    delivered.clear();
     {
         std::lock_guard lock(mutex_);
         std::erase_if(inFlight_, [&](const std::shared_ptr<WebTransfer>& t) {
@@ -72,15 +119,31 @@ void WebRequestSystem::PreUpdate(float) {
         });
     }
     for (auto& t : delivered) OnDelivered.Raise(*t);
+    delivered.clear();
+    delivered_ = std::move(delivered);
 }
 
-bool WebRequestSystem::Deliver(uint64_t id, bool connectionError, long httpCode, const std::string& errorText) {
+size_t WebRequestSystem::DeliverWaiting(bool connectionError, long httpCode, std::string_view errorText) {
+    std::lock_guard lock(mutex_);
+    size_t n = 0;
+    for (auto& t : inFlight_) {
+        if (t->finished) continue;
+        t->connectionError = connectionError;
+        t->httpCode = httpCode;
+        t->errorText.assign(errorText);
+        t->finished = true;
+        ++n;
+    }
+    return n;
+}
+
+bool WebRequestSystem::Deliver(uint64_t id, bool connectionError, long httpCode, std::string_view errorText) {
     std::lock_guard lock(mutex_);
     for (auto& t : inFlight_) {
         if (t->finished || t->id != id) continue;
         t->connectionError = connectionError;
         t->httpCode = httpCode;
-        t->errorText = errorText;
+        t->errorText.assign(errorText);
         t->finished = true;
         return true;
     }
@@ -93,6 +156,13 @@ std::vector<std::shared_ptr<WebTransfer>> WebRequestSystem::Waiting() const {
     for (auto& t : inFlight_)
         if (!t->finished) out.push_back(t);
     return out;
+}
+
+const WebTransfer* WebRequestSystem::FindWaiting(uint64_t id) const {
+    std::lock_guard lock(mutex_);
+    for (auto& t : inFlight_)
+        if (!t->finished && t->id == id) return t.get();
+    return nullptr;
 }
 
 void WebRequestSystem::StartWorker() {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -23,10 +24,14 @@ struct WebTransfer;
 
 class WebRequestSystem final : public EngineSystem {
 public:
-    explicit WebRequestSystem(Engine&) {}
+    explicit WebRequestSystem(Engine&);
     ~WebRequestSystem() override;
 
     void Submit(std::shared_ptr<WebTransfer> transfer);
+    // A transfer to fill and submit: one from the system's pool that nothing holds any more
+    // (its strings keep their storage), or a new one. Transfers are reused only once the request
+    // and the worker have both let go of them.
+    std::shared_ptr<WebTransfer> Acquire();
     // Transfers handed to the worker whose outcome has not reached the main thread yet.
     size_t inFlight() const;
 
@@ -37,9 +42,13 @@ public:
     // Set before the first request: transfers are not sent but wait for Deliver.
     bool offline = false;
     // Offline: gives the waiting transfer with that id its outcome; false when it does not wait.
-    bool Deliver(uint64_t id, bool connectionError, long httpCode, const std::string& errorText);
+    bool Deliver(uint64_t id, bool connectionError, long httpCode, std::string_view errorText);
+    // Offline: gives every waiting transfer this outcome, oldest first; returns how many.
+    size_t DeliverWaiting(bool connectionError, long httpCode, std::string_view errorText);
     // Offline: the transfers still waiting for an outcome, oldest first.
     std::vector<std::shared_ptr<WebTransfer>> Waiting() const;
+    // Offline: the waiting transfer with that id, or null (valid until it is delivered).
+    const WebTransfer* FindWaiting(uint64_t id) const;
     void Shutdown() override { Stop(); }
 
 private:
@@ -50,6 +59,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<WebTransfer>> queue_;     // submitted, not yet taken by the worker
     std::vector<std::shared_ptr<WebTransfer>> inFlight_;  // main thread's list, waiting for pickup
+    std::vector<std::shared_ptr<WebTransfer>> delivered_;  // PreUpdate's list, kept for its storage
+    std::vector<std::shared_ptr<WebTransfer>> pool_;       // main thread only
     bool stop_ = false;
     uint64_t nextId_ = 1;
     void* multi_ = nullptr;  // CURLM*, kept out of this header

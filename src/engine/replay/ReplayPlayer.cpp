@@ -141,11 +141,10 @@ void ReplayPlayer::ApplyAdInputs(uint64_t frame, const std::vector<AdViewerRecor
 void ReplayPlayer::ApplyWebResponses(uint64_t frame, const std::vector<WebResponseInput>& responses) {
     auto* web = engine_.findSystem<WebRequestSystem>();
     for (const WebResponseInput& r : responses) {
-        const auto waiting = web ? web->Waiting() : std::vector<std::shared_ptr<WebTransfer>>{};
-        const auto it = std::find_if(waiting.begin(), waiting.end(), [&](auto& t) { return t->id == r.request; });
+        const WebTransfer* waiting = web ? web->FindWaiting(r.request) : nullptr;
         // Addresses are settings and not in the recording: the answer goes to the request of that
         // number.
-        if (it == waiting.end() || (*it)->method != r.method) {
+        if (!waiting || waiting->method != r.method) {
             Note(frame, "an answer to request " + std::to_string(r.request) + " (" + r.method +
                             ") that the replay did not make");
             continue;

@@ -117,8 +117,8 @@ void WritePreferences(Engine& e, StateWriter& w) {
 void WriteEventList(std::string_view key, const EventService* s, StateWriter& w) {
     w.Array(key, [&] {
         if (!s) return;
-        for (const auto* list : {&s->sent(), &s->pending()})
-            for (const EventRecord& r : *list) w.JsonText({}, r.ToJsonLine());
+        for (const auto& list : {s->sent(), s->pending()})
+            for (const EventRecord& r : list) w.JsonText({}, r.ToJsonLine());
     });
 }
 

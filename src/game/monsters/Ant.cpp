@@ -197,8 +197,9 @@ Player* Ant::LevelPlayer() {
 Vector3 Ant::PlayerPosition() const { return player ? player->transform()->position() : transform()->position(); }
 
 float Ant::DistanceToPlayer() const {
-    if (!player) return std::numeric_limits<float>::infinity();
-    return Vector3::Distance(transform()->position(), player->transform()->position());
+    const ::Player* p = player.get();
+    if (!p) return std::numeric_limits<float>::infinity();
+    return Vector3::Distance(transform()->position(), p->transform()->position());
 }
 
 bool Ant::PlayerIsDead() const { return player && player->IsDead; }

@@ -99,8 +99,9 @@ Vector3 DamagMonster::Position() const { return transform()->position(); }
 Vector3 DamagMonster::PlayerPosition() const { return player ? player->transform()->position() : Position(); }
 
 float DamagMonster::DistanceToPlayer() const {
-    if (!player) return std::numeric_limits<float>::infinity();
-    return Vector3::Distance(Position(), PlayerPosition());
+    const ::Player* p = player.get();
+    if (!p) return std::numeric_limits<float>::infinity();
+    return Vector3::Distance(Position(), p->transform()->position());
 }
 
 bool DamagMonster::PlayerIsDead() const { return player && player->IsDead; }

@@ -1,44 +1,47 @@
 #include "game/services/AdReports.h"
 
 using engine::EventParameters;
+using Writer = EventParameters::Writer;
 
-EventParameters AdReports::InterstitialAvailable(const std::string& place, bool ready, int connection, int level,
-                                                 int levelCount) {
-    return {{"ad_type", "interstitial"},
-            {"placement", place},
-            {"result", ready ? "success" : "not_available"},
-            {"connection", connection},
-            {"level", level},
-            {"level_count", levelCount}};
+void AdReports::InterstitialAvailable(EventParameters& out, const std::string& place, bool ready, int connection,
+                                      int level, int levelCount) {
+    Writer(out)
+        .Set("ad_type", "interstitial")
+        .Set("placement", place)
+        .Set("result", ready ? "success" : "not_available")
+        .Set("connection", connection)
+        .Set("level", level)
+        .Set("level_count", levelCount);
 }
 
-EventParameters AdReports::RewardedAvailable(const std::string& placement, bool ready, int connection) {
-    return {{"ad_type", "rewarded"}, {"placement", placement}, {"result", ready}, {"connection", connection}};
+void AdReports::RewardedAvailable(EventParameters& out, const std::string& placement, bool ready, int connection) {
+    Writer(out).Set("ad_type", "rewarded").Set("placement", placement).Set("result", ready).Set("connection", connection);
 }
 
-EventParameters AdReports::RewardedStarted(const std::string& placement, int connection) {
-    return {{"ad_type", "rewarded"}, {"placement", placement}, {"result", "success"}, {"connection", connection}};
+void AdReports::RewardedStarted(EventParameters& out, const std::string& placement, int connection) {
+    Writer(out).Set("ad_type", "rewarded").Set("placement", placement).Set("result", "success").Set("connection", connection);
 }
 
-EventParameters AdReports::InterstitialStarted(int connection) {
-    return {{"ad_type", "interstitial"}, {"placement", "after_level"}, {"result", "start"}, {"connection", connection}};
+void AdReports::InterstitialStarted(EventParameters& out, int connection) {
+    Writer(out).Set("ad_type", "interstitial").Set("placement", "after_level").Set("result", "start").Set("connection", connection);
 }
 
-EventParameters AdReports::InterstitialWatched(const std::string& rewardedPlacement, int connection) {
-    return {{"ad_type", "interstitial"},
-            {"placement", rewardedPlacement},
-            {"result", "watched"},
-            {"connection", connection}};
+void AdReports::InterstitialWatched(EventParameters& out, const std::string& rewardedPlacement, int connection) {
+    Writer(out)
+        .Set("ad_type", "interstitial")
+        .Set("placement", rewardedPlacement)
+        .Set("result", "watched")
+        .Set("connection", connection);
 }
 
-EventParameters AdReports::InterstitialFailed(int connection) {
-    return {{"ad_type", "interstitial"}, {"result", "failed"}, {"connection", connection}};
+void AdReports::InterstitialFailed(EventParameters& out, int connection) {
+    Writer(out).Set("ad_type", "interstitial").Set("result", "failed").Set("connection", connection);
 }
 
-EventParameters AdReports::RewardedFailed(int connection) {
-    return {{"ad_type", "rewarded"}, {"result", "failed"}, {"connection", connection}};
+void AdReports::RewardedFailed(EventParameters& out, int connection) {
+    Writer(out).Set("ad_type", "rewarded").Set("result", "failed").Set("connection", connection);
 }
 
-EventParameters AdReports::RewardedWatched(const std::string& placement, int connection) {
-    return {{"ad_type", "rewarded"}, {"placement", placement}, {"result", "watched"}, {"connection", connection}};
+void AdReports::RewardedWatched(EventParameters& out, const std::string& placement, int connection) {
+    Writer(out).Set("ad_type", "rewarded").Set("placement", placement).Set("result", "watched").Set("connection", connection);
 }

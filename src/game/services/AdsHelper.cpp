@@ -1,9 +1,11 @@
 #include "game/services/AdsHelper.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/platform/WebRequestSystem.h"
 #include "game/services/AdReports.h"
 #include "game/services/AdsSettings.h"
 #include "game/services/AnalyticsHelper.h"
@@ -18,6 +20,16 @@ using engine::Log;
 namespace {
 const engine::Color kGreen{0, 1, 0, 1};
 const engine::Color kClear{0, 0, 0, 0};
+// Reports waiting for their check at once, room made for them up front (more only grow the list).
+constexpr size_t kReportRoom = 8;
+constexpr size_t kPlacementRoom = 32;
+constexpr size_t kParameterRoom = 6;
+// The report names as strings, made before play.
+const std::string kAvailableName = AdReports::kAvailable;
+const std::string kStartedName = AdReports::kStarted;
+const std::string kWatchName = AdReports::kWatch;
+const std::string kLoadInterstitialName = "LoadInterstitial";
+const std::string kLoadRewardedAdName = "LoadRewardedAd";
 }  // namespace
 
 AdsHelper::AdsHelper() {
@@ -27,6 +39,9 @@ AdsHelper::AdsHelper() {
     bannerAdUnitId = settings.bannerAdUnitId;
     echoServer = settings.echoServer;
     sdkKey_ = settings.sdkKey;
+    reports_.resize(kReportRoom);
+    for (PendingReport& r : reports_) r.placement.reserve(kPlacementRoom);
+    reportParameters_.Reserve(kParameterRoom);
 }
 
 AdsHelper* AdsHelper::Instance() {
@@ -34,7 +49,12 @@ AdsHelper* AdsHelper::Instance() {
     return e ? e->Singleton<AdsHelper>() : nullptr;
 }
 
-void AdsHelper::Awake() { Engine::Current().RegisterSingleton(this); }
+void AdsHelper::Awake() {
+    Engine::Current().RegisterSingleton(this);
+    // The connectivity checks' web system (and its pool of transfers) is made with the helper,
+    // as the scene is built, rather than at the first check in play.
+    Engine::Current().system<engine::WebRequestSystem>();
+}
 
 void AdsHelper::OnDestroy() {
     if (auto* s = Engine::Current().findSystem<AdsMediationService>()) Unsubscribe(*s);
@@ -135,14 +155,14 @@ void AdsHelper::OnInterstitialLoadedEvent(const std::string&) { interstitialRetr
 
 void AdsHelper::OnInterstitialFailedEvent(const std::string&, int) {
     interstitialRetryAttempt += 1;
-    Invoke("LoadInterstitial", static_cast<float>(RetryDelay(interstitialRetryAttempt)), [this] { LoadInterstitial(); });
+    Invoke(kLoadInterstitialName, static_cast<float>(RetryDelay(interstitialRetryAttempt)), [this] { LoadInterstitial(); });
 }
 
 void AdsHelper::OnRewardedAdLoadedEvent(const std::string&) { rewardedRetryAttempt = 0; }
 
 void AdsHelper::OnRewardedAdFailedEvent(const std::string&, int) {
     rewardedRetryAttempt += 1;
-    Invoke("LoadRewardedAd", static_cast<float>(RetryDelay(rewardedRetryAttempt)), [this] { LoadRewardedAd(); });
+    Invoke(kLoadRewardedAdName, static_cast<float>(RetryDelay(rewardedRetryAttempt)), [this] { LoadRewardedAd(); });
 }
 
 // ---- Banner ------------------------------------------------------------------------------------
@@ -167,23 +187,20 @@ void AdsHelper::ShowInterstitial(const std::string& place) {
     const bool ready = service().IsInterstitialReady(interstitialAdUnitId);
     const int level = engine::PlayerPrefs::GetInt("level", 0);
     const int levelCount = AppControllerLink::LevelCount();
-    ReportAfterCheck(AdReports::kAvailable, [place, ready, level, levelCount](int connection) {
-        return AdReports::InterstitialAvailable(place, ready, connection, level, levelCount);
-    });
+    ReportAfterCheck(Report::InterstitialAvailable, place, ready, level, levelCount);
     if (ready) {
         SetGameTimeRunning(false);
         service().ShowInterstitial(interstitialAdUnitId, "", "");
     }
-    Log::Info(std::string("AdsHelper.ShowInterstitial ready: ") + (ready ? "True" : "False"));
+    if (Log::Wants(engine::LogLevel::Info))
+        Log::Info(std::string("AdsHelper.ShowInterstitial ready: ") + (ready ? "True" : "False"));
 }
 
 void AdsHelper::RestCD() { interstitialTimer = Now(); }
 
 void AdsHelper::OnInterstitialDisplayedEvent(const std::string&) {
-    ReportAfterCheck(AdReports::kStarted, [](int connection) { return AdReports::InterstitialStarted(connection); });
-    const std::string placement = RewardedPlacement;
-    ReportAfterCheck(AdReports::kWatch,
-                     [placement](int connection) { return AdReports::InterstitialWatched(placement, connection); });
+    ReportAfterCheck(Report::InterstitialStarted);
+    ReportAfterCheck(Report::InterstitialWatched, RewardedPlacement);
 }
 
 void AdsHelper::OnInterstitialDismissedEvent(const std::string&) {
@@ -194,7 +211,7 @@ void AdsHelper::OnInterstitialDismissedEvent(const std::string&) {
 
 void AdsHelper::InterstitialFailedToDisplayEvent(const std::string&, int) {
     SetGameTimeRunning(true);
-    ReportAfterCheck(AdReports::kStarted, [](int connection) { return AdReports::InterstitialFailed(connection); });
+    ReportAfterCheck(Report::InterstitialFailed);
     LoadInterstitial();
 }
 
@@ -205,9 +222,7 @@ bool AdsHelper::CanShowRewarded() const { return !first || Now() - rewardedTimer
 bool AdsHelper::IsRewardedReady(const std::string& place) {
     RewardedPlacement = place;
     const bool ready = service().IsRewardedAdReady(rewardedAdUnitId);
-    ReportAfterCheck(AdReports::kAvailable, [place, ready](int connection) {
-        return AdReports::RewardedAvailable(place, ready, connection);
-    });
+    ReportAfterCheck(Report::RewardedAvailable, place, ready);
     return ready;
 }
 
@@ -225,10 +240,8 @@ void AdsHelper::ShowRewarded(std::function<void(bool)> cb) {
     rewardedTimer = Now();
     interstitialTimer = Now();
     SetGameTimeRunning(false);
-    const std::string placement = RewardedPlacement;
-    shownPlacement_ = placement;
-    ReportAfterCheck(AdReports::kStarted,
-                     [placement](int connection) { return AdReports::RewardedStarted(placement, connection); });
+    shownPlacement_ = RewardedPlacement;
+    ReportAfterCheck(Report::RewardedStarted, shownPlacement_);
 }
 
 void AdsHelper::AnswerRewarded(bool rewarded) {
@@ -243,9 +256,7 @@ void AdsHelper::AnswerRewarded(bool rewarded) {
 void AdsHelper::OnRewardedAdReceivedRewardEvent(const std::string&, const engine::AdReward&) {
     AnswerRewarded(true);
     SetGameTimeRunning(true);
-    const std::string placement = shownPlacement_;
-    ReportAfterCheck(AdReports::kWatch,
-                     [placement](int connection) { return AdReports::RewardedWatched(placement, connection); });
+    ReportAfterCheck(Report::RewardedWatched, shownPlacement_);
 }
 
 void AdsHelper::OnRewardedAdDismissedEvent(const std::string&) {
@@ -258,7 +269,7 @@ void AdsHelper::OnRewardedAdDismissedEvent(const std::string&) {
 // an answer a revive or a multiplier offer would wait for ever.
 void AdsHelper::OnRewardedAdFailedToDisplayEvent(const std::string&, int) {
     SetGameTimeRunning(true);
-    ReportAfterCheck(AdReports::kStarted, [](int connection) { return AdReports::RewardedFailed(connection); });
+    ReportAfterCheck(Report::RewardedFailed);
     LoadRewardedAd();
     AnswerRewarded(false);
 }
@@ -269,20 +280,64 @@ void AdsHelper::OnRewardedAdClickedEvent(const std::string&) {}
 // ---- Connectivity check ------------------------------------------------------------------------
 
 engine::Routine AdsHelper::CheckInternetConnection(std::function<void(bool)> callback, int timeout,
-                                                   std::string echoServer) {
-    auto request = engine::WebRequest::Head(std::move(echoServer));
+                                                   std::string_view echoServer) {
+    // The request lives in the routine's frame (a recycled block), its transfer in the web
+    // system's pool.
+    std::optional<engine::WebRequest> request;
+    request.emplace(echoServer, "HEAD");
     request->timeout = timeout;
     request->SendWebRequest();
-    engine::WebRequest* r = request.get();
+    engine::WebRequest* r = &*request;
     co_await engine::WaitUntil([r] { return r->isDone(); });
     const bool connected = r->result() == engine::WebRequest::Result::Success && r->responseCode() == 200;
     request.reset();
     if (callback) callback(connected);
 }
 
-void AdsHelper::ReportAfterCheck(const char* eventName, std::function<EventParameters(int connection)> build) {
-    std::string name = eventName;
-    StartRoutine(CheckInternetConnection(
-        [name, build = std::move(build)](bool connected) { AnalyticsHelper::SendAnalyticsEvent(name, build(connected ? 1 : 0)); },
-        kConnectionTimeout, echoServer));
+void AdsHelper::ReportAfterCheck(Report report, const std::string& placement, bool ready, int level, int levelCount) {
+    size_t slot = 0;
+    while (slot < reports_.size() && reports_[slot].live) ++slot;
+    if (slot == reports_.size()) reports_.emplace_back();
+    PendingReport& p = reports_[slot];
+    p.report = report;
+    p.live = true;
+    p.ready = ready;
+    p.level = level;
+    p.levelCount = levelCount;
+    p.placement.assign(placement);
+    // The answer names its slot: a callable this small is held inside the std::function.
+    StartRoutine(CheckInternetConnection([this, slot](bool connected) { SendReport(slot, connected); },
+                                         kConnectionTimeout, echoServer));
+}
+
+void AdsHelper::SendReport(size_t slot, bool connected) {
+    PendingReport& p = reports_[slot];
+    const int connection = connected ? 1 : 0;
+    EventParameters& out = reportParameters_;
+    const std::string* name = &kStartedName;
+    switch (p.report) {
+        case Report::InterstitialAvailable:
+            AdReports::InterstitialAvailable(out, p.placement, p.ready, connection, p.level, p.levelCount);
+            name = &kAvailableName;
+            break;
+        case Report::RewardedAvailable:
+            AdReports::RewardedAvailable(out, p.placement, p.ready, connection);
+            name = &kAvailableName;
+            break;
+        case Report::RewardedStarted: AdReports::RewardedStarted(out, p.placement, connection); break;
+        case Report::InterstitialStarted: AdReports::InterstitialStarted(out, connection); break;
+        case Report::InterstitialWatched:
+            AdReports::InterstitialWatched(out, p.placement, connection);
+            name = &kWatchName;
+            break;
+        case Report::InterstitialFailed: AdReports::InterstitialFailed(out, connection); break;
+        case Report::RewardedFailed: AdReports::RewardedFailed(out, connection); break;
+        case Report::RewardedWatched:
+            AdReports::RewardedWatched(out, p.placement, connection);
+            name = &kWatchName;
+            break;
+    }
+    // Free before sending: a report may lead to another being asked for.
+    p.live = false;
+    AnalyticsHelper::SendAnalyticsEvent(*name, out);
 }

@@ -8,7 +8,10 @@
 //
 // Times (interstitialTimer, rewardedTimer) are date-times of the engine's wall clock, in seconds.
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Core.h"
 #include "engine/platform/AdsMediationService.h"
@@ -56,8 +59,10 @@ public:
     void RestCD();
     bool IsRewardedReady(const std::string& place);
     void ShowRewarded(std::function<void(bool)> cb);
+    // The address is read when the routine starts, before its first wait: it need only live
+    // until StartRoutine has returned.
     static engine::Routine CheckInternetConnection(std::function<void(bool)> callback, int timeout,
-                                                   std::string echoServer);
+                                                   std::string_view echoServer);
     void ShowBanner();
     void HideBanner();
 
@@ -84,8 +89,29 @@ public:
 private:
     void OnSdkInitialized(const engine::SdkConfiguration& configuration);
     static void OnSdkInitializedIgnored(const engine::SdkConfiguration&) {}
-    // Runs the connectivity check, then sends the report built for its outcome.
-    void ReportAfterCheck(const char* eventName, std::function<engine::EventParameters(int connection)> build);
+    enum class Report : uint8_t {
+        InterstitialAvailable,
+        RewardedAvailable,
+        RewardedStarted,
+        InterstitialStarted,
+        InterstitialWatched,
+        InterstitialFailed,
+        RewardedFailed,
+        RewardedWatched,
+    };
+    // A report waiting for its connectivity check: what it will say, taken when it was asked for.
+    // Kept and reused (its placement's storage with it), so reporting takes nothing from the heap.
+    struct PendingReport {
+        Report report = Report::InterstitialStarted;
+        bool live = false;
+        bool ready = false;
+        int level = 0, levelCount = 0;
+        std::string placement;
+    };
+    // Runs the connectivity check, then sends the report for its outcome.
+    void ReportAfterCheck(Report report, const std::string& placement = {}, bool ready = false, int level = 0,
+                          int levelCount = 0);
+    void SendReport(size_t slot, bool connected);
     // Answers the pending rewarded callback once, clearing it first so the callback may start another ad.
     void AnswerRewarded(bool rewarded);
     static double Now();
@@ -102,4 +128,6 @@ private:
     // The placement of the rewarded ad on screen, taken when it was shown: its watch report names
     // it even if another offer has asked since (from inside the answer, for instance).
     std::string shownPlacement_;
+    std::vector<PendingReport> reports_;
+    engine::EventParameters reportParameters_;  // the list of the report being sent, kept
 };

@@ -14,6 +14,14 @@ namespace {
 AnalyticsService& analytics() { return Engine::Current().system<AnalyticsService>(); }
 AppEventsService& appEvents() { return Engine::Current().system<AppEventsService>(); }
 
+// The names as strings, made before play.
+const std::string kLevelStartName = AnalyticsHelper::kLevelStart;
+const std::string kLevelFinishName = AnalyticsHelper::kLevelFinish;
+const std::string kStageStartName = AnalyticsHelper::kStageStart;
+const std::string kStageFinishName = AnalyticsHelper::kStageFinish;
+const std::string kLevelStartedName = AnalyticsHelper::kLevelStarted;
+const std::string kLevelCompletedName = AnalyticsHelper::kLevelCompleted;
+
 // Values separated by single blanks, as the debug lines show them.
 template <class... T>
 std::string Joined(const T&... values) {
@@ -37,36 +45,47 @@ void AnalyticsHelper::Init() {
 }
 
 void AnalyticsHelper::LevelAnalyticsStart(int _level) {
-    analytics().ReportEvent(kLevelStart, {{"level", _level}});
+    RunState& r = run();
+    EventParameters::Writer(r.parameters).Set("level", _level);
+    analytics().ReportEvent(kLevelStartName, r.parameters);
     analytics().SendBufferNow();
-    appEvents().LogAppEvent(kLevelStarted, static_cast<float>(_level), {});
+    appEvents().LogAppEvent(kLevelStartedName, static_cast<float>(_level), r.none);
 }
 
 void AnalyticsHelper::LevelAnalyticsFinish(int _level, const std::string& _result, int _time, int _progress) {
     DebugZorp::Massage(Joined(_level, _result, _time, _progress));
-    analytics().ReportEvent(kLevelFinish, {{"level", _level}, {"result", _result}, {"time", _time}, {"progress", _progress}});
+    RunState& r = run();
+    EventParameters::Writer(r.parameters).Set("level", _level).Set("result", _result).Set("time", _time).Set("progress", _progress);
+    analytics().ReportEvent(kLevelFinishName, r.parameters);
     analytics().SendBufferNow();
-    appEvents().LogAppEvent(kLevelCompleted, static_cast<float>(_level), {});
+    appEvents().LogAppEvent(kLevelCompletedName, static_cast<float>(_level), r.none);
 }
 
 void AnalyticsHelper::StageAnalyticsStart(int stage_number, const std::string& stage_name) {
     DebugZorp::Massage(Joined(stage_number, stage_name, count()));
     RestartStageClock();
-    analytics().ReportEvent(kStageStart,
-                            {{"stage_number", stage_number}, {"stage_name", stage_name}, {"stage_count", count()}});
+    RunState& r = run();
+    EventParameters::Writer(r.parameters)
+        .Set("stage_number", stage_number)
+        .Set("stage_name", stage_name)
+        .Set("stage_count", r.count);
+    analytics().ReportEvent(kStageStartName, r.parameters);
     analytics().SendBufferNow();
 }
 
 void AnalyticsHelper::StageAnalyticsFinish(int stage_number, const std::string& stage_name, const std::string& _result,
                                            int time) {
     DebugZorp::Massage(Joined(stage_number, stage_name, count(), _result, time));
-    analytics().ReportEvent(kStageFinish, {{"stage_number", stage_number},
-                                           {"stage_name", stage_name},
-                                           {"stage_count", count()},
-                                           {"result", _result},
-                                           {"time", time}});
+    RunState& r = run();
+    EventParameters::Writer(r.parameters)
+        .Set("stage_number", stage_number)
+        .Set("stage_name", stage_name)
+        .Set("stage_count", r.count)
+        .Set("result", _result)
+        .Set("time", time);
+    analytics().ReportEvent(kStageFinishName, r.parameters);
     analytics().SendBufferNow();
-    run().count += 1;
+    r.count += 1;
 }
 
 void AnalyticsHelper::SendAnalyticsEvent(const std::string& _event_name, const EventParameters& _parameters) {

@@ -33,8 +33,11 @@ public:
 private:
     // Per-engine storage of `count`.
     struct RunState final : engine::EngineSystem {
-        explicit RunState(engine::Engine&) {}
+        explicit RunState(engine::Engine&) { parameters.Reserve(6); }
         int count = 1;
+        // The list of the report being sent, rewritten in place for each.
+        engine::EventParameters parameters;
+        engine::EventParameters none;
     };
     static RunState& run();
     // Restarts the application controller's stage and level clock, when there is a controller.

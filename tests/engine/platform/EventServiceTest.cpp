@@ -132,3 +132,71 @@ TEST(AppEventsService, InitialisationCompletesOnALaterFrameAndEventsCarryTheirVa
     t.Frame(5);
     EXPECT_EQ(called, 1);
 }
+
+namespace {
+// Lists of different shapes and kinds for the same keys, so a kept record is rewritten with
+// longer and shorter lists, texts that outgrow and undergrow its strings, and a value changing
+// kind under one key.
+std::vector<EventParameters> Shapes() {
+    const std::string longText(70, 'x');
+    return {
+        {{"ad_type", "interstitial"}, {"placement", "New farm location"}, {"result", "not_available"}, {"connection", 0},
+         {"level", 3}, {"level_count", 12}},
+        {{"ad_type", "rewarded"}, {"placement", "获取药水的地方，一个很长很长的中文名字"}, {"result", true}},
+        {{"ad_type", longText}, {"placement", ""}, {"result", 2.5}, {"connection", 1}},
+        {},
+        {{"placement", "收集10个蜘蛛零件"}, {"ad_type", 7}},
+        {{"stage_number", 2}, {"stage_name", ""}, {"stage_count", 1}, {"result", "win"}, {"time", 42}},
+    };
+}
+const char* const kNames[] = {"video_ads_available", "stage_finish", "a name that is much longer than any report's",
+                              "x", "关卡开始"};
+}  // namespace
+
+TEST(EventParameters, ListsRewrittenInPlaceEqualFreshOnes) {
+    const auto shapes = Shapes();
+    EventParameters kept, written;
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            const EventParameters& fresh = shapes[(i * 5 + static_cast<size_t>(round)) % shapes.size()];
+            kept.AssignFrom(fresh);
+            EXPECT_EQ(kept, fresh);
+            {
+                EventParameters::Writer w(written);
+                for (const auto& e : fresh.entries())
+                    std::visit([&](const auto& v) { w.Set(e.key, v); }, e.value);
+            }
+            EXPECT_EQ(written, fresh);
+            EXPECT_EQ(written.Keys(), fresh.Keys());
+        }
+}
+
+// The records kept and reused by the service say, in memory and in the events file, exactly what
+// records made fresh for each report say, after the sent list has dropped its older half many
+// times; the list keeps the latest reports, and the count of all of them.
+TEST(AnalyticsService, ReusedRecordsGiveTheSameRecordsAsFreshOnes) {
+    TempEvents file;
+    TestEngine t;
+    auto& a = t.engine().system<AnalyticsService>();
+    a.SetEventsFile(file.path.string());
+    const auto shapes = Shapes();
+    std::vector<std::string> expected;
+    const size_t reports = a.kept() * 3 + 17;
+    for (size_t i = 0; i < reports; ++i) {
+        const std::string name = kNames[i % std::size(kNames)];
+        const EventParameters& p = shapes[(i * 7) % shapes.size()];
+        a.ReportEvent(name, p);
+        expected.push_back(EventRecord{t.engine().clock().Now(), name, std::nullopt, p}.ToJsonLine());
+        if (i % 3 == 2) a.SendBufferNow();
+        if (i % 11 == 0) t.Frame();
+    }
+    a.SendBufferNow();
+    EXPECT_EQ(file.Lines(), expected);
+    EXPECT_EQ(a.sentTotal(), reports);
+    const auto sent = a.sent();
+    ASSERT_GE(sent.size(), a.kept() / 2);
+    ASSERT_LE(sent.size(), a.kept());
+    const size_t first = reports - sent.size();
+    for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i].ToJsonLine(), expected[first + i]) << i;
+    EXPECT_TRUE(a.pending().empty());
+}

@@ -334,7 +334,7 @@ TEST_F(MonsterForm, AcceptedDeathEndsInHumanFormAtTheStartWithTheStageLost) {
     EXPECT_FLOAT_EQ(m->damag, 10.f);
     EXPECT_FALSE(p.rb->isKinematic);
     auto& analytics = te.engine().system<AnalyticsService>();
-    std::vector<EventRecord> all = analytics.sent();
+    std::vector<EventRecord> all(analytics.sent().begin(), analytics.sent().end());
     all.insert(all.end(), analytics.pending().begin(), analytics.pending().end());
     ASSERT_FALSE(all.empty());
     EXPECT_EQ(all.back().name, "stage_finish");

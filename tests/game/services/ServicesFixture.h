@@ -56,7 +56,7 @@ struct ServicesFixture {
 
     // Every event the analytics service has received, sent or still buffered.
     std::vector<engine::EventRecord> Events() const {
-        auto all = analytics.sent();
+        std::vector<engine::EventRecord> all(analytics.sent().begin(), analytics.sent().end());
         all.insert(all.end(), analytics.pending().begin(), analytics.pending().end());
         return all;
     }

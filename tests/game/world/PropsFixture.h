@@ -161,7 +161,7 @@ public:
 
     // Every event the analytics service has received, in order.
     std::vector<engine::EventRecord> Events(const std::string& name) {
-        auto all = Analytics().sent();
+        std::vector<engine::EventRecord> all(Analytics().sent().begin(), Analytics().sent().end());
         all.insert(all.end(), Analytics().pending().begin(), Analytics().pending().end());
         std::vector<engine::EventRecord> out;
         for (auto& e : all)

@@ -11,7 +11,12 @@ struct BodyMotion {
     // Applies kind, mass, constraints, gravity and drag, and puts the body in the world.
     static void Configure(BodyProxy& b, BulletWorld& w, float dt);
     // Returns true when the body's placement was changed by code since the last step.
-    static bool Push(BodyProxy& b, BulletWorld& w, float dt);
+    // `beforeStep` is false for the sync before a query: what only the step reads (gravity, drag,
+    // the velocity the step starts from) is left to the sync before the step, which reads the
+    // same fields and body state then (nothing steps in between), so it sets the same values.
+    // Settings that put the body in the world anew, placements and velocity writes go in at once
+    // all the same, in the order they always did.
+    static bool Push(BodyProxy& b, BulletWorld& w, float dt, bool beforeStep);
     static void Pull(BodyProxy& b);
     static bool Sleeping(const BodyProxy& b);
 };

@@ -74,6 +74,7 @@ private:
         ColliderProxy* trigger = nullptr;
         btCollisionObject* ghost = nullptr;
         btCollisionObject* other = nullptr;
+        const ObjectProxy* otherProxy = nullptr;
     };
     // A collider found inside a candidate's trigger by its exact test.
     struct Hit {
@@ -86,6 +87,8 @@ private:
         const btCollisionObject* other = nullptr;
         btTransform ghostAt, otherAt;
         int otherRevision = 0;  // the compound's child revision, for a body of several solids
+        // The objects' placement counts (ObjectProxy::placements) when the placements were taken.
+        uint32_t ghostPlacements = 0, otherPlacements = 0;
         uint32_t first = 0, count = 0;  // its hits in hits_ (and, a step later, in lastHits_)
     };
     // A pair to deliver, with where it sat in triggers_ when the list was made: callbacks rarely

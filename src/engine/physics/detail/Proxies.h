@@ -40,6 +40,11 @@ struct BodyProxy;
 struct ObjectProxy {
     enum class Kind : uint8_t { Static, Trigger, Body };
     Kind kind = Kind::Static;
+    // Counts the placements of this proxy's own object by the engine (made, or moved by
+    // BulletWorld::Move). Statics and triggers are placed by nothing else, so while the count
+    // stands still, such an object stands where it stood; a body's object is also moved by the
+    // library's step, so for a body it tells nothing.
+    uint32_t placements = 0;
     uint64_t id = 0;
     uint32_t layerBits = 0;  // the collider's layer, or the layers of a body's solids
     // Its transform's world placement may have changed since the sync last read it (`moved`),
@@ -114,6 +119,16 @@ struct BodyProxy : ObjectProxy {
     Vector3 appliedGravity{};
     float drag = -1.f, angularDrag = -1.f, dampingStep = 0.f;
     bool inWorld = false;
+
+    // The bits of the component's settings (mass, drag, angular drag, gravity flag, kinematic
+    // flag, constraints) and of the world's gravity when the step's push last found them all
+    // applied: while they are the same bits, nothing of them needs applying again.
+    struct SettingsSeen {
+        bool valid = false;
+        uint32_t mass = 0, drag = 0, angularDrag = 0, constraints = 0;
+        bool useGravity = false, isKinematic = false;
+        uint32_t gravity[3] = {};
+    } seen;
 
     Pose lastPose;  // the Transform's pose after the last push or pull
     bool awake = true;

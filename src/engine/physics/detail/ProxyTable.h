@@ -126,13 +126,34 @@ private:
     Stock<Placement> placementStock_;
     std::vector<ColliderProxy*> colliders_;
     // Beside each collider proxy (same order): what its per-step check reads, side by side, so
-    // the reads of many colliders are under way at once.
+    // the reads of many colliders are under way at once. The check compares the bits of the
+    // collider's settings (trigger flag, layer, centre, size) with the bits they had when they last
+    // matched the shape's key: the same bits are the same values, so the shape stands, and only a
+    // difference in the bits is compared again by value (a zero of the other sign is the same
+    // size). A setting that is not a number never equals itself: such a collider is compared by
+    // value at every check, as its shape is rebuilt at every check.
     struct Poll {
         ColliderProxy* proxy;
         const Collider* collider;
         const GameObject* owner;
+        // The first word of the collider kind's own settings and the step to the next two (a
+        // sphere has one: its radius is read three times).
+        const char* size = nullptr;
+        uint8_t sizeStride = 0;
+        uint8_t seenTrigger = 0;
+        bool byValue = true;  // no bits seen yet, or a setting is not a number
+        uint32_t seenLayer = 0;
+        uint32_t seenCenter[3] = {};
+        uint32_t seenSize[3] = {};
     };
+    static Poll MakePoll(ColliderProxy& p);
+    // Takes the bits of the settings, which match the shape's key now.
+    static void Seen(Poll& q);
+    // Whether the settings may differ from the key: false when they are the bits last seen.
+    static bool MayHaveChanged(const Poll& q);
+    void Process(ColliderProxy& p, bool& boundsMoved);
     std::vector<Poll> polls_;
+    std::vector<uint32_t> attention_;  // scratch of each check: the polls that need a closer look
     std::vector<BodyProxy*> bodies_;
     std::vector<BodyPoll> bodyPolls_;
     std::vector<ColliderProxy*> triggers_;
