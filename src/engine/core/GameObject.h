@@ -75,15 +75,13 @@ public:
             return nullptr;
         } else {
             const void* key = detail::TypeKey<T>();
-            for (const auto& [k, found] : lookups_)
-                if (k == key) return static_cast<T*>(found);
+            for (uint8_t i = 0; i < lookupCount_; ++i)
+                if (lookups_[i].type == key) return static_cast<T*>(lookups_[i].found);
             T* found = nullptr;
             for (auto& c : components_)
                 if (!c->destroying_)
                     if ((found = dynamic_cast<T*>(c.get()))) break;
-            // Room for the few kinds an object is asked for, so later kinds do not grow it.
-            if (lookups_.capacity() == 0) lookups_.reserve(8);
-            lookups_.push_back({key, static_cast<void*>(found)});
+            Remember(key, static_cast<void*>(found));
             return found;
         }
     }
@@ -100,6 +98,14 @@ public:
         for (auto& c : components_)
             if (!c->destroying_)
                 if (auto* t = As<T>(c.get())) out.push_back(t);
+    }
+    // Calls visit(T*) for each component GetComponents<T> would list, in the same order, with no
+    // list built. The visit must not add or remove components of this object.
+    template <class T, class F>
+    void ForEachComponent(F&& visit) const {
+        for (auto& c : components_)
+            if (!c->destroying_)
+                if (auto* t = As<T>(c.get())) visit(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -165,7 +171,18 @@ private:
         else return dynamic_cast<T*>(c);
     }
     // Forgets remembered lookups: a component was added or is going.
-    void ComponentsChanged() { lookups_.clear(); }
+    void ComponentsChanged() { lookupCount_ = 0; }
+    // Keeps an answer in the object itself (no allocation, whenever the first lookup comes);
+    // with every place taken, the places give way in turn, and an answer that gave way is
+    // found again when next asked.
+    void Remember(const void* type, void* found) const {
+        if (lookupCount_ < kLookups) {
+            lookups_[lookupCount_++] = {type, found};
+            return;
+        }
+        lookups_[nextLookup_] = {type, found};
+        nextLookup_ = static_cast<uint8_t>((nextLookup_ + 1) % kLookups);
+    }
     void Attach(std::unique_ptr<Component> c);
     void Detach(Component* c);
     // Recomputes activeInHierarchy for this subtree and runs the enable/disable hooks.
@@ -182,7 +199,11 @@ private:
         const void* type;
         void* found;  // the answer as that class's pointer (it may be an interface); null: none
     };
-    mutable std::vector<Lookup> lookups_;
+    // The few kinds an object is usually asked for.
+    static constexpr uint8_t kLookups = 8;
+    mutable Lookup lookups_[kLookups];
+    mutable uint8_t lookupCount_ = 0;
+    mutable uint8_t nextLookup_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;

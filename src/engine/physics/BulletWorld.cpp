@@ -125,12 +125,14 @@ bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
 BulletWorld::BulletWorld() {
     // Links the library's recycling allocator in (it installs itself before main).
     static_cast<void>(bullet_allocator::Installed());
+    bullet_allocator::Reserve();
     collides_.fill(0xffffffffu);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<SolidDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    static_cast<StepWorld&>(*world_).kinematic.reserve(256);  // a busy level's, from the start
     ghostPairs_ = std::make_unique<btGhostPairCallback>();
     filter_ = std::make_unique<PairFilter>(*this);
     btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();

@@ -108,6 +108,23 @@ Collision CollisionWith(const ColliderProxy& other, Vector3 point, Vector3 norma
 }
 }  // namespace
 
+// Room, from the start, for the pairs of a busy level, so the lists do not grow (each growth an
+// allocation, twice over for the lists swapped step by step) while the game plays.
+ContactTracker::ContactTracker() {
+    constexpr size_t kPairs = 256;
+    for (auto* list : {&triggers_, &foundTriggers_, &nextTriggers_}) list->reserve(kPairs);
+    for (auto* list : {&touches_, &foundTouches_}) list->reserve(kPairs);
+    for (auto* list : {&enters_, &stays_}) list->reserve(kPairs);
+    exits_.reserve(kPairs / 4);
+    impacts_.reserve(kPairs / 4);
+    // And for the exact tests' candidates, their hits and remembered answers.
+    constexpr size_t kCandidates = 512;
+    candidateList_.reserve(kCandidates);
+    for (auto* list : {&hits_, &lastHits_}) list->reserve(kCandidates);
+    for (auto* list : {&answers_, &nextAnswers_}) list->reserve(kCandidates / 2);
+    answerSlots_.reserve(4 * kCandidates);
+}
+
 void ContactTracker::Gather(const std::vector<ColliderProxy*>& triggers, uint64_t shapesRevision, BulletWorld& world) {
     shapesSame_ = shapesRevision == answersRevision_;
     if (!shapesSame_) {
@@ -511,14 +528,13 @@ void ContactTracker::DeliverExits(const std::vector<Exit>& exits, bool removal) 
     }
 }
 
-std::vector<ContactTracker::Exit> ContactTracker::TakePairsOf(const ColliderProxy& p) {
-    std::vector<Exit> exits;
+void ContactTracker::TakePairsOf(const ColliderProxy& p, std::vector<Exit>& exits) {
+    exits.clear();
     auto involves = [&p](const auto& x) { return x.a == &p || x.b == &p; };
     for (const TriggerPair& t : triggers_)
         if (involves(t)) exits.push_back(MakeExit(t));
     std::erase_if(triggers_, involves);
     std::erase_if(touches_, involves);
-    return exits;
 }
 
 }  // namespace engine::detail

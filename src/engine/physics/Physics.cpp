@@ -23,6 +23,18 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, uint
     return World().OverlapSphere(center, radius, layerMask, triggers);
 }
 
+size_t Physics::RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& results, float maxDistance,
+                          uint32_t layerMask, QueryTriggerInteraction triggers) {
+    World().RaycastAll(origin, direction, results, maxDistance, layerMask, triggers);
+    return results.size();
+}
+
+size_t Physics::OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& results, uint32_t layerMask,
+                              QueryTriggerInteraction triggers) {
+    World().OverlapSphere(center, radius, results, layerMask, triggers);
+    return results.size();
+}
+
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) { World().IgnoreLayerCollision(layer1, layer2, ignore); }
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) { return World().GetIgnoreLayerCollision(layer1, layer2); }
 Vector3 Physics::gravity() { return World().gravity(); }

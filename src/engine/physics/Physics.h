@@ -2,6 +2,7 @@
 // Queries and settings of the running engine's physics world: ray casts, overlap spheres, the
 // layer collision matrix and gravity. Queries see every change made to objects up to the moment
 // they are asked (they bring the world up to date first).
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -46,6 +47,15 @@ public:
     // (the order the colliders were first enabled).
     static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, uint32_t layerMask = AllLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same two queries written over results, whose storage the caller keeps from call to call
+    // (a query asked every frame then allocates nothing once the list has grown to its largest
+    // answer). They return how many were found.
+    static size_t RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& results,
+                             float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static size_t OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& results,
+                                uint32_t layerMask = AllLayers,
+                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // The layer collision matrix: colliders on two ignored layers neither collide nor report
     // trigger contacts. Every pair of layers collides until told otherwise.

@@ -89,6 +89,15 @@ RaycastHit MakeHit(const RawHit& h, Vector3 origin, Vector3 dir, float length) {
 float RayLength(float maxDistance) { return std::isfinite(maxDistance) ? std::min(maxDistance, kLongestRay) : kLongestRay; }
 }  // namespace
 
+// Room for the answers of a busy spot from the start, so that the buffers do not grow (each
+// growth an allocation) while the game plays.
+PhysicsQueries::PhysicsQueries() {
+    constexpr size_t kRoom = 256;
+    rawHits_.reserve(kRoom);
+    seen_.reserve(kRoom);
+    found_.reserve(kRoom);
+}
+
 bool PhysicsQueries::Cast(BulletWorld& world, Vector3 origin, Vector3 dir, float length, uint32_t layerMask,
                           bool hitTriggers) {
     rawHits_.clear();
@@ -116,24 +125,24 @@ std::optional<RaycastHit> PhysicsQueries::Nearest(BulletWorld& world, Vector3 or
     return MakeHit(rawHits_.front(), origin, dir, length);
 }
 
-std::vector<RaycastHit> PhysicsQueries::All(BulletWorld& world, Vector3 origin, Vector3 direction, float maxDistance,
-                                            uint32_t layerMask, bool hitTriggers) {
+void PhysicsQueries::All(BulletWorld& world, Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                         bool hitTriggers, std::vector<RaycastHit>& out) {
     const Vector3 dir = direction.normalized();
     const float length = RayLength(maxDistance);
-    std::vector<RaycastHit> out;
-    if (!Cast(world, origin, dir, length, layerMask, hitTriggers)) return out;
+    out.clear();
+    if (!Cast(world, origin, dir, length, layerMask, hitTriggers)) return;
     // One hit per collider (a ray may cross a shape twice).
+    if (out.capacity() < rawHits_.size()) out.reserve(std::max(rawHits_.size(), 2 * out.capacity()));
     seen_.clear();
     for (const RawHit& h : rawHits_) {
         if (std::find(seen_.begin(), seen_.end(), h.collider) != seen_.end()) continue;
         seen_.push_back(h.collider);
         out.push_back(MakeHit(h, origin, dir, length));
     }
-    return out;
 }
 
-std::vector<Collider*> PhysicsQueries::Sphere(BulletWorld& world, Vector3 center, float radius, uint32_t layerMask,
-                                              bool hitTriggers) {
+void PhysicsQueries::Sphere(BulletWorld& world, Vector3 center, float radius, uint32_t layerMask, bool hitTriggers,
+                            std::vector<Collider*>& out) {
     btSphereShape sphere(std::max(radius, kMinExtent));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -147,10 +156,11 @@ std::vector<Collider*> PhysicsQueries::Sphere(BulletWorld& world, Vector3 center
     }
     std::sort(found_.begin(), found_.end(), [](auto* a, auto* b) { return a->id < b->id; });
     found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
-    std::vector<Collider*> out;
-    out.reserve(found_.size());
+    out.clear();
+    // A kept list grows as a vector grows (doubling), so that answers just larger than the
+    // last largest do not each take it to the heap again.
+    if (out.capacity() < found_.size()) out.reserve(std::max(found_.size(), 2 * out.capacity()));
     for (ColliderProxy* c : found_) out.push_back(c->collider);
-    return out;
 }
 
 }  // namespace engine::detail

@@ -47,7 +47,10 @@ namespace engine {
 using detail::PhysicsAccess;
 
 struct PhysicsWorld::Impl {
-    explicit Impl(Engine& e) : engine(e) {}
+    explicit Impl(Engine& e) : engine(e) {
+        spareExits.reserve(kSpareExitLists);
+        for (size_t i = 0; i < kSpareExitLists; ++i) spareExits.emplace_back().reserve(kExitRoom);
+    }
     Engine& engine;
     detail::BulletWorld bullet;
     detail::ProxyTable table{bullet};
@@ -56,6 +59,21 @@ struct PhysicsWorld::Impl {
     uint64_t nextId = 1;
     bool shutdown = false;
     bool aabbsDirty = false;
+    // Lists for the exits of colliders leaving the world, kept for reuse; one is taken out for
+    // each removal under way (an exit's callback may remove another collider).
+    static constexpr size_t kSpareExitLists = 4, kExitRoom = 16;
+    std::vector<std::vector<detail::ContactTracker::Exit>> spareExits;
+
+    std::vector<detail::ContactTracker::Exit> TakeExitList() {
+        if (spareExits.empty()) return {};
+        auto list = std::move(spareExits.back());
+        spareExits.pop_back();
+        return list;
+    }
+    void KeepExitList(std::vector<detail::ContactTracker::Exit>&& list) {
+        list.clear();
+        if (spareExits.size() < kSpareExitLists) spareExits.push_back(std::move(list));
+    }
 
     void Sync(float dt, bool beforeStep) {
         if (table.SyncColliders()) aabbsDirty = true;
@@ -122,16 +140,30 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                                  uint32_t layerMask, QueryTriggerInteraction triggers) {
-    impl_->SyncForQuery();
-    return impl_->queries.All(impl_->bullet, origin, direction, maxDistance, layerMask,
-                              impl_->HitTriggers(triggers, queriesHitTriggers));
+    std::vector<RaycastHit> out;
+    RaycastAll(origin, direction, out, maxDistance, layerMask, triggers);
+    return out;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    OverlapSphere(center, radius, out, layerMask, triggers);
+    return out;
+}
+
+void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& results, float maxDistance,
+                              uint32_t layerMask, QueryTriggerInteraction triggers) {
     impl_->SyncForQuery();
-    return impl_->queries.Sphere(impl_->bullet, center, radius, layerMask,
-                                 impl_->HitTriggers(triggers, queriesHitTriggers));
+    impl_->queries.All(impl_->bullet, origin, direction, maxDistance, layerMask,
+                       impl_->HitTriggers(triggers, queriesHitTriggers), results);
+}
+
+void PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& results, uint32_t layerMask,
+                                 QueryTriggerInteraction triggers) {
+    impl_->SyncForQuery();
+    impl_->queries.Sphere(impl_->bullet, center, radius, layerMask, impl_->HitTriggers(triggers, queriesHitTriggers),
+                          results);
 }
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
@@ -154,10 +186,12 @@ void PhysicsWorld::Add(Collider& c) {
 void PhysicsWorld::Remove(Collider& c) {
     detail::ColliderProxy* p = PhysicsAccess::Proxy(c);
     if (!p) return;
-    auto exits = impl_->tracker.TakePairsOf(*p);
+    auto exits = impl_->TakeExitList();
+    impl_->tracker.TakePairsOf(*p, exits);
     PhysicsAccess::Proxy(c) = nullptr;
     impl_->table.RemoveCollider(*p);
     if (!impl_->shutdown) detail::ContactTracker::DeliverExits(exits, true);
+    impl_->KeepExitList(std::move(exits));
 }
 
 void PhysicsWorld::Add(Rigidbody& rb) {

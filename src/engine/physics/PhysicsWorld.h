@@ -37,6 +37,11 @@ public:
                                        QueryTriggerInteraction triggers);
     std::vector<Collider*> OverlapSphere(Vector3 center, float radius, uint32_t layerMask,
                                          QueryTriggerInteraction triggers);
+    // The same answers written over a list the caller keeps (see Physics).
+    void RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& results, float maxDistance,
+                    uint32_t layerMask, QueryTriggerInteraction triggers);
+    void OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& results, uint32_t layerMask,
+                       QueryTriggerInteraction triggers);
 
     // What the world holds now, for tests and benchmarks.
     struct Stats {

@@ -36,12 +36,29 @@ bool Erase(std::vector<ColliderProxy*>& list, const ColliderProxy* p) {
     return true;
 }
 
+// Takes the proxy out of the list, keeping the others' order.
 template <class T>
-void EraseOwned(std::vector<std::unique_ptr<T>>& list, const T* p) {
-    auto it = std::find_if(list.begin(), list.end(), [p](const auto& u) { return u.get() == p; });
-    if (it != list.end()) list.erase(it);
+bool Remove(std::vector<T*>& list, const T* p) {
+    auto it = std::find(list.begin(), list.end(), p);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
 }
+
+// Room taken with the table, for the colliders and bodies of a busy level.
+constexpr size_t kColliderRoom = 512, kBodyRoom = 256, kScratchRoom = 64;
 }  // namespace
+
+ProxyTable::ProxyTable(BulletWorld& world)
+    : world_(world), colliderStock_(kColliderRoom / 2), bodyStock_(kBodyRoom / 2), placementStock_(kColliderRoom / 2) {
+    colliders_.reserve(kColliderRoom);
+    polls_.reserve(kColliderRoom);
+    triggers_.reserve(kColliderRoom / 2);
+    bodies_.reserve(kBodyRoom);
+    bodyPolls_.reserve(kBodyRoom);
+    collidersBelow_.reserve(kScratchRoom);
+    attention_.reserve(kColliderRoom);
+}
 
 // The physics world is the only watcher of transforms, so a transform's watcher is one of this
 // table's placements. Placements are kept for reuse: objects coming and going allocate nothing
@@ -49,12 +66,7 @@ void EraseOwned(std::vector<std::unique_ptr<T>>& list, const T* p) {
 void ProxyTable::Watch(Transform& t, ObjectProxy& user) {
     auto* placement = static_cast<Placement*>(t.watcher());
     if (!placement) {
-        if (freePlacements_.empty()) {
-            placements_.push_back(std::make_unique<Placement>());
-            freePlacements_.push_back(placements_.back().get());
-        }
-        placement = freePlacements_.back();
-        freePlacements_.pop_back();
+        placement = placementStock_.Take();
         placement->transform = &t;
         t.SetWatcher(placement);
     }
@@ -69,19 +81,20 @@ void ProxyTable::Unwatch(Transform& t, const ObjectProxy& user) {
     if (!placement->users.empty()) return;
     t.SetWatcher(nullptr);
     placement->transform = nullptr;
-    freePlacements_.push_back(placement);
+    placementStock_.Give(placement);
 }
 
 ProxyTable::~ProxyTable() {
-    for (auto& placement : placements_)
-        if (placement->transform) placement->transform->SetWatcher(nullptr);
-    for (auto& b : bodies_) {
+    placementStock_.ForEachMade([](Placement& placement) {
+        if (placement.transform) placement.transform->SetWatcher(nullptr);
+    });
+    for (BodyProxy* b : bodies_) {
         PhysicsAccess::Proxy(*b->rb) = nullptr;
         world_.RemoveBody(*b);
     }
     bodies_.clear();
     bodyPolls_.clear();
-    for (auto& p : colliders_) {
+    for (ColliderProxy* p : colliders_) {
         PhysicsAccess::Proxy(*p->collider) = nullptr;
         world_.RemoveObject(p->object);
     }
@@ -90,7 +103,7 @@ ProxyTable::~ProxyTable() {
 }
 
 ColliderProxy& ProxyTable::AddCollider(Collider& c, uint64_t id) {
-    auto p = std::make_unique<ColliderProxy>();
+    ColliderProxy* p = colliderStock_.Take();
     p->collider = &c;
     p->transform = c.transform();
     p->owner = c.gameObject();
@@ -98,24 +111,26 @@ ColliderProxy& ProxyTable::AddCollider(Collider& c, uint64_t id) {
     p->shapeKind = ShapeBuilder::KindOf(c);
     Watch(*p->transform, *p);
     polls_.push_back(MakePoll(*p));
-    colliders_.push_back(std::move(p));
-    return *colliders_.back();
+    colliders_.push_back(p);
+    return *p;
 }
 
 BodyProxy& ProxyTable::AddBody(Rigidbody& rb, uint64_t id) {
-    auto b = std::make_unique<BodyProxy>();
+    BodyProxy* b = bodyStock_.Take();
     b->kind = ObjectProxy::Kind::Body;
     b->rb = &rb;
     b->transform = rb.transform();
     b->owner = rb.gameObject();
     b->id = id;
     Watch(*b->transform, *b);
-    bodyPolls_.push_back({b.get(), b->rb});
-    bodies_.push_back(std::move(b));
+    bodyPolls_.push_back({b, b->rb});
+    bodies_.push_back(b);
     // Colliders below the new body may move with it now.
-    for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>(true))
+    rb.gameObject()->GetComponentsInChildren<Collider>(collidersBelow_, true);
+    for (Collider* c : collidersBelow_)
         if (ColliderProxy* p = PhysicsAccess::Proxy(*c)) p->attachmentDirty = true;
-    return *bodies_.back();
+    collidersBelow_.clear();
+    return *b;
 }
 
 void ProxyTable::RemoveCollider(ColliderProxy& p) {
@@ -125,7 +140,11 @@ void ProxyTable::RemoveCollider(ColliderProxy& p) {
     world_.RemoveObject(p.object);
     Unwatch(*p.transform, p);
     std::erase_if(polls_, [&p](const Poll& x) { return x.proxy == &p; });
-    EraseOwned(colliders_, &p);
+    if (Remove(colliders_, &p)) {
+        // Back to a new proxy's state; its shape goes now, as it went with the proxy before.
+        p = ColliderProxy{};
+        colliderStock_.Give(&p);
+    }
 }
 
 void ProxyTable::RemoveBody(BodyProxy& b) {
@@ -139,7 +158,14 @@ void ProxyTable::RemoveBody(BodyProxy& b) {
         }
     Unwatch(*b.transform, b);
     std::erase_if(bodyPolls_, [&b](const BodyPoll& x) { return x.proxy == &b; });
-    EraseOwned(bodies_, &b);
+    if (Remove(bodies_, &b)) {
+        // Its Bullet objects go as they went with the proxy before (the shape, then the body);
+        // the rest goes back to a new proxy's state, the lists keeping their room.
+        b.shape.reset();
+        b.body.reset();
+        b = BodyProxy(std::move(b.solids), std::move(b.triggers));
+        bodyStock_.Give(&b);
+    }
 }
 
 void ProxyTable::MarkAllStale() {

@@ -73,6 +73,12 @@ engine::Routine Rush::RushToPlayer() {
     EndDash();
 }
 
+Rush::Rush() {
+    // More colliders than one short ray crosses in the arena.
+    constexpr size_t kRoomHits = 16;
+    roomHits_.reserve(kRoomHits);
+}
+
 float Rush::RoomAhead(Vector3 direction, float step) const {
     // The ray runs at the body's middle, as far as the step plus the body's half width.
     Vector3 middle = Position();
@@ -82,9 +88,9 @@ float Rush::RoomAhead(Vector3 direction, float step) const {
         middle.y = b.center().y;
         halfWidth = 0.5f * std::min(b.size().x, b.size().z);
     }
-    const auto hits = engine::Physics::RaycastAll(middle, direction, step + halfWidth, engine::Physics::DefaultRaycastLayers,
-                                                  engine::QueryTriggerInteraction::Ignore);
-    for (const engine::RaycastHit& hit : hits)
+    engine::Physics::RaycastAll(middle, direction, roomHits_, step + halfWidth, engine::Physics::DefaultRaycastLayers,
+                                engine::QueryTriggerInteraction::Ignore);
+    for (const engine::RaycastHit& hit : roomHits_)
         if (Blocks(*hit.collider)) return std::max(0.f, hit.distance - halfWidth);
     return step;
 }

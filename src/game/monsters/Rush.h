@@ -10,7 +10,10 @@
 // The death of a boss charger unlocks the fourth potion slot; with `last` it sets the saved boss
 // counter to -1. A charger killed mid-dash comes back at home with its agent on, neither stunned
 // nor dashing.
+#include <vector>
+
 #include "engine/core/Core.h"
+#include "engine/physics/Physics.h"
 #include "game/monsters/RangedMonster.h"
 
 namespace engine {
@@ -40,6 +43,8 @@ public:
     void Respawn() override;
     void OnTriggerEnter(engine::Collider* other) override;
 
+    Rush();
+
     // The wind-up: "speed" rises by 2 per second; at 2 the dash starts.
     engine::Routine Aim() override;
     engine::Routine RushToPlayer();
@@ -60,6 +65,8 @@ private:
     // collider that stops a run.
     float RoomAhead(engine::Vector3 direction, float step) const;
     static bool Blocks(const engine::Collider& c);
+    // The rays' hits, kept from step to step of a run (room taken when the enemy is made).
+    mutable std::vector<engine::RaycastHit> roomHits_;
     // Agent on and halted, the attack ended, the dash cleared.
     void EndDash();
     void UnlockRewards();

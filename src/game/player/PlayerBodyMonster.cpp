@@ -59,7 +59,14 @@ void Play(const engine::Ref<engine::ParticleSystem>& effect) {
 
 // ---- Lifecycle ---------------------------------------------------------------------------------
 
-void PlayerBodyMonster::Awake() { ListenToEvents(); }
+void PlayerBodyMonster::Awake() {
+    // Room for more colliders than an attack's sphere reaches in the arena (up to about a
+    // hundred when a crowd is bunched around the player).
+    constexpr size_t kStruckRoom = 256;
+    found_.reserve(kStruckRoom);
+    struck_.reserve(kStruckRoom);
+    ListenToEvents();
+}
 
 void PlayerBodyMonster::OnEnable() {
     if (player) player->animator = animator;
@@ -167,10 +174,14 @@ void PlayerBodyMonster::Bit() {
     const Vector3 f = transform()->forward().normalized();
     const Vector3 push = Vector3::up() * shape.upScale + f * shape.forwardScale;
     const Vector3 centre = Forward ? Forward->position() : transform()->position();
-    const auto found = engine::Physics::OverlapSphere(centre, shape.radius, engine::Physics::AllLayers,
-                                                      engine::QueryTriggerInteraction::Collide);
+    // The kept lists are taken out while in use: a hit may lead to another attack before this
+    // one is done (that one then starts from empty lists of its own).
+    std::vector<engine::Collider*> found = std::move(found_);
+    std::vector<engine::Ref<engine::Collider>> colliders = std::move(struck_);
+    engine::Physics::OverlapSphere(centre, shape.radius, found, engine::Physics::AllLayers,
+                                   engine::QueryTriggerInteraction::Collide);
     // Hits may destroy what the sphere found: hold each collider by a reference.
-    std::vector<engine::Ref<engine::Collider>> colliders(found.begin(), found.end());
+    colliders.assign(found.begin(), found.end());
     for (auto& collider : colliders) {
         if (!collider) continue;
         if (auto* prop = collider->GetComponent<DestroyObject>()) prop->Destroy(transform());
@@ -182,6 +193,9 @@ void PlayerBodyMonster::Bit() {
             engine::Instantiate(hitParticle, at, engine::Quaternion::identity());
         }
     }
+    colliders.clear();  // no reference outlives the attack
+    found_ = std::move(found);
+    struck_ = std::move(colliders);
 }
 
 void PlayerBodyMonster::FinishHitMonster() {

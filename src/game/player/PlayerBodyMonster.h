@@ -122,4 +122,8 @@ private:
     // The level scene whose DeadResult this body listens to while it is active.
     engine::Ref<GameScene> listening_;
     engine::Ref<engine::Animator> eventsFrom_;
+    // What an attack's sphere found, kept from attack to attack (room taken at Awake) so that an
+    // attack allocates nothing.
+    std::vector<engine::Collider*> found_;
+    std::vector<engine::Ref<engine::Collider>> struck_;
 };

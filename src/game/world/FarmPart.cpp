@@ -25,7 +25,7 @@ void FarmPart::Start() {
 Routine FarmPart::MoveToPlayer() {
     co_await WaitSeconds(kRestSeconds);
     if (auto* rb = GetComponent<Rigidbody>()) rb->isKinematic = true;
-    for (Collider* c : gameObject()->GetComponents<Collider>()) c->isTrigger = true;
+    gameObject()->ForEachComponent<Collider>([](Collider* c) { c->isTrigger = true; });
     for (;;) {
         if (!Player) co_return;  // the player is gone: the part stays where it is
         const Vector3 target = Player->position();

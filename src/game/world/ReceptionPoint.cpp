@@ -83,6 +83,7 @@ void ReceptionPoint::ShowOpened() {
 }
 
 void ReceptionPoint::Start() {
+    toggled_.reserve(4);
     timeStep = makeTime / maxRes;
     if (meshRenderer) liquid = meshRenderer->material();
     if (anim) anim->Stop();
@@ -185,11 +186,15 @@ void ReceptionPoint::SaveCount() {
 
 void ReceptionPoint::ToggleCollider() {
     // A player already standing in the point gets a fresh enter contact and takes the potion.
-    for (Collider* c : gameObject()->GetComponents<Collider>()) {
+    // Taken out while in use: a contact callback of the toggle may come back here.
+    std::vector<Collider*> colliders = std::move(toggled_);
+    gameObject()->GetComponents(colliders);
+    for (Collider* c : colliders) {
         if (!c->enabled()) continue;
         c->SetEnabled(false);
         c->SetEnabled(true);
     }
+    toggled_ = std::move(colliders);
 }
 
 void ReceptionPoint::MarkReady() {

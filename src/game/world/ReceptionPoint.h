@@ -9,11 +9,13 @@
 // (MakeDone, arrow shown) -> Rest() when the human body takes the potion. A ready potion stays in
 // the point until Rest() is called; nothing else clears it.
 #include <string>
+#include <vector>
 
 #include "engine/core/Core.h"
 #include "game/save/GameTypes.h"
 
 namespace engine {
+class Collider;
 class Image;
 class Text;
 class Animation;
@@ -112,4 +114,7 @@ private:
     engine::Routine ShowBoosterTextsWhenReady();
     void SetText(const engine::Ref<engine::Text>& label, const std::string& s);
     void SetCostText();
+    // The colliders ToggleCollider works through, a list kept from call to call (room taken at
+    // Start) so that a finished potion allocates nothing.
+    std::vector<engine::Collider*> toggled_;
 };

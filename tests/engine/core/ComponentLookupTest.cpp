@@ -66,3 +66,50 @@ TEST(ComponentLookup, NothingIsFoundOnAnObjectBeingDestroyed) {
     te.Frame();
     EXPECT_EQ(seen, nullptr);
 }
+
+// An object keeps the answers of a few kinds in itself; asked for more kinds than it keeps, the
+// kept answers give way in turn. Every answer must stay right however the kinds come and go.
+namespace {
+template <int N>
+struct Kind : Component {};
+template <int N>
+struct Made final : Kind<N> {};
+}  // namespace
+
+TEST(ComponentLookup, ManyKindsAskedInTurnAllAnswerRight) {
+    TestEngine te;
+    GameObject* go = te.Create("crowded");
+    auto* m0 = go->AddComponent<Made<0>>();
+    auto* m3 = go->AddComponent<Made<3>>();
+    auto* m6 = go->AddComponent<Made<6>>();
+    auto* m9 = go->AddComponent<Made<9>>();
+    auto* m11 = go->AddComponent<Made<11>>();
+    auto ask = [&] {
+        std::vector<const Component*> seen = {go->GetComponent<Kind<0>>(),  go->GetComponent<Kind<1>>(),
+                                              go->GetComponent<Kind<2>>(),  go->GetComponent<Kind<3>>(),
+                                              go->GetComponent<Kind<4>>(),  go->GetComponent<Kind<5>>(),
+                                              go->GetComponent<Kind<6>>(),  go->GetComponent<Kind<7>>(),
+                                              go->GetComponent<Kind<8>>(),  go->GetComponent<Kind<9>>(),
+                                              go->GetComponent<Kind<10>>(), go->GetComponent<Kind<11>>()};
+        return seen;
+    };
+    const std::vector<const Component*> want = {m0,      nullptr, nullptr, m3,      nullptr, nullptr,
+                                                m6,      nullptr, nullptr, m9,      nullptr, m11};
+    // Twelve kinds, more than an object keeps: three rounds, forwards and backwards.
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(ask(), want) << "round " << round;
+        // A few kinds asked again out of turn, between the rounds.
+        EXPECT_EQ(go->GetComponent<Kind<11>>(), m11);
+        EXPECT_EQ(go->GetComponent<Kind<2>>(), nullptr);
+        EXPECT_EQ(go->GetComponent<Kind<0>>(), m0);
+    }
+    // A change of components forgets every kept answer, also the ones given way and asked again.
+    auto* m2 = go->AddComponent<Made<2>>();
+    Destroy(m9);
+    te.Frame();
+    std::vector<const Component*> after = want;
+    after[2] = m2;
+    after[9] = nullptr;
+    EXPECT_EQ(ask(), after);
+    EXPECT_EQ(ask(), after);
+}

@@ -48,3 +48,24 @@ TEST(BulletAllocator, IsTheLibrarysAllocatorOutsideSanitizerBuilds) {
     EXPECT_TRUE(ba::Installed());
 #endif
 }
+
+TEST(BulletAllocator, FreshBlocksComeFromSlabsTakenAFewAtATime) {
+    // Many blocks of one size held at once: each is its own, and the heap is asked a handful of
+    // times (the slabs double), not once per block.
+    const size_t requests = ba::HeapRequests();
+    std::vector<void*> held;
+    for (int i = 0; i < 20000; ++i) {
+        void* p = ba::Allocate(200, 16);
+        std::memset(p, i & 0xff, 200);
+        held.push_back(p);
+    }
+    EXPECT_LE(ba::HeapRequests() - requests, 8u);
+    for (size_t i = 0; i < held.size(); ++i)
+        ASSERT_EQ(static_cast<unsigned char*>(held[i])[199], i & 0xff) << "block " << i << " was overwritten";
+    for (void* p : held) ba::Free(p);
+    // Held again, the same number comes back from what was freed.
+    const size_t afterFree = ba::HeapRequests();
+    for (void*& p : held) p = ba::Allocate(200, 16);
+    EXPECT_EQ(ba::HeapRequests(), afterFree);
+    for (void* p : held) ba::Free(p);
+}

@@ -30,9 +30,12 @@ public:
     // Compares them with the previous step's and delivers exits, enters, stays, then collision
     // enters, each in pair order.
     void Deliver();
-    // The collider leaves the world: its pairs end now. The caller delivers the exits once the
-    // proxy is gone (`removal`: objects being destroyed no longer hear).
-    std::vector<Exit> TakePairsOf(const ColliderProxy& p);
+    ContactTracker();
+
+    // The collider leaves the world: its pairs end now, their exits written over `exits` (a list
+    // the caller may keep from call to call). The caller delivers them once the proxy is gone
+    // (`removal`: objects being destroyed no longer hear).
+    void TakePairsOf(const ColliderProxy& p, std::vector<Exit>& exits);
     static void DeliverExits(const std::vector<Exit>& exits, bool removal);
 
     int triggerPairs() const { return static_cast<int>(triggers_.size()); }

@@ -13,6 +13,8 @@ namespace engine::detail {
 
 class PhysicsQueries {
 public:
+    PhysicsQueries();
+
     // A collider crossed by a ray, at this fraction of its length.
     struct RawHit {
         ColliderProxy* collider;
@@ -22,11 +24,12 @@ public:
 
     std::optional<RaycastHit> Nearest(BulletWorld& world, Vector3 origin, Vector3 direction, float maxDistance,
                                       uint32_t layerMask, bool hitTriggers);
-    // Every collider hit, nearest first, each once.
-    std::vector<RaycastHit> All(BulletWorld& world, Vector3 origin, Vector3 direction, float maxDistance,
-                                uint32_t layerMask, bool hitTriggers);
-    std::vector<Collider*> Sphere(BulletWorld& world, Vector3 center, float radius, uint32_t layerMask,
-                                  bool hitTriggers);
+    // Every collider hit, nearest first, each once, written over out.
+    void All(BulletWorld& world, Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+             bool hitTriggers, std::vector<RaycastHit>& out);
+    // Every collider touching the sphere, in collider order, written over out.
+    void Sphere(BulletWorld& world, Vector3 center, float radius, uint32_t layerMask, bool hitTriggers,
+                std::vector<Collider*>& out);
 
 private:
     // Casts the ray and leaves its hits in rawHits_, nearest first (ties by collider order),

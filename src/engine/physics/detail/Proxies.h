@@ -92,6 +92,12 @@ struct BodyProxy : ObjectProxy {
         solids.reserve(4);
         triggers.reserve(4);
     }
+    // A new proxy that takes these (emptied) lists, with the room they have.
+    BodyProxy(std::vector<ColliderProxy*>&& solidRoom, std::vector<ColliderProxy*>&& triggerRoom)
+        : solids(std::move(solidRoom)), triggers(std::move(triggerRoom)) {
+        solids.clear();
+        triggers.clear();
+    }
     Rigidbody* rb = nullptr;
     Transform* transform = nullptr;
     GameObject* owner = nullptr;  // the body's object, which hears its colliders' callbacks too
@@ -140,8 +146,9 @@ struct BodyProxy : ObjectProxy {
         bool valid = false;
         uint32_t changes = 0;  // kinematicChanges when the state was last found or confirmed
         btScalar step = 0;
-        btTransform at;
-        btVector3 linear, angular;
+        // Read only while valid; set so that a proxy can be made anew by assignment.
+        btTransform at = btTransform::getIdentity();
+        btVector3 linear{0, 0, 0}, angular{0, 0, 0};
     } still;
 
     bool dynamic() const { return !kinematic; }

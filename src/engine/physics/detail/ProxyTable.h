@@ -10,16 +10,58 @@
 
 namespace engine::detail {
 
+// Objects of one kind made in chunks and kept for reuse: the first chunk is made with its
+// owner, each later one as large as all the chunks before it, so that coming and going, and
+// a world growing past any size it had, asks the heap a handful of times in a whole game.
+// Objects are handed out in their new state and must be given back in it.
+template <class T>
+class Stock {
+public:
+    explicit Stock(size_t first) : first_(first) { Grow(); }
+    Stock(const Stock&) = delete;
+    Stock& operator=(const Stock&) = delete;
+
+    T* Take() {
+        if (free_.empty()) Grow();
+        T* p = free_.back();
+        free_.pop_back();
+        return p;
+    }
+    void Give(T* p) { free_.push_back(p); }  // never grows: it has room for every object made
+    template <class F>
+    void ForEachMade(F&& visit) {
+        for (size_t c = 0; c < chunks_.size(); ++c)
+            for (size_t i = 0; i < sizes_[c]; ++i) visit(chunks_[c][i]);
+    }
+
+private:
+    void Grow() {
+        const size_t n = made_ ? made_ : first_;
+        chunks_.push_back(std::make_unique<T[]>(n));
+        sizes_.push_back(n);
+        made_ += n;
+        free_.reserve(made_);
+        T* chunk = chunks_.back().get();
+        for (size_t i = n; i-- > 0;) free_.push_back(chunk + i);  // the chunk's first goes first
+    }
+    std::vector<std::unique_ptr<T[]>> chunks_;
+    std::vector<size_t> sizes_;
+    std::vector<T*> free_;
+    size_t first_, made_ = 0;
+};
+
 class ProxyTable {
 public:
-    explicit ProxyTable(BulletWorld& world) : world_(world) {}
+    explicit ProxyTable(BulletWorld& world);
     ~ProxyTable();
     ProxyTable(const ProxyTable&) = delete;
     ProxyTable& operator=(const ProxyTable&) = delete;
 
     ColliderProxy& AddCollider(Collider& c, uint64_t id);
     BodyProxy& AddBody(Rigidbody& rb, uint64_t id);
-    // Both delete the proxy; a removed body's colliders become static (or join a body above).
+    // Both end the proxy (kept, as a new one, for a later one: objects switched off and on, or
+    // made in place of others, allocate nothing); a removed body's colliders become static (or
+    // join a body above).
     void RemoveCollider(ColliderProxy& p);
     void RemoveBody(BodyProxy& b);
     // Everything is rebuilt at the next sync (the layer matrix changed).
@@ -33,10 +75,10 @@ public:
     // After a step: triggers that move with a body follow it.
     void PlaceBodyTriggers();
 
-    const std::vector<std::unique_ptr<ColliderProxy>>& colliders() const { return colliders_; }
+    const std::vector<ColliderProxy*>& colliders() const { return colliders_; }
     // The colliders that are triggers in the world now.
     const std::vector<ColliderProxy*>& triggers() const { return triggers_; }
-    const std::vector<std::unique_ptr<BodyProxy>>& bodies() const { return bodies_; }
+    const std::vector<BodyProxy*>& bodies() const { return bodies_; }
     // Beside each body proxy (same order), its component: the per-step pass over the bodies
     // reads both, and asks for the next ones ahead.
     struct BodyPoll {
@@ -65,6 +107,7 @@ private:
     // The proxies kept in line with one transform: its watcher, which marks them all when the
     // transform's world placement may have changed.
     struct Placement final : Transform::Watcher {
+        Placement() { users.reserve(2); }  // a collider and its body, on one object
         Transform* transform = nullptr;  // null while the placement waits for reuse
         std::vector<ObjectProxy*> users;
         void WorldMayHaveMoved() override {
@@ -77,9 +120,11 @@ private:
     static bool FieldsChanged(const ColliderProxy& p, const Collider& c, const GameObject& owner);
 
     BulletWorld& world_;
-    std::vector<std::unique_ptr<Placement>> placements_;  // every one made, in use or free
-    std::vector<Placement*> freePlacements_;
-    std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+    // Every proxy and placement the table has made, in use or free; in use, in these lists.
+    Stock<ColliderProxy> colliderStock_;
+    Stock<BodyProxy> bodyStock_;
+    Stock<Placement> placementStock_;
+    std::vector<ColliderProxy*> colliders_;
     // Beside each collider proxy (same order): what its per-step check reads, side by side, so
     // the reads of many colliders are under way at once. The check compares the bits of the
     // collider's settings (trigger flag, layer, centre, size) with the bits they had when they last
@@ -109,9 +154,10 @@ private:
     void Process(ColliderProxy& p, bool& boundsMoved);
     std::vector<Poll> polls_;
     std::vector<uint32_t> attention_;  // scratch of each check: the polls that need a closer look
-    std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    std::vector<BodyProxy*> bodies_;
     std::vector<BodyPoll> bodyPolls_;
     std::vector<ColliderProxy*> triggers_;
+    std::vector<Collider*> collidersBelow_;  // scratch of AddBody
     uint64_t shapesRevision_ = 0;
 };
 
