@@ -303,11 +303,11 @@ void Animator::Step(double dt) {
     }
     // The member buffer is borrowed for this advance; a step run from inside a handler finds it
     // empty and uses one of its own.
-    std::vector<const AnimationEvent*> crossed = std::move(crossed_);
+    std::vector<const AnimationEvent*> crossed = std::move(crossed_.list);
     crossed.clear();
     clipTime_.Advance(s->clip, delta, &crossed);
     if (!crossed.empty()) Deliver(crossed);
-    crossed_ = std::move(crossed);
+    crossed_.list = std::move(crossed);
 }
 
 void Animator::Deliver(const std::vector<const AnimationEvent*>& crossed) {

@@ -155,7 +155,15 @@ private:
     // Per parameter of graph_: index into params_, or -1.
     std::vector<int> slotOf_;
     // Reused for the events an advance crosses, so a frame allocates nothing.
-    std::vector<const AnimationEvent*> crossed_;
+    // The events one step crossed, kept from step to step; made with room for a step's usual few
+    // so the first events a fresh animator delivers take no allocation.
+    struct CrossedList {
+        CrossedList() { list.reserve(8); }
+        CrossedList(const CrossedList&) : CrossedList() {}  // a copy starts a list of its own
+        CrossedList& operator=(const CrossedList&) { return *this; }
+        std::vector<const AnimationEvent*> list;
+    };
+    CrossedList crossed_;
     // Counts state entries, so event delivery can notice a handler that switched states.
     uint64_t entries_ = 0;
     bool wasEnabled_ = false;

@@ -22,9 +22,14 @@ void ClipTime::AppendEvents(const AnimationClip& clip, std::vector<const Animati
         AppendCrossed(clip, clip.events.size(), [&](size_t i) { return &clip.events[i]; }, crossed);
         return;
     }
-    std::vector<const AnimationEvent*> byTime;
-    for (const AnimationEvent& e : clip.events) byTime.push_back(&e);
-    std::stable_sort(byTime.begin(), byTime.end(), [](auto* a, auto* b) { return a->time < b->time; });
+    // Out of order: walk them through a kept list sorted by time, events at the same time in the
+    // order the clip lists them. Insertion sort keeps that order and needs no buffer of its own.
+    thread_local std::vector<const AnimationEvent*> byTime;
+    byTime.clear();
+    for (const AnimationEvent& e : clip.events) {
+        byTime.push_back(&e);
+        for (size_t j = byTime.size() - 1; j > 0 && e.time < byTime[j - 1]->time; --j) std::swap(byTime[j], byTime[j - 1]);
+    }
     AppendCrossed(clip, byTime.size(), [&](size_t i) { return byTime[i]; }, crossed);
 }
 

@@ -7,7 +7,6 @@
 // With playOnAwake the system starts whenever its object becomes active; deactivating the object
 // clears it. Play and Stop reach the particle systems of child objects too unless told otherwise;
 // a system on an inactive object does not play.
-#include <deque>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -82,7 +81,42 @@ private:
     double age_ = 0.0;       // seconds since Play, simulation time
     double clock_ = 0.0;     // simulation clock the particles' death times refer to
     double rateCarry_ = 0.0; // fractional particles owed by the rate
-    std::deque<double> deaths_;  // death times, ascending
+    // Death times, ascending, as a queue in a vector that keeps its room: the dead are dropped
+    // from the front by moving a start index, and the room they leave is reused once the vector
+    // is full, so a steadily emitting system stops allocating once it holds its peak count.
+    struct DeathTimes {
+        // Room for a typical effect from the start, taken when the system is made rather than
+        // piecewise by its first emissions.
+        DeathTimes() { times.reserve(64); }
+        DeathTimes(const DeathTimes& o) : DeathTimes() { times.assign(o.times.begin() + static_cast<std::ptrdiff_t>(o.head), o.times.end()); }
+        DeathTimes& operator=(const DeathTimes& o) {
+            if (this != &o) {
+                times.assign(o.times.begin() + static_cast<std::ptrdiff_t>(o.head), o.times.end());
+                head = 0;
+            }
+            return *this;
+        }
+        std::vector<double> times;
+        size_t head = 0;
+        bool empty() const { return head == times.size(); }
+        size_t size() const { return times.size() - head; }
+        double front() const { return times[head]; }
+        void clear() {
+            times.clear();
+            head = 0;
+        }
+        void pop_front() {
+            if (++head == times.size()) clear();
+        }
+        void push_back(double t) {
+            if (head > 0 && times.size() == times.capacity()) {
+                times.erase(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(head));
+                head = 0;
+            }
+            times.push_back(t);
+        }
+    };
+    DeathTimes deaths_;
 };
 
 }  // namespace engine

@@ -135,7 +135,11 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunStarts() {
     while (!startQueue_.empty()) {
-        std::vector<Ref<Component>> batch;
+        // The queue takes the room of the last batch, so queueing starts does not allocate once
+        // the lists have grown; a Start that starts more takes an empty spare and leaves its own.
+        std::vector<Ref<Component>> batch = std::move(startSpare_);
+        startSpare_ = {};
+        batch.clear();
         batch.swap(startQueue_);
         for (auto& ref : batch) {
             Component* c = ref.get();
@@ -146,6 +150,8 @@ void Engine::RunStarts() {
             FrameProfile::Hook timed(c->profiledAs());
             c->Start();
         }
+        batch.clear();
+        if (batch.capacity() > startSpare_.capacity()) startSpare_ = std::move(batch);
     }
 }
 
@@ -361,18 +367,20 @@ size_t Engine::routineCount() const {
 
 // ---- Scheduled calls ------------------------------------------------------------------------
 
-void Engine::AddInvoke(Component* owner, const std::string& name, double delay, double rate, std::function<void()> fn) {
-    invokes_.push_back(InvokeEntry{owner, Ref<Component>(owner), name, time_ + delay, rate, std::move(fn)});
+void Engine::AddInvoke(Component* owner, std::string_view name, double delay, double rate, std::function<void()> fn) {
+    auto kept = invokeNames_.find(name);
+    if (kept == invokeNames_.end()) kept = invokeNames_.emplace(name).first;
+    invokes_.push_back(InvokeEntry{owner, Ref<Component>(owner), &*kept, time_ + delay, rate, std::move(fn)});
 }
 
 void Engine::CancelInvoke(Component* owner, const std::string* name) {
     for (auto& e : invokes_)
-        if (e.owner == owner && (!name || e.name == *name)) e.cancelled = true;
+        if (e.owner == owner && (!name || *e.name == *name)) e.cancelled = true;
 }
 
 bool Engine::IsInvoking(const Component* owner, const std::string& name) const {
     for (auto& e : invokes_)
-        if (e.owner == owner && !e.cancelled && e.name == name && e.ref) return true;
+        if (e.owner == owner && !e.cancelled && *e.name == name && e.ref) return true;
     return false;
 }
 

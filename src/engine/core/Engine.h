@@ -10,7 +10,9 @@
 // scene loads and unloads that were requested on an earlier frame; subsystems' EndFrame.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -192,7 +194,7 @@ public:
     void StopRoutinesOf(Component* owner);
     bool RoutineRunning(uint64_t id) const;
     size_t routineCount() const;
-    void AddInvoke(Component* owner, const std::string& name, double delay, double rate, std::function<void()> fn);
+    void AddInvoke(Component* owner, std::string_view name, double delay, double rate, std::function<void()> fn);
     void CancelInvoke(Component* owner, const std::string* name);
     bool IsInvoking(const Component* owner, const std::string& name) const;
 
@@ -239,7 +241,7 @@ private:
     struct InvokeEntry {
         Component* owner;
         Ref<Component> ref;
-        std::string name;
+        const std::string* name;  // in invokeNames_
         double due;
         double rate;  // < 0: once
         std::function<void()> fn;
@@ -320,6 +322,7 @@ private:
     Engine* previous_ = nullptr;
     std::vector<GameObject*> wakeQueue_;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startSpare_;  // an emptied batch's room, for the next one
     std::vector<Component*> updateList_, fixedList_, lateList_;
     bool updateDirty_ = false, fixedDirty_ = false, lateDirty_ = false;
 
@@ -328,6 +331,8 @@ private:
     bool routinesDirty_ = false;
     int routinePhaseDepth_ = 0;
     std::vector<InvokeEntry> invokes_;
+    // Every name a call was scheduled under, kept once, so scheduling copies no string.
+    std::set<std::string, std::less<>> invokeNames_;
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<DelayedDestroy> delayedDestroys_;

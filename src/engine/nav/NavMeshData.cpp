@@ -157,7 +157,9 @@ void NavMeshData::StraightPath(Vector3 start, Vector3 end, const dtPolyRef* poly
     LibraryTime::Scope timed(Library::Navigation);
     if (dtStatusFailed(query_->findStraightPath(s, t, polys, count, pts.data(), nullptr, nullptr, &n, kMaxPath)))
         return;
-    out.reserve(static_cast<size_t>(n));
+    // Room for the longest path the query gives, once: a caller that keeps its list (a kept path, an
+    // agent's corners) then never allocates again however long its later paths are.
+    out.reserve(static_cast<size_t>(kMaxPath));
     for (int i = 0; i < n; ++i) out.push_back(OnSurface(FromDt(&pts[static_cast<size_t>(i) * 3])));
 }
 

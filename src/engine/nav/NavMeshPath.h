@@ -13,6 +13,16 @@ enum class NavMeshPathStatus {
 };
 
 struct NavMeshPath {
+    // The most corners a path query gives.
+    static constexpr int kMaxCorners = 512;
+    // A path with room for the longest result, for a caller that keeps one path from query to
+    // query and so takes its one allocation when it is made rather than in a later frame.
+    static NavMeshPath WithRoom() {
+        NavMeshPath p;
+        p.corners.reserve(static_cast<size_t>(kMaxCorners));
+        return p;
+    }
+
     // From the start to the end of the path; empty when invalid.
     std::vector<Vector3> corners;
     NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;

@@ -44,7 +44,7 @@ public:
 
 private:
     // The chase's path checks, in one list kept from check to check.
-    engine::NavMeshPath path_;
+    engine::NavMeshPath path_ = engine::NavMeshPath::WithRoom();
     static ::Player* LevelPlayer();
     void SetState(int state);
     float DistanceToPlayer() const;

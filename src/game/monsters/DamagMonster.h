@@ -123,7 +123,7 @@ protected:
     void HurtPlayer();
 
     // --- Animation and navigation ---
-    engine::NavMeshPath path_;  // the path checks', kept from check to check
+    engine::NavMeshPath path_ = engine::NavMeshPath::WithRoom();  // the path checks', kept from check to check
     void SetState(int value);
     bool AgentReady() const;
     void SetAgentStopped(bool stopped);

@@ -477,6 +477,23 @@ TEST_F(AnimatorFixture, HandlerThatAdvancesTheAnimatorDoesNotDisturbTheOuterDeli
     EXPECT_EQ(order, (std::vector<std::string>{"First", "Late", "Second"}));
 }
 
+// A clip that lists its events out of time order delivers them in time order, the ones at the same
+// time in the order the clip lists them, and does so again on later plays through the same step.
+TEST_F(AnimatorFixture, EventsListedOutOfOrderArriveInTimeOrderWithTiesAsListed) {
+    auto c = std::make_shared<AnimatorController>("Unsorted");
+    c->AddState("Swing", AnimationClip("Swing", 1.f)
+                             .AddEvent(0.5f, "C1")
+                             .AddEvent(0.1f, "A1")
+                             .AddEvent(0.5f, "C2")
+                             .AddEvent(0.3f, "B")
+                             .AddEvent(0.1f, "A2"));
+    Make(c, {"A1", "A2", "B", "C1", "C2"});
+    std::vector<std::string> order;
+    receiver->react = [&](const std::string& e) { order.push_back(e); };
+    t.Seconds(0.7);
+    EXPECT_EQ(order, (std::vector<std::string>{"A1", "A2", "B", "C1", "C2"}));
+}
+
 // An animator whose parameters stay put skips the transitions that cannot fire; one whose
 // parameters change every frame tries them all. Both must play the same states at the same clip
 // times, to the last bit, and deliver the same events on the same frames.

@@ -137,3 +137,34 @@ TEST_F(Particles, UnscaledSystemsRunWhileTheGameIsPaused) {
     EXPECT_EQ(p->particleCount(), 0);
     EXPECT_EQ(other->particleCount(), 10);
 }
+
+TEST_F(Particles, CountsStayExactOverManyCyclesOfBirthsAndDeathsAndALifetimeChange) {
+    // Many cycles of births and deaths run the death times through their queue again and again;
+    // the count at each check is what the bursts and the lifetime give, before and after a longer
+    // lifetime makes more particles alive at once.
+    ParticleSystem* p = Make(true, ParticleSystemStopAction::None, false);
+    p->rateOverTime = 0.f;
+    p->bursts = {{0.f, 3}, {0.5f, 1}};
+    p->startLifetime = 0.65f;
+    p->Play();
+    struct Phase {
+        float lifetime;
+        int atFifth, atSevenTenths;  // alive 0.2 s and 0.7 s into a cycle
+    };
+    for (const Phase& phase : {Phase{0.65f, 3, 1}, Phase{1.6f, 7, 5}, Phase{0.65f, 3, 1}}) {
+        p->startLifetime = phase.lifetime;
+        for (int cycle = 0; cycle < 40; ++cycle) {
+            t.Seconds(0.2);
+            if (cycle >= 3) {
+                EXPECT_EQ(p->particleCount(), phase.atFifth) << phase.lifetime << " cycle " << cycle;
+            }
+            t.Seconds(0.5);
+            if (cycle >= 3) {
+                EXPECT_EQ(p->particleCount(), phase.atSevenTenths) << phase.lifetime << " cycle " << cycle;
+            }
+            t.Seconds(0.3);
+        }
+    }
+    p->Clear();
+    EXPECT_EQ(p->particleCount(), 0);
+}

@@ -194,6 +194,25 @@ TEST_F(AgentControl, AnAgentFarFromTheMeshIsReportedOnceAndWaits) {
     EXPECT_TRUE(a->SetDestination({-6, 0, -6}));
 }
 
+// A path kept from query to query, made with room for the longest result, gives the same corners
+// and status as a fresh path each time, long or short, and never moves its corners to new room.
+TEST_F(AgentControl, KeptPathWithRoomGivesWhatAFreshPathGivesAndKeepsItsRoom) {
+    NavMeshAgent* a = Agent({-5, 0, 0});
+    NavMeshPath kept = NavMeshPath::WithRoom();
+    EXPECT_TRUE(kept.corners.empty());
+    EXPECT_EQ(kept.status, NavMeshPathStatus::PathInvalid);
+    ASSERT_GE(kept.corners.capacity(), static_cast<size_t>(NavMeshPath::kMaxCorners));
+    const Vector3* room = kept.corners.data();
+    for (Vector3 target : {Vector3{5, 0, 0}, Vector3{-5, 0, 3}, Vector3{5, 0, 0}, Vector3{-4, 0, -2}}) {
+        NavMeshPath fresh;
+        const bool found = a->CalculatePath(target, fresh);
+        EXPECT_EQ(a->CalculatePath(target, kept), found);
+        EXPECT_EQ(kept.corners, fresh.corners);
+        EXPECT_EQ(kept.status, fresh.status);
+        EXPECT_EQ(kept.corners.data(), room);
+    }
+}
+
 TEST_F(AgentControl, DestinationFarFromAnyPolygonIsRefusedAndThePathKept) {
     NavMeshAgent* a = Agent({-5, 0, -5});
     ASSERT_TRUE(a->SetDestination({-5, 0, 5}));

@@ -26,7 +26,7 @@ inline bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(V
 
 class NavMeshData {
 public:
-    static constexpr int kMaxPath = 512;
+    static constexpr int kMaxPath = NavMeshPath::kMaxCorners;
 
     // Takes ownership of the mesh.
     NavMeshData(dtNavMesh* mesh, SurfaceHeights heights, const NavMeshSurfaceSettings& settings);
