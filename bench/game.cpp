@@ -111,8 +111,13 @@ struct PassResult {
     std::array<long long, FrameProfile::kKinds> samples{};
 };
 
-// Objects made or destroyed (a scene load among them) in a frame: not a steady frame.
-size_t WorldSize(Engine& e) { return e.objectCount(); }
+// Objects made or destroyed (a scene load among them) in a frame: not a steady frame. Both are
+// counted, so a frame that makes one object and destroys another is not taken for a steady one.
+struct WorldMark {
+    uint64_t made = 0, destroyed = 0;
+    bool operator==(const WorldMark&) const = default;
+};
+WorldMark WorldNow(const Engine& e) { return {e.objectsMade(), e.destroyVersion()}; }
 
 PassResult Play(const Options& o, bool profiled) {
     PassResult r;
@@ -135,7 +140,7 @@ PassResult Play(const Options& o, bool profiled) {
         FrameProfile::SetTracking(profiled);
         if (profiled) StartSampling();
         const double cpu0 = CpuNow();
-        size_t world = WorldSize(eng);
+        WorldMark world = WorldNow(eng);
         while (Time::timeAsDouble() < o.seconds) {
             const long long before = alloc_count::count();
             {
@@ -153,7 +158,7 @@ PassResult Play(const Options& o, bool profiled) {
             ++r.frames;
             r.allocations += made;
             if (!profiled) {
-                const size_t nowWorld = WorldSize(eng);
+                const WorldMark nowWorld = WorldNow(eng);
                 const bool steady = nowWorld == world && r.frames > 60;
                 world = nowWorld;
                 if (steady) {

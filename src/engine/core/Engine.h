@@ -213,6 +213,8 @@ public:
     // Grows whenever objects are destroyed (before their memory goes): while it holds, an object
     // seen alive at that value is still there.
     uint64_t destroyVersion() const { return destroyVersion_; }
+    // Objects made since the engine started, in every scene.
+    uint64_t objectsMade() const { return objectsMade_; }
     void HierarchyChanged() { ++hierarchyVersion_; }
     void ActivationChanged() { ++activationVersion_; }
 
@@ -290,6 +292,7 @@ private:
     uint64_t hierarchyVersion_ = 0;
     uint64_t activationVersion_ = 0;
     uint64_t destroyVersion_ = 0;
+    uint64_t objectsMade_ = 0;
     bool inFixed_ = false;
     bool inFrame_ = false;
     std::unique_ptr<Clock> clock_;

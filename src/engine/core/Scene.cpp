@@ -11,6 +11,7 @@ GameObject* Scene::CreateGameObject(const std::string& objName, Transform* paren
     Scene* home = parent ? parent->gameObject()->scene_ : this;
     home->objects_.push_back(std::make_unique<GameObject>(home, objName));
     GameObject* go = home->objects_.back().get();
+    ++engine_->objectsMade_;
     engine_->HierarchyChanged();
     if (parent) {
         go->transform_->SetParentPointer(parent);
