@@ -61,10 +61,10 @@ void Component::StopRoutine(RoutineHandle& handle) {
 
 void Component::StopAllRoutines() { Engine::Current().StopRoutinesOf(this); }
 
-void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
+void Component::Invoke(std::string_view name, float delay, std::function<void()> fn) {
     Engine::Current().AddInvoke(this, name, delay, -1.0, std::move(fn));
 }
-void Component::InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn) {
+void Component::InvokeRepeating(std::string_view name, float delay, float rate, std::function<void()> fn) {
     Engine::Current().AddInvoke(this, name, delay, rate > 0.f ? rate : 0.0001, std::move(fn));
 }
 void Component::CancelInvoke(const std::string& name) { Engine::Current().CancelInvoke(this, &name); }

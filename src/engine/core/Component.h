@@ -54,8 +54,9 @@ public:
 
     // Calls scheduled by name after a delay of game time; they survive deactivation (not
     // destruction) of the owner, and CancelInvoke removes them.
-    void Invoke(const std::string& name, float delay, std::function<void()> fn);
-    void InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn);
+    // The name is copied; a literal passes without a temporary string.
+    void Invoke(std::string_view name, float delay, std::function<void()> fn);
+    void InvokeRepeating(std::string_view name, float delay, float rate, std::function<void()> fn);
     void CancelInvoke(const std::string& name);
     void CancelInvoke();
     bool IsInvoking(const std::string& name) const;

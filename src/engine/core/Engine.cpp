@@ -361,8 +361,8 @@ size_t Engine::routineCount() const {
 
 // ---- Scheduled calls ------------------------------------------------------------------------
 
-void Engine::AddInvoke(Component* owner, const std::string& name, double delay, double rate, std::function<void()> fn) {
-    invokes_.push_back(InvokeEntry{owner, Ref<Component>(owner), name, time_ + delay, rate, std::move(fn)});
+void Engine::AddInvoke(Component* owner, std::string_view name, double delay, double rate, std::function<void()> fn) {
+    invokes_.push_back(InvokeEntry{owner, Ref<Component>(owner), std::string(name), time_ + delay, rate, std::move(fn)});
 }
 
 void Engine::CancelInvoke(Component* owner, const std::string* name) {

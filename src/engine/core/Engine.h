@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -192,7 +193,7 @@ public:
     void StopRoutinesOf(Component* owner);
     bool RoutineRunning(uint64_t id) const;
     size_t routineCount() const;
-    void AddInvoke(Component* owner, const std::string& name, double delay, double rate, std::function<void()> fn);
+    void AddInvoke(Component* owner, std::string_view name, double delay, double rate, std::function<void()> fn);
     void CancelInvoke(Component* owner, const std::string* name);
     bool IsInvoking(const Component* owner, const std::string& name) const;
 
