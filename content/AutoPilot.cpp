@@ -119,7 +119,7 @@ bool AutoPilot::HandleScreens() {
             return false;
         }
     }
-    decidedForm_.clear();
+    decidedForm_ = {};
     return false;
 }
 
@@ -128,7 +128,7 @@ bool AutoPilot::HandleScreens() {
 void AutoPilot::Decide(const char* form, const char* button, const char* decline) {
     if (decidedForm_ != form) {
         decidedForm_ = form;
-        const double chance = std::string(form) == "DeadPanel" ? options.revive : options.watchOffers;
+        const double chance = std::string_view(form) == "DeadPanel" ? options.revive : options.watchOffers;
         decidedWatch_ = Draw(chance);
         if (decidedWatch_) {
             UI::Click(form, button);

@@ -108,7 +108,7 @@ private:
     double tripStarted_ = -1;
     bool recovering_ = false;
     // Decisions already taken for the offer on screen now (reset when it goes).
-    std::string decidedForm_;
+    std::string_view decidedForm_;  // a form name given as a literal (none: empty)
     bool decidedWatch_ = false;
     // The chest touched last without an answer: step back and touch it again.
     double chestSince_ = -1;

@@ -9,15 +9,28 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-// The level's zones and passages never change: each route is worked out once.
+constexpr size_t kZones = static_cast<size_t>(LevelLayout::Zone::Outside) + 1;
+using RouteTable = std::array<std::array<std::vector<LevelLayout::Passage>, kZones>, kZones>;
+
+// The level's zones and passages never change: every route is worked out once, all together
+// when the first route is made, so walking later costs no allocation.
+const RouteTable& Routes() {
+    static const RouteTable routes = [] {
+        RouteTable t;
+        for (size_t from = 0; from < kZones; ++from)
+            for (size_t to = 0; to < kZones; ++to)
+                LevelLayout::Route(static_cast<LevelLayout::Zone>(from), static_cast<LevelLayout::Zone>(to), t[from][to]);
+        return t;
+    }();
+    return routes;
+}
+
 const std::vector<LevelLayout::Passage>& RouteOf(LevelLayout::Zone from, LevelLayout::Zone to) {
-    constexpr size_t kZones = static_cast<size_t>(LevelLayout::Zone::Outside) + 1;
-    static std::array<std::array<std::optional<std::vector<LevelLayout::Passage>>, kZones>, kZones> routes;
-    auto& r = routes[static_cast<size_t>(from)][static_cast<size_t>(to)];
-    if (!r) r = LevelLayout::Route(from, to);
-    return *r;
+    return Routes()[static_cast<size_t>(from)][static_cast<size_t>(to)];
 }
 }  // namespace
+
+BotRoute::BotRoute() { Routes(); }
 
 std::optional<Vector3> BotRoute::NextPoint(Vector3 from, Vector3 to) {
     const LevelLayout::Zone here = LevelLayout::ZoneOf(from);

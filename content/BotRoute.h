@@ -17,6 +17,9 @@ public:
     static constexpr float kStuckDistance = 0.3f;
     static constexpr float kSidestepSeconds = 0.7f;
 
+    // Works out the level's routes if no route was made before (so a walk never allocates).
+    BotRoute();
+
     // The next point to walk to on the way from `from` to `to`; none when there is no way.
     static std::optional<engine::Vector3> NextPoint(engine::Vector3 from, engine::Vector3 to);
 

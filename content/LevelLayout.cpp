@@ -1,7 +1,5 @@
 #include "content/LevelLayout.h"
 
-#include <deque>
-#include <map>
 
 using engine::Vector3;
 
@@ -69,28 +67,41 @@ const std::vector<LevelLayout::Passage>& LevelLayout::Passages() {
 }
 
 std::vector<LevelLayout::Passage> LevelLayout::Route(Zone from, Zone to) {
-    if (from == to || from == Zone::Outside || to == Zone::Outside) return {};
+    std::vector<Passage> route;
+    Route(from, to, route);
+    return route;
+}
+
+void LevelLayout::Route(Zone from, Zone to, std::vector<Passage>& out) {
+    out.clear();
+    if (from == to || from == Zone::Outside || to == Zone::Outside) return;
     // Breadth-first over the zone graph; each step remembers the passage it came through, turned
-    // to point the way it was crossed.
-    std::map<Zone, Passage> cameBy;
-    std::deque<Zone> open{from};
-    std::map<Zone, bool> seen{{from, true}};
-    while (!open.empty()) {
-        const Zone z = open.front();
-        open.pop_front();
+    // to point the way it was crossed. Every zone enters the queue at most once, so fixed tables
+    // indexed by zone hold the whole search.
+    constexpr size_t kZones = static_cast<size_t>(Zone::Outside) + 1;
+    const auto at = [](Zone z) { return static_cast<size_t>(z); };
+    std::array<Passage, kZones> cameBy{};
+    std::array<bool, kZones> seen{};
+    std::array<Zone, kZones> open{};
+    size_t head = 0, tail = 0;
+    open[tail++] = from;
+    seen[at(from)] = true;
+    while (head < tail) {
+        const Zone z = open[head++];
         if (z == to) break;
         for (const Passage& p : Passages()) {
             Passage step = p;
             if (p.b == z) step = {p.b, p.a, p.center, p.across * -1.f};
             else if (p.a != z) continue;
-            if (seen[step.b]) continue;
-            seen[step.b] = true;
-            cameBy[step.b] = step;
-            open.push_back(step.b);
+            if (seen[at(step.b)]) continue;
+            seen[at(step.b)] = true;
+            cameBy[at(step.b)] = step;
+            open[tail++] = step.b;
         }
     }
-    if (!seen[to]) return {};
-    std::vector<Passage> route;
-    for (Zone z = to; z != from; z = cameBy[z].a) route.insert(route.begin(), cameBy[z]);
-    return route;
+    if (!seen[at(to)]) return;
+    size_t steps = 0;
+    for (Zone z = to; z != from; z = cameBy[at(z)].a) ++steps;
+    out.resize(steps);
+    for (Zone z = to; z != from; z = cameBy[at(z)].a) out[--steps] = cameBy[at(z)];
 }

@@ -84,4 +84,6 @@ public:
     // The passages to cross, in order, to go from one zone to another (empty within a zone or when
     // no way exists).
     static std::vector<Passage> Route(Zone from, Zone to);
+    // The same route written into a caller's list (cleared first), which keeps its room.
+    static void Route(Zone from, Zone to, std::vector<Passage>& out);
 };

@@ -201,3 +201,32 @@ TEST(LevelLayoutRoutes, PassagesLeadFromZoneToZone) {
     EXPECT_EQ(L::ZoneOf(L::kChest), L::Zone::Arena);
     EXPECT_EQ(L::ZoneOf({100.f, 0, 100.f}), L::Zone::Outside);
 }
+
+TEST(LevelLayoutRoutes, FillingACallersListGivesTheSameRoute) {
+    // One list reused for every pair, longest routes first, so a stale passage left behind or a
+    // route written in the wrong order shows.
+    constexpr int kZones = static_cast<int>(L::Zone::Outside) + 1;
+    std::vector<L::Passage> list;
+    for (int from = kZones - 1; from >= 0; --from)
+        for (int to = 0; to < kZones; ++to) {
+            const auto a = static_cast<L::Zone>(from), b = static_cast<L::Zone>(to);
+            const std::vector<L::Passage> made = L::Route(a, b);
+            L::Route(a, b, list);
+            ASSERT_EQ(list.size(), made.size()) << from << " -> " << to;
+            for (size_t k = 0; k < made.size(); ++k) {
+                EXPECT_EQ(list[k].a, made[k].a);
+                EXPECT_EQ(list[k].b, made[k].b);
+                EXPECT_EQ(list[k].center, made[k].center);
+                EXPECT_EQ(list[k].across, made[k].across);
+            }
+            // A route starts where it is asked from and ends where it is asked to.
+            if (!made.empty()) {
+                EXPECT_EQ(made.front().a, a);
+                EXPECT_EQ(made.back().b, b);
+            }
+        }
+    const size_t room = list.capacity();
+    L::Route(L::Zone::Arena, L::Zone::BronFarm, list);
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(list.capacity(), room);
+}

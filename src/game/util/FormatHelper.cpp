@@ -277,7 +277,7 @@ std::string FormatHelper::FormatValue(const Arg& value, std::string_view format)
     return r ? *r : std::string(format);
 }
 
-std::string FormatHelper::Render(std::string_view s, const std::vector<Arg>& args) {
+std::string FormatHelper::Render(std::string_view s, std::span<const Arg> args) {
     std::string out;
     bool bad = false;
     for (size_t i = 0; i < s.size();) {

@@ -9,6 +9,8 @@
 //   X[n]  hexadecimal (integers)              custom: '0' '#' '.' ',' '%' and literal text
 // An item that cannot be rendered (bad index, unknown syntax) is kept as written and logged once
 // per call, so a bad designer string shows up on screen instead of stopping the game.
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,14 +21,16 @@ public:
     using Arg = std::variant<int, long long, float, double, bool, std::string>;
 
     static std::string Format(std::string_view format, const std::vector<Arg>& args) { return Render(format, args); }
+    // The arguments stay on the stack: a short text costs no allocation.
     template <class... A>
     static std::string Format(std::string_view format, A&&... args) {
-        return Render(format, std::vector<Arg>{Arg(std::forward<A>(args))...});
+        const std::array<Arg, sizeof...(A)> list{Arg(std::forward<A>(args))...};
+        return Render(format, list);
     }
 
     // One value rendered with a format string such as "P2" or "0.0" ("" = default form).
     static std::string FormatValue(const Arg& value, std::string_view format);
 
 private:
-    static std::string Render(std::string_view format, const std::vector<Arg>& args);
+    static std::string Render(std::string_view format, std::span<const Arg> args);
 };
