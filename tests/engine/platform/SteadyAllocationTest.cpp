@@ -14,31 +14,17 @@
 #include "engine/platform/WebRequest.h"
 #include "engine/platform/WebRequestSystem.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BEASTBREW_COUNTS_ALLOCATIONS 0
-#else
-#define BEASTBREW_COUNTS_ALLOCATIONS 1
-#include "bench/CountAllocations.h"
-#endif
+#include "common/HeapCount.h"
 
 using namespace engine;
+using testing_support::HeapAllocations;
 using testing_support::TestEngine;
-
-namespace {
-long long Allocations() {
-#if BEASTBREW_COUNTS_ALLOCATIONS
-    return alloc_count::count();
-#else
-    return 0;
-#endif
-}
-}  // namespace
 
 TEST(SteadyAllocation, TheCounterSeesTheHeap) {
     if (!BEASTBREW_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the sanitizer's allocator is not counted";
-    const long long before = Allocations();
+    const long long before = HeapAllocations();
     auto text = std::make_unique<std::string>(100, 'x');
-    EXPECT_EQ(Allocations() - before, 2);  // the string object and its characters
+    EXPECT_EQ(HeapAllocations() - before, 2);  // the string object and its characters
 }
 
 TEST(SteadyAllocation, RepeatedReportsAndFlushesTakeNothingFromTheHeap) {
@@ -59,9 +45,9 @@ TEST(SteadyAllocation, RepeatedReportsAndFlushesTakeNothingFromTheHeap) {
     // Once round the sent list (dropping its older half) so every kept record has held each shape.
     size_t i = 0;
     for (; i < 4 * a.kept(); ++i) report(i);
-    const long long before = Allocations();
+    const long long before = HeapAllocations();
     for (; i < 8 * a.kept(); ++i) report(i);
-    EXPECT_EQ(Allocations() - before, 0);
+    EXPECT_EQ(HeapAllocations() - before, 0);
     EXPECT_EQ(a.sentTotal(), 8 * a.kept());
 }
 
@@ -83,20 +69,20 @@ TEST(SteadyAllocation, OfflineRequestsAnsweredInPlaceTakeNothingFromTheHeap) {
         EXPECT_EQ(first->error(), n % 2 ? "offline: the request was not sent" : "off");
     };
     for (int n = 0; n < 4; ++n) check(n);
-    const long long before = Allocations();
+    const long long before = HeapAllocations();
     long long inChecks = 0;
     for (int n = 0; n < 200; ++n) {
-        const long long b = Allocations();
+        const long long b = HeapAllocations();
         std::optional<WebRequest> r;
         r.emplace(url, "HEAD");
         r->SendWebRequest();
         web.DeliverWaiting(true, 0, "offline: the request was not sent");
         t.Frame();
         EXPECT_TRUE(r->isDone());
-        inChecks += Allocations() - b;
+        inChecks += HeapAllocations() - b;
     }
     EXPECT_EQ(inChecks, 0);
-    EXPECT_EQ(Allocations() - before, 0);
+    EXPECT_EQ(HeapAllocations() - before, 0);
 }
 
 // Loading, showing (with a click, a reward and an early close among them) and failing to show
@@ -152,10 +138,10 @@ TEST(SteadyAllocation, AdCyclesOfKnownUnitsTakeNothingFromTheHeap) {
         EXPECT_EQ(ads.currentAd(), nullptr);
     };
     for (int n = 0; n < 4; ++n) cycle(n);
-    const long long before = Allocations();
+    const long long before = HeapAllocations();
     const int hiddenBefore = hidden;
     for (int n = 4; n < 64; ++n) cycle(n);
-    EXPECT_EQ(Allocations() - before, 0);
+    EXPECT_EQ(HeapAllocations() - before, 0);
     EXPECT_GT(hidden - hiddenBefore, 40);
     EXPECT_GT(rewards, 0);
     EXPECT_GT(clicks, 0);

@@ -15,24 +15,13 @@
 #include "game/services/AdReports.h"
 #include "game/services/AdsHelper.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BEASTBREW_COUNTS_ALLOCATIONS 0
-#else
-#define BEASTBREW_COUNTS_ALLOCATIONS 1
-#include "bench/CountAllocations.h"
-#endif
+#include "common/HeapCount.h"
 
 using engine::EventParameters;
 using engine::EventRecord;
 
 namespace {
-long long Allocations() {
-#if BEASTBREW_COUNTS_ALLOCATIONS
-    return alloc_count::count();
-#else
-    return 0;
-#endif
-}
+using testing_support::HeapAllocations;
 
 // The helper on an offline engine: every connectivity check is answered "no connection" in the
 // frame after it was sent, as the runner answers them.
@@ -115,8 +104,8 @@ TEST(AdReportsReuse, RepeatedReportsAnsweredOfflineTakeNothingFromTheHeap) {
         f.Frames(2);
     };
     for (int i = 0; i < 6; ++i) ask(i);
-    const long long before = Allocations();
+    const long long before = HeapAllocations();
     for (int i = 0; i < 60; ++i) ask(i);
-    EXPECT_EQ(Allocations() - before, 0);
+    EXPECT_EQ(HeapAllocations() - before, 0);
     EXPECT_EQ(f.analytics.sentTotal() + f.analytics.pending().size(), 66u);
 }
