@@ -86,9 +86,8 @@ void BotEyes::Hold() {
 }
 
 void BotEyes::Forget() {
-    held_.on = held_.potionRead = held_.healthRead = held_.enemiesRead = held_.panelRead = held_.chestRead =
-        held_.countdownRead = false;
-    held_.points = held_.slots = held_.gates = held_.carried = 0;
+    held_.on = held_.enemiesRead = held_.panelRead = false;
+    held_.points = held_.slots = held_.gates = held_.carried = held_.singles = 0;
 }
 
 namespace {
@@ -144,12 +143,7 @@ Vector3 BotEyes::PlayerPosition() const { return player_ ? player_->transform()-
 bool BotEyes::InMonsterForm() const { return Shown(monster_.get()); }
 
 ResType BotEyes::CarriedPotion() const {
-    if (!held_.on) return ReadCarriedPotion();
-    if (!held_.potionRead) {
-        held_.potion = ReadCarriedPotion();
-        held_.potionRead = true;
-    }
-    return held_.potion;
+    return HeldRead(held_.on, held_.singles, held_.potion, Held::kPotion, [&] { return ReadCarriedPotion(); });
 }
 
 ResType BotEyes::ReadCarriedPotion() const {
@@ -159,12 +153,7 @@ ResType BotEyes::ReadCarriedPotion() const {
 }
 
 float BotEyes::Health() const {
-    if (!held_.on) return ReadHealth();
-    if (!held_.healthRead) {
-        held_.health = ReadHealth();
-        held_.healthRead = true;
-    }
-    return held_.health;
+    return HeldRead(held_.on, held_.singles, held_.health, Held::kHealth, [&] { return ReadHealth(); });
 }
 
 float BotEyes::ReadHealth() const {
@@ -201,12 +190,8 @@ std::string BotEyes::Massage() const {
 }
 
 bool BotEyes::Countdown() const {
-    if (!held_.on) return Shown(UI::FindObject(countdown_));
-    if (!held_.countdownRead) {
-        held_.countdown = Shown(UI::FindObject(countdown_));
-        held_.countdownRead = true;
-    }
-    return held_.countdown;
+    return HeldRead(held_.on, held_.singles, held_.countdown, Held::kCountdown,
+                    [&] { return Shown(UI::FindObject(countdown_)); });
 }
 
 BotEyes::PointView BotEyes::Point(int id) const {
@@ -315,12 +300,7 @@ void BotEyes::ReadEnemies() const {
 }
 
 BotEyes::ChestView BotEyes::Chest() const {
-    if (!held_.on) return ReadChest();
-    if (!held_.chestRead) {
-        held_.chest = ReadChest();
-        held_.chestRead = true;
-    }
-    return held_.chest;
+    return HeldRead(held_.on, held_.singles, held_.chest, Held::kChest, [&] { return ReadChest(); });
 }
 
 BotEyes::ChestView BotEyes::ReadChest() const {

@@ -148,8 +148,9 @@ private:
     struct Held {
         bool on = false;
         unsigned points = 0, slots = 0, gates = 0, carried = 0;  // one bit per id (or kind)
-        bool potionRead = false, healthRead = false, enemiesRead = false, panelRead = false, chestRead = false,
-             countdownRead = false;
+        enum Single { kPotion, kHealth, kCountdown, kChest };
+        unsigned singles = 0;  // one bit per single value read
+        bool enemiesRead = false, panelRead = false;
         float health = 1.f;
         bool panel = false, countdown = false;
         int left = 0;
