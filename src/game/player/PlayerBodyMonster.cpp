@@ -65,6 +65,12 @@ void PlayerBodyMonster::Awake() {
     constexpr size_t kStruckRoom = 256;
     found_.reserve(kStruckRoom);
     struck_.reserve(kStruckRoom);
+    // A transformation brings at most one potion per station slot, but the attack kinds add up
+    // over the transformations until the monster dies: room for many won waves in a row.
+    constexpr size_t kKindsRoom = 1024;
+    curTypeTransform.reserve(kKindsRoom);
+    shownKinds_.reserve(kKindsRoom);
+    finishKinds_.reserve(kKindsRoom);
     ListenToEvents();
 }
 
@@ -134,7 +140,8 @@ void PlayerBodyMonster::OnTriggerStay(engine::Collider* other) {
 
 void PlayerBodyMonster::ShowMonsterFinish(const std::vector<ResType>& types) {
     // The caller may pass this body's own list: work on a copy.
-    const std::vector<ResType> kinds = types;
+    shownKinds_.assign(types.begin(), types.end());
+    const std::vector<ResType>& kinds = shownKinds_;
     baseMaxHp = maxHp;
     curTypeTransform.insert(curTypeTransform.end(), kinds.begin(), kinds.end());
     partsStatic.HideAll();
@@ -295,8 +302,8 @@ void PlayerBodyMonster::FinishAgonia() {
     SetStateBody(0);
     SetState(0);
     // The controller may hand the list back to ShowMonsterFinish: pass a copy.
-    const std::vector<ResType> kinds = curTypeTransform;
-    if (player) player->FinishTransform(kinds);
+    finishKinds_.assign(curTypeTransform.begin(), curTypeTransform.end());
+    if (player) player->FinishTransform(finishKinds_);
 }
 
 // ---- Helpers -----------------------------------------------------------------------------------

@@ -126,4 +126,8 @@ private:
     // attack allocates nothing.
     std::vector<engine::Collider*> found_;
     std::vector<engine::Ref<engine::Collider>> struck_;
+    // The kinds handed to ShowMonsterFinish and to FinishTransform, copied here (room taken at
+    // Awake) so that a transformation allocates nothing.
+    std::vector<ResType> shownKinds_;
+    std::vector<ResType> finishKinds_;
 };

@@ -13,6 +13,7 @@
 #include "game/world/CameraMover.h"
 #include "game/world/ColbaPlaceHolder.h"
 #include "game/world/Door.h"
+#include "game/world/FarmPart.h"
 #include "game/world/Gate.h"
 #include "game/world/ReceptionPoint.h"
 #include "game/world/WorldLinks.h"
@@ -51,10 +52,14 @@ void GameScene::SetWaveActive(int index, bool on) {
     if (GameObject* w = Wave[static_cast<size_t>(index)].get()) w->SetActive(on);
 }
 
-void GameScene::ShowMassage(const std::string& text) { WorldLinks::ShowMassage(text); }
+void GameScene::ShowMassage(std::string_view text) { WorldLinks::ShowMassage(text); }
 
 void GameScene::StartScene() {
     GameSceneBase::StartScene();
+    // The parts dropped by a kill lie and fly for a while: room for the routines of many at once,
+    // taken now rather than in the frame the most parts so far are in flight.
+    constexpr size_t kPartsInFlight = 48;
+    FarmPart::KeepRoutineRoom(kPartsInFlight);
     GameData& g = SLS::Data().Game;
     curentWave = g.CurentWave.Value();
     const int i = WaveIndex();

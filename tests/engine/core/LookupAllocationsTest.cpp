@@ -1,5 +1,6 @@
 // Component lookups by class allocate nothing, not even the first one on an object (which may
-// come at any time, e.g. when a trigger first meets the object). Counted with the benchmarks'
+// come at any time, e.g. when a trigger first meets the object); nor does subscribing an object's
+// member function to an event once the event's list has room. Counted with the benchmarks'
 // allocation hooks, which this file links into the core tests; sanitizer builds keep their own
 // allocator and skip the count.
 #include <gtest/gtest.h>
@@ -43,5 +44,35 @@ TEST(LookupAllocations, FirstAndLaterLookupsByClassAllocateNothing) {
         }
     EXPECT_EQ(alloc_count::count() - before, 0);
     EXPECT_EQ(found, 3 * (20 + 10));
+#endif
+}
+
+namespace {
+struct Watcher {
+    // Member pointers of a class with several bases are the widest kind.
+    virtual ~Watcher() = default;
+    int seen = 0;
+    void OnDead(bool dead) { seen += dead ? 1 : 0; }
+};
+}  // namespace
+
+TEST(LookupAllocations, ResubscribingAMemberFunctionAllocatesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+#else
+    // What a component does when it is switched off and on again: unsubscribe, subscribe.
+    Event<bool> ev;
+    Watcher a, b;
+    ev.Subscribe(&a, &Watcher::OnDead);
+    ev.Subscribe(&b, &Watcher::OnDead);
+    const long long before = alloc_count::count();
+    for (int round = 0; round < 50; ++round) {
+        ev.Unsubscribe(&a, &Watcher::OnDead);
+        ev.Subscribe(&a, &Watcher::OnDead);
+        ev.Raise(true);
+    }
+    EXPECT_EQ(alloc_count::count() - before, 0);
+    EXPECT_EQ(a.seen, 50);
+    EXPECT_EQ(b.seen, 50);
 #endif
 }
