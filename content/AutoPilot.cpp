@@ -60,6 +60,7 @@ constexpr Offer kOffers[] = {{"GatePanel", "GetMoney"}, {"PiggyBankPanel", "Open
 AutoPilot::AutoPilot(uint64_t seed) : AutoPilot(seed, Options{}) {}
 
 AutoPilot::AutoPilot(uint64_t seed, Options o) : options(o), rng_(seed) {
+    wanted_.reserve(std::size(kKinds));
     static_assert(kFirstOffer + std::size(kOffers) == std::tuple_size_v<decltype(choices_)>);
     choices_[kDeadChoice] = {KeptLookup("DeadPanel"), KeptLookup("Revive"), KeptLookup("NoThanks")};
     choices_[kChestChoice] = {KeptLookup("ChestPanel"), KeptLookup("Open"), KeptLookup("NoThanks")};

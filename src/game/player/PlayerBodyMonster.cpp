@@ -59,7 +59,9 @@ void Play(const engine::Ref<engine::ParticleSystem>& effect) {
 
 // ---- Lifecycle ---------------------------------------------------------------------------------
 
-void PlayerBodyMonster::Awake() {
+PlayerBodyMonster::PlayerBodyMonster() {
+    // Taken when the body is made with its level, not at its Awake: the body first wakes in play,
+    // on the first transformation.
     // Room for more colliders than an attack's sphere reaches in the arena (up to about a
     // hundred when a crowd is bunched around the player).
     constexpr size_t kStruckRoom = 256;
@@ -71,8 +73,9 @@ void PlayerBodyMonster::Awake() {
     curTypeTransform.reserve(kKindsRoom);
     shownKinds_.reserve(kKindsRoom);
     finishKinds_.reserve(kKindsRoom);
-    ListenToEvents();
 }
+
+void PlayerBodyMonster::Awake() { ListenToEvents(); }
 
 void PlayerBodyMonster::OnEnable() {
     if (player) player->animator = animator;

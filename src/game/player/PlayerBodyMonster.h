@@ -29,6 +29,8 @@ class GameScene;
 
 class PlayerBodyMonster : public engine::Component {
 public:
+    PlayerBodyMonster();
+
     // Seconds between contact attack checks, and the cool-down after an attack.
     static constexpr float kContactCheck = 0.2f;
     static constexpr float kCoolDown = 0.3f;

@@ -60,6 +60,14 @@ void GameScene::StartScene() {
     // taken now rather than in the frame the most parts so far are in flight.
     constexpr size_t kPartsInFlight = 48;
     FarmPart::KeepRoutineRoom(kPartsInFlight);
+    // A few frames of every usual size wait for the routines first started in play (a save
+    // timer, a gate's removal, a camera tour), and the level's Invoke names are kept.
+    constexpr size_t kUsualFrameBytes = 2048;
+    constexpr size_t kFramesPerSize = 8;
+    engine::Routine::KeepFrames(kUsualFrameBytes, kFramesPerSize);
+    for (std::string_view name : {"HideMR", "Respawn", "DisableParticles", "D", "offAnim", "KostblLb", "LoadInterstitial",
+                                  "LoadRewardedAd"})
+        engine::Engine::Current().KeepInvokeName(name);
     GameData& g = SLS::Data().Game;
     curentWave = g.CurentWave.Value();
     const int i = WaveIndex();
