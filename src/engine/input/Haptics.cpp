@@ -8,7 +8,9 @@ namespace engine {
 
 namespace {
 struct HapticsState final : EngineSystem {
-    explicit HapticsState(Engine&) {}
+    // The record of requests keeps every one; room for a long game's worth is taken up front, so
+    // a hit in play does not grow it.
+    explicit HapticsState(Engine&) { requests.reserve(8192); }
     bool enabled = true;
     std::vector<Haptics::Request> requests;
     std::function<void(HapticPattern)> actuator;

@@ -60,11 +60,11 @@ void GameScene::StartScene() {
     // taken now rather than in the frame the most parts so far are in flight.
     constexpr size_t kPartsInFlight = 48;
     FarmPart::KeepRoutineRoom(kPartsInFlight);
-    // A few frames of every usual size wait for the routines first started in play (a save
-    // timer, a gate's removal, a camera tour), and the level's Invoke names are kept.
-    constexpr size_t kUsualFrameBytes = 2048;
-    constexpr size_t kFramesPerSize = 8;
-    engine::Routine::KeepFrames(kUsualFrameBytes, kFramesPerSize);
+    // Frames of every usual size wait for the routines first started in play (a save timer, a
+    // gate's removal, a camera tour): many of the small sizes, which short waits share, and a
+    // few of the larger ones. The level's Invoke names are kept too.
+    engine::Routine::KeepFrames(512, 96);
+    engine::Routine::KeepFrames(2048, 8);
     for (std::string_view name : {"HideMR", "Respawn", "DisableParticles", "D", "offAnim", "KostblLb", "LoadInterstitial",
                                   "LoadRewardedAd"})
         engine::Engine::Current().KeepInvokeName(name);
