@@ -2,7 +2,7 @@
 
 #include "engine/ui/Text.h"
 
-void InformationMassage::Awake() {
+void InformationMassage::KeepRoom() {
     constexpr size_t kTextRoom = 256;
     if (engine::Text* label = text.get()) label->text.reserve(kTextRoom);
 }

@@ -21,7 +21,8 @@ public:
     void Show(std::string_view s);
 
     // Takes room in the label for the longest message, so that showing one allocates nothing.
-    void Awake() override;
+    // Called while the level starts: the line itself first wakes in play, with its first message.
+    void KeepRoom();
     void OnEnable() override;
 
 private:

@@ -8,6 +8,7 @@
 #include "game/save/SLS.h"
 #include "game/services/AdsHelper.h"
 #include "game/services/AnalyticsHelper.h"
+#include "game/ui/InformationMassage.h"
 #include "game/ui/NextWaveForm.h"
 #include "game/ui/Stages.h"
 #include "game/world/CameraMover.h"
@@ -68,6 +69,7 @@ void GameScene::StartScene() {
     for (std::string_view name : {"HideMR", "Respawn", "DisableParticles", "D", "offAnim", "KostblLb", "LoadInterstitial",
                                   "LoadRewardedAd"})
         engine::Engine::Current().KeepInvokeName(name);
+    if (MenuUI* m = MenuUI::Instance(); m && m->InformationMassage) m->InformationMassage->KeepRoom();
     GameData& g = SLS::Data().Game;
     curentWave = g.CurentWave.Value();
     const int i = WaveIndex();
