@@ -37,12 +37,6 @@ struct InsideCollector final : btCollisionWorld::ContactResultCallback {
     }
 };
 
-bool Overlap(const btCollisionObject& a, const btCollisionObject& b) {
-    const btBroadphaseProxy* pa = a.getBroadphaseHandle();
-    const btBroadphaseProxy* pb = b.getBroadphaseHandle();
-    return pa && pb && TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax);
-}
-
 // A trigger reports another collider when their layers collide and they do not both stand still
 // (two static colliders) or move together (two colliders of the same body).
 bool Reportable(const ColliderProxy& t, const ColliderProxy& c) {
@@ -125,22 +119,22 @@ ContactTracker::ContactTracker() {
     answerSlots_.reserve(4 * kCandidates);
 }
 
-void ContactTracker::Gather(const std::vector<ColliderProxy*>& triggers, uint64_t shapesRevision, BulletWorld& world) {
+void ContactTracker::Gather(uint64_t shapesRevision, BulletWorld& world) {
     shapesSame_ = shapesRevision == answersRevision_;
     if (!shapesSame_) {
         answers_.clear();
         answerSlots_.clear();
         answersRevision_ = shapesRevision;
     }
-    GatherTriggers(triggers, world);
+    GatherTriggers(world);
     GatherTouches(world);
 }
 
 // Every broadphase pair of a trigger whose bounds overlap now is tested exactly; the pairs found
 // inside are kept sorted by key, each once. When the tests found what they found in the last step,
 // for the same candidates and shapes, those pairs are the last step's.
-void ContactTracker::GatherTriggers(const std::vector<ColliderProxy*>& triggers, BulletWorld& world) {
-    CollectCandidates(triggers);
+void ContactTracker::GatherTriggers(BulletWorld& world) {
+    CollectCandidates(world);
     if (TestCandidates(world)) return;
     foundTriggers_.clear();
     for (const Hit& h : hits_) {
@@ -159,27 +153,23 @@ void ContactTracker::GatherTriggers(const std::vector<ColliderProxy*>& triggers,
                          foundTriggers_.end());
 }
 
-void ContactTracker::CollectCandidates(const std::vector<ColliderProxy*>& triggers) {
+void ContactTracker::CollectCandidates(const BulletWorld& world) {
     candidateList_.clear();
-    // Asks ahead for the proxies, then for their ghosts' pair lists, so the walk does not wait for
-    // each trigger's memory in turn.
-    const size_t n = triggers.size();
+    // One packed list of the triggers' pairs (see GhostPairs): the walk reads only the two
+    // bounds of each, asked for a few pairs ahead.
+    const auto& pairs = world.ghostPairs();
+    const size_t n = pairs.size();
     for (size_t i = 0; i < n; ++i) {
-        if (i + 8 < n) __builtin_prefetch(triggers[i + 8]);
-        if (i + 4 < n && triggers[i + 4]->object)
-            __builtin_prefetch(&static_cast<btGhostObject*>(triggers[i + 4]->object.get())->getOverlappingPairs());
-        ColliderProxy* tp = triggers[i];
-        btGhostObject* ghost = btGhostObject::upcast(tp->object.get());
-        auto& overlapping = ghost->getOverlappingPairs();
-        for (int i = 0; i < overlapping.size(); ++i) {
-            btCollisionObject* other = overlapping[i];
-            ObjectProxy* op = ProxyOf(other);
-            // A pair of triggers is tested once, from the one with the lower id.
-            if (!op || (op->kind == ObjectProxy::Kind::Trigger && op->id < tp->id)) continue;
-            // Broadphase pairs outlive the overlap of the bounds by a few steps.
-            if (!Overlap(*ghost, *other)) continue;
-            candidateList_.push_back({tp, ghost, other, op});
+        if (i + 8 < n) {
+            __builtin_prefetch(&pairs[i + 8].ghostBounds->m_aabbMin);
+            __builtin_prefetch(&pairs[i + 8].otherBounds->m_aabbMin);
         }
+        const GhostPairs::Pair& p = pairs[i];
+        // Broadphase pairs outlive the overlap of the bounds by a few steps.
+        if (!TestAabbAgainstAabb2(p.ghostBounds->m_aabbMin, p.ghostBounds->m_aabbMax, p.otherBounds->m_aabbMin,
+                                  p.otherBounds->m_aabbMax))
+            continue;
+        candidateList_.push_back({p.trigger, p.ghost, p.other, p.otherProxy});
     }
     candidates_ = static_cast<int>(candidateList_.size());
 }

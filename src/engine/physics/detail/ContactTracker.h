@@ -23,10 +23,11 @@ public:
         bool toA = false, toB = false;  // which sides had been told of the enter
     };
 
-    // After a step: exact trigger overlaps and solid touches from the current placements.
-    // `shapesRevision` counts the shape changes (ProxyTable::shapesRevision): while it stands
-    // still, a candidate whose two objects did not move keeps the answer of its last test.
-    void Gather(const std::vector<ColliderProxy*>& triggers, uint64_t shapesRevision, BulletWorld& world);
+    // After a step: exact trigger overlaps (of the world's trigger pairs) and solid touches from
+    // the current placements. `shapesRevision` counts the shape changes
+    // (ProxyTable::shapesRevision): while it stands still, a candidate whose two objects did not
+    // move keeps the answer of its last test.
+    void Gather(uint64_t shapesRevision, BulletWorld& world);
     // Compares them with the previous step's and delivers exits, enters, stays, then collision
     // enters, each in pair order.
     void Deliver();
@@ -98,8 +99,8 @@ private:
         size_t index = 0;
     };
 
-    void GatherTriggers(const std::vector<ColliderProxy*>& triggers, BulletWorld& world);
-    void CollectCandidates(const std::vector<ColliderProxy*>& triggers);
+    void GatherTriggers(BulletWorld& world);
+    void CollectCandidates(const BulletWorld& world);
     bool TestCandidates(BulletWorld& world);
     Answer Test(const Candidate& c, uint32_t index, BulletWorld& world);
     // Whether the answer still holds for the candidate (same objects): neither moved, nor its shape.
