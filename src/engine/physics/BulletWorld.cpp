@@ -192,6 +192,9 @@ btBroadphasePair* GhostPairs::addOverlappingPair(btBroadphaseProxy* proxy0, btBr
     p.ghostBounds = first ? proxy0 : proxy1;
     p.otherBounds = first ? proxy1 : proxy0;
     if (!p.otherProxy) return nullptr;
+    p.ghostShape = p.ghost->getCollisionShape();
+    p.otherShape = p.other->getCollisionShape();
+    p.otherKind = p.otherProxy->kind;
     if (slots_[SlotOf(proxy0, proxy1)] != 0) return nullptr;  // told twice
     if ((pairs_.size() + 1) * 2 > slots_.size()) Reindex(slots_.size() * 2);
     pairs_.push_back(p);

@@ -169,7 +169,7 @@ void ContactTracker::CollectCandidates(const BulletWorld& world) {
         if (!TestAabbAgainstAabb2(p.ghostBounds->m_aabbMin, p.ghostBounds->m_aabbMax, p.otherBounds->m_aabbMin,
                                   p.otherBounds->m_aabbMax))
             continue;
-        candidateList_.push_back({p.trigger, p.ghost, p.other, p.otherProxy});
+        candidateList_.push_back({p.trigger, p.ghost, p.other, p.otherProxy, p.ghostShape, p.otherShape, p.otherKind});
     }
     candidates_ = static_cast<int>(candidateList_.size());
 }
@@ -190,6 +190,7 @@ bool ContactTracker::TestCandidates(BulletWorld& world) {
         sameList = answers_[i].ghost == candidateList_[i].ghost && answers_[i].other == candidateList_[i].other;
     if (sameList) {
         for (size_t i = 0; i < candidateList_.size(); ++i) {
+            AskAhead(i);
             const Candidate& c = candidateList_[i];
             Answer& a = answers_[i];
             const auto first = static_cast<uint32_t>(hits_.size());
@@ -207,6 +208,7 @@ bool ContactTracker::TestCandidates(BulletWorld& world) {
     nextAnswers_.clear();
     size_t cursor = 0;  // where the last step's answer of the next candidate most likely is
     for (size_t i = 0; i < candidateList_.size(); ++i) {
+        AskAhead(i);
         const Candidate& c = candidateList_[i];
         const auto index = static_cast<uint32_t>(i);
         const auto first = static_cast<uint32_t>(hits_.size());
@@ -224,6 +226,24 @@ bool ContactTracker::TestCandidates(BulletWorld& world) {
     answers_.swap(nextAnswers_);
     IndexAnswers();
     return false;
+}
+
+// The memory the tests of the next candidates read, asked for a few candidates ahead: each
+// object's placement, the proxies whose placement counts are read, and the shapes.
+void ContactTracker::AskAhead(size_t i) const {
+    const size_t n = candidateList_.size();
+    if (i + 4 < n) {
+        const Candidate& c = candidateList_[i + 4];
+        for (const btCollisionObject* o : {c.ghost, c.other}) {
+            const char* at = reinterpret_cast<const char*>(&o->getWorldTransform());
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + 48);
+        }
+        __builtin_prefetch(c.trigger);
+        if (c.otherKind != ObjectProxy::Kind::Body) __builtin_prefetch(c.otherProxy);
+        __builtin_prefetch(c.ghostShape);
+        __builtin_prefetch(c.otherShape);
+    }
 }
 
 // Tests the candidate afresh: its hits are appended, and the answer records what they hold for.
@@ -245,8 +265,8 @@ ContactTracker::Answer ContactTracker::Test(const Candidate& c, uint32_t index, 
     a.ghostAt = c.ghost->getWorldTransform();
     a.otherAt = c.other->getWorldTransform();
     a.ghostPlacements = c.trigger->placements;
-    a.otherPlacements = c.otherProxy->placements;
-    const btCollisionShape* shape = c.other->getCollisionShape();
+    a.otherPlacements = c.otherKind != ObjectProxy::Kind::Body ? c.otherProxy->placements : 0;
+    const btCollisionShape* shape = c.otherShape;
     a.otherRevision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
     return a;
 }
@@ -311,9 +331,9 @@ const ContactTracker::Answer* ContactTracker::Remembered(const Candidate& c, siz
 // it was (the answer's objects are the same ones: answers are dropped whenever an object is made
 // or removed); any other is compared bit for bit.
 bool ContactTracker::StillHolds(const Answer& a, const Candidate& c) {
-    const btCollisionShape* shape = c.other->getCollisionShape();
+    const btCollisionShape* shape = c.otherShape;
     const int revision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
-    const bool otherPlacedByUs = c.otherProxy->kind != ObjectProxy::Kind::Body;
+    const bool otherPlacedByUs = c.otherKind != ObjectProxy::Kind::Body;
     return revision == a.otherRevision &&
            (a.ghostPlacements == c.trigger->placements || SamePlace(a.ghostAt, c.ghost->getWorldTransform())) &&
            ((otherPlacedByUs && a.otherPlacements == c.otherProxy->placements) ||
@@ -321,10 +341,10 @@ bool ContactTracker::StillHolds(const Answer& a, const Candidate& c) {
 }
 
 bool ContactTracker::TestExactly(const Candidate& c, uint32_t index) {
-    const btCollisionShape* own = c.ghost->getCollisionShape();
+    const btCollisionShape* own = c.ghostShape;
     if (!ShapeOverlap::Supported(*own)) return false;
     const btTransform& ownAt = c.ghost->getWorldTransform();
-    const btCollisionShape* shape = c.other->getCollisionShape();
+    const btCollisionShape* shape = c.otherShape;
     const btTransform& at = c.other->getWorldTransform();
     // False when the library has to answer for the shapes.
     auto test = [&](const btCollisionShape& leaf, const btTransform& leafAt) {
@@ -351,7 +371,21 @@ bool ContactTracker::TestExactly(const Candidate& c, uint32_t index) {
 void ContactTracker::GatherTouches(BulletWorld& world) {
     foundTouches_.clear();
     btCollisionDispatcher& d = world.dispatcher();
-    for (int m = 0; m < d.getNumManifolds(); ++m) {
+    const int manifolds = d.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        // Asked for ahead: a few manifolds on, their first point and their bodies (right after
+        // the points); a couple on, the bodies' own objects.
+        if (m + 4 < manifolds) {
+            const btManifoldPoint* points = &d.getManifoldByIndexInternal(m + 4)->getContactPoint(0);
+            __builtin_prefetch(points);
+            __builtin_prefetch(reinterpret_cast<const char*>(points) + 64);
+            __builtin_prefetch(points + MANIFOLD_CACHE_SIZE);
+        }
+        if (m + 2 < manifolds) {
+            const btPersistentManifold* ahead = d.getManifoldByIndexInternal(m + 2);
+            __builtin_prefetch(ahead->getBody0()->getUserPointer());
+            __builtin_prefetch(ahead->getBody1()->getUserPointer());
+        }
         const btPersistentManifold* man = d.getManifoldByIndexInternal(m);
         ObjectProxy* o0 = ProxyOf(man->getBody0());
         ObjectProxy* o1 = ProxyOf(man->getBody1());
@@ -450,7 +484,20 @@ void ContactTracker::Deliver() {
     DeliverExits(exits_, false);
     exits_.clear();
     for (const Due& d : enters_) DeliverEnter(d);
-    for (const Due& d : stays_) DeliverStay(d);
+    for (size_t i = 0; i < stays_.size(); ++i) {
+        // The pairs' colliders a few stays on, and their objects a couple on, asked for ahead.
+        if (i + 4 < stays_.size() && stays_[i + 4].index < triggers_.size()) {
+            const TriggerPair& p = triggers_[stays_[i + 4].index];
+            __builtin_prefetch(p.a);
+            __builtin_prefetch(p.b);
+        }
+        if (i + 2 < stays_.size() && stays_[i + 2].index < triggers_.size()) {
+            const TriggerPair& p = triggers_[stays_[i + 2].index];
+            __builtin_prefetch(p.a->owner);
+            __builtin_prefetch(p.b->owner);
+        }
+        DeliverStay(stays_[i]);
+    }
     for (const Impact& i : impacts_) DeliverCollision(i);
 }
 

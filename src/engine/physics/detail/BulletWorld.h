@@ -29,6 +29,11 @@ public:
         const ObjectProxy* otherProxy = nullptr;
         const btBroadphaseProxy* ghostBounds = nullptr;  // their broadphase proxies
         const btBroadphaseProxy* otherBounds = nullptr;
+        // Their shapes and the other's kind, as they stay while the pair lasts (an object whose
+        // shape or kind changes leaves the world first, and its pairs with it).
+        const btCollisionShape* ghostShape = nullptr;
+        const btCollisionShape* otherShape = nullptr;
+        ObjectProxy::Kind otherKind = ObjectProxy::Kind::Static;
     };
     GhostPairs();
     // In the order they were made, save that a dropped pair's place goes to the last one.

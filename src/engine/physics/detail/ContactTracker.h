@@ -76,6 +76,9 @@ private:
         btCollisionObject* ghost = nullptr;
         btCollisionObject* other = nullptr;
         const ObjectProxy* otherProxy = nullptr;
+        const btCollisionShape* ghostShape = nullptr;
+        const btCollisionShape* otherShape = nullptr;
+        ObjectProxy::Kind otherKind = ObjectProxy::Kind::Static;
     };
     // A collider found inside a candidate's trigger by its exact test.
     struct Hit {
@@ -102,6 +105,7 @@ private:
     void GatherTriggers(BulletWorld& world);
     void CollectCandidates(const BulletWorld& world);
     bool TestCandidates(BulletWorld& world);
+    void AskAhead(size_t i) const;
     Answer Test(const Candidate& c, uint32_t index, BulletWorld& world);
     // Whether the answer still holds for the candidate (same objects): neither moved, nor its shape.
     static bool StillHolds(const Answer& a, const Candidate& c);
