@@ -176,10 +176,13 @@ bool GrowSlab(Pool& pool, unsigned sizeClass) {
     const size_t most = std::max<size_t>(1, kLargestSlabRun / size);
     const size_t blocks = slab.lastBlocks ? std::min(slab.lastBlocks * 2, std::max(most, slab.lastBlocks))
                                           : std::max<size_t>(1, kFirstSlabBytes / size);
-    char* room = ArenaRoom(pool, blocks * size, sizeClass);
+    // Slabs start on a span, which is a whole number of the cache's ways: each begins a few lines
+    // further on (its colour), so that the first blocks of one slab and the next do not share sets.
+    const size_t colour = (pool.heapRequests * 7 % 32) * kLine;
+    char* room = ArenaRoom(pool, colour + blocks * size, sizeClass);
     if (!room) return false;
     ++pool.heapRequests;
-    slab = Slab{room, room + blocks * size, blocks};
+    slab = Slab{room + colour, room + colour + blocks * size, blocks};
     return true;
 }
 
