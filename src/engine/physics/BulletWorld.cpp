@@ -36,6 +36,16 @@ public:
     }
 };
 
+// The step's pair walk calls this for every broadphase pair. A pair with a trigger's ghost (the
+// only objects in the sensor group) gets no narrowphase: told apart by the groups of the pair's
+// broadphase proxies, which the walk has just read, rather than through the objects themselves
+// (the dispatcher's own test would read both, for each such pair, each step).
+void SolidNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const int groups = pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup;
+    if ((groups & btBroadphaseProxy::SensorTrigger) && !static_cast<SolidDispatcher&>(dispatcher).exactTests) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 class PairFilter final : public btOverlapFilterCallback {
 public:
     explicit PairFilter(const BulletWorld& w) : world_(w) {}
@@ -224,6 +234,7 @@ BulletWorld::BulletWorld() {
     collides_.fill(0xffffffffu);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<SolidDispatcher>(config_.get());
+    dispatcher_->setNearCallback(&SolidNearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
