@@ -117,6 +117,7 @@ ContactTracker::ContactTracker() {
     for (auto* list : {&hits_, &lastHits_}) list->reserve(kCandidates);
     for (auto* list : {&answers_, &nextAnswers_}) list->reserve(kCandidates / 2);
     answerSlots_.reserve(4 * kCandidates);
+    sides_.reserve(2 * kPairs + 256);
 }
 
 void ContactTracker::Gather(uint64_t shapesRevision, BulletWorld& world) {
@@ -368,13 +369,49 @@ bool ContactTracker::TestExactly(const Candidate& c, uint32_t index) {
     return test(*shape, at);
 }
 
+// The colliders on the two sides of a manifold, worked out once for its life when neither side
+// depends on the point (an object of one collider, or a body of one solid): the manifold keeps
+// the place of its entry in a field the library zeroes for every new manifold and leaves alone
+// after, and the entry names its manifold, so a manifold made anew (at the same address or not)
+// is never taken for an old one. What an entry holds lasts as long as the manifold: a collider
+// or body that changes leaves the world first, and its manifolds go with it.
+const ContactTracker::Sides* ContactTracker::SidesOf(btPersistentManifold& man) {
+    const int place = man.m_companionIdA;
+    if (place > 0 && static_cast<size_t>(place) <= sides_.size() && sides_[place - 1].manifold == &man)
+        return &sides_[place - 1];
+    auto whole = [](ObjectProxy* o, ColliderProxy*& c) {
+        c = nullptr;
+        if (!o) return true;
+        if (o->kind != ObjectProxy::Kind::Body) {
+            c = static_cast<ColliderProxy*>(o);
+            return true;
+        }
+        c = static_cast<BodyProxy*>(o)->single;
+        return c != nullptr;
+    };
+    Sides s;
+    s.manifold = &man;
+    if (!whole(ProxyOf(man.getBody0()), s.c0) || !whole(ProxyOf(man.getBody1()), s.c1)) return nullptr;
+    auto dynamic = [](const ColliderProxy* c) { return c->body && c->body->dynamic(); };
+    s.touching = s.c0 && s.c1 && s.c0 != s.c1 && (dynamic(s.c0) || dynamic(s.c1));
+    if (s.touching) {
+        s.aIsBody0 = s.c0->id < s.c1->id;
+        s.key = s.aIsBody0 ? Key{s.c0->id, s.c1->id} : Key{s.c1->id, s.c0->id};
+    }
+    sides_.push_back(s);
+    man.m_companionIdA = static_cast<int>(sides_.size());
+    return &sides_.back();
+}
+
 void ContactTracker::GatherTouches(BulletWorld& world) {
     foundTouches_.clear();
     btCollisionDispatcher& d = world.dispatcher();
     const int manifolds = d.getNumManifolds();
+    // Entries outlive their manifolds: once most are of manifolds gone, they are worked out anew.
+    if (!shapesSame_ || sides_.size() > 2 * static_cast<size_t>(manifolds) + 256) sides_.clear();
     for (int m = 0; m < manifolds; ++m) {
         // Asked for ahead: a few manifolds on, their first point and their bodies (right after
-        // the points); a couple on, the bodies' own objects.
+        // the points); a couple on, the entry of their sides (or else the bodies' own objects).
         if (m + 4 < manifolds) {
             const btManifoldPoint* points = &d.getManifoldByIndexInternal(m + 4)->getContactPoint(0);
             __builtin_prefetch(points);
@@ -383,26 +420,41 @@ void ContactTracker::GatherTouches(BulletWorld& world) {
         }
         if (m + 2 < manifolds) {
             const btPersistentManifold* ahead = d.getManifoldByIndexInternal(m + 2);
-            __builtin_prefetch(ahead->getBody0()->getUserPointer());
-            __builtin_prefetch(ahead->getBody1()->getUserPointer());
+            if (const int place = ahead->m_companionIdA; place > 0 && static_cast<size_t>(place) <= sides_.size()) {
+                __builtin_prefetch(&sides_[place - 1]);
+            } else {
+                __builtin_prefetch(ahead->getBody0()->getUserPointer());
+                __builtin_prefetch(ahead->getBody1()->getUserPointer());
+            }
         }
-        const btPersistentManifold* man = d.getManifoldByIndexInternal(m);
-        ObjectProxy* o0 = ProxyOf(man->getBody0());
-        ObjectProxy* o1 = ProxyOf(man->getBody1());
-        for (int j = 0; j < man->getNumContacts(); ++j) {
+        btPersistentManifold* man = d.getManifoldByIndexInternal(m);
+        const int contacts = man->getNumContacts();
+        if (contacts == 0) continue;
+        const Sides* sides = SidesOf(*man);
+        if (sides && !sides->touching) continue;
+        ObjectProxy* o0 = sides ? nullptr : ProxyOf(man->getBody0());
+        ObjectProxy* o1 = sides ? nullptr : ProxyOf(man->getBody1());
+        for (int j = 0; j < contacts; ++j) {
             const btManifoldPoint& pt = man->getContactPoint(j);
             if (pt.getDistance() > kTouchDistance) continue;
-            ColliderProxy* c0 = ColliderAt(o0, pt.m_index0);
-            ColliderProxy* c1 = ColliderAt(o1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            if (!(c0->body && c0->body->dynamic()) && !(c1->body && c1->body->dynamic())) continue;
-            const bool first = c0->id < c1->id;
             Touch t;
-            t.a = first ? c0 : c1;
-            t.b = first ? c1 : c0;
-            t.key = {t.a->id, t.b->id};
+            if (sides) {
+                t.a = sides->aIsBody0 ? sides->c0 : sides->c1;
+                t.b = sides->aIsBody0 ? sides->c1 : sides->c0;
+                t.key = sides->key;
+                t.aIsBody0 = sides->aIsBody0;
+            } else {
+                ColliderProxy* c0 = ColliderAt(o0, pt.m_index0);
+                ColliderProxy* c1 = ColliderAt(o1, pt.m_index1);
+                if (!c0 || !c1 || c0 == c1) continue;
+                if (!(c0->body && c0->body->dynamic()) && !(c1->body && c1->body->dynamic())) continue;
+                const bool first = c0->id < c1->id;
+                t.a = first ? c0 : c1;
+                t.b = first ? c1 : c0;
+                t.key = {t.a->id, t.b->id};
+                t.aIsBody0 = first;
+            }
             t.point = &pt;
-            t.aIsBody0 = first;
             t.order = static_cast<uint32_t>(foundTouches_.size());
             foundTouches_.push_back(t);
         }

@@ -95,6 +95,16 @@ private:
         uint32_t ghostPlacements = 0, otherPlacements = 0;
         uint32_t first = 0, count = 0;  // its hits in hits_ (and, a step later, in lastHits_)
     };
+    // The colliders on the two sides of a manifold whose sides do not depend on the point, as
+    // they stay for the manifold's life (see SidesOf).
+    struct Sides {
+        const btPersistentManifold* manifold = nullptr;
+        ColliderProxy* c0 = nullptr;  // of its body 0 and body 1
+        ColliderProxy* c1 = nullptr;
+        bool touching = false;  // a pair that reports: two colliders, one of them on a dynamic body
+        bool aIsBody0 = true;   // c0 has the lower id
+        Key key;
+    };
     // A pair to deliver, with where it sat in triggers_ when the list was made: callbacks rarely
     // change the list, so the remembered place almost always still holds the pair.
     struct Due {
@@ -117,6 +127,7 @@ private:
     const Answer* Remembered(const Candidate& c, size_t& cursor) const;
     void IndexAnswers();
     void GatherTouches(BulletWorld& world);
+    const Sides* SidesOf(btPersistentManifold& man);
     void MergeTriggers();
     static bool SameKeys(const std::vector<TriggerPair>& x, const std::vector<TriggerPair>& y);
     void FindImpacts();
@@ -143,6 +154,7 @@ private:
     // answerSlots_ (an answer's index + 1, 0 for a free slot).
     std::vector<Answer> answers_, nextAnswers_;
     std::vector<uint32_t> answerSlots_;
+    std::vector<Sides> sides_;
     uint64_t answersRevision_ = ~uint64_t(0);
     bool shapesSame_ = false;  // no shape changed since the last step's gathering
 };
