@@ -530,6 +530,45 @@ void ContactTracker::FindImpacts() {
     for (Touch& t : touches_) t.point = nullptr;  // read above, never after a callback
 }
 
+namespace {
+// The lines of an object from `from` bytes on to its end.
+template <class T>
+void AskForTail(const T* object, size_t from) {
+    const char* at = reinterpret_cast<const char*>(object);
+    for (size_t offset = from; offset < sizeof(T); offset += 64) __builtin_prefetch(at + offset);
+    __builtin_prefetch(at + sizeof(T) - 1);
+}
+}  // namespace
+
+// What delivering the stays of the next pairs reads, asked for in stages, each through what the
+// stage before brought in: the pairs' colliders, then the state of their objects (which
+// callbacks they have, whether active: the last lines of an object), then the lists of
+// components of the objects that hear stays, then those lists' contents.
+void ContactTracker::AskAheadForStay(size_t i) const {
+    auto pairAt = [this](size_t k) -> const TriggerPair* {
+        if (k >= stays_.size() || stays_[k].index >= triggers_.size()) return nullptr;
+        return &triggers_[stays_[k].index];
+    };
+    constexpr size_t kObjectTail = 4 * 64;  // the components, their hooks and the flags
+    if (const TriggerPair* p = pairAt(i + 8)) {
+        for (const ColliderProxy* c : {p->a, p->b}) AskForTail(c, 0);
+    }
+    if (const TriggerPair* p = pairAt(i + 5)) {
+        for (const ColliderProxy* c : {p->a, p->b}) {
+            if (c->owner) AskForTail(c->owner, sizeof(GameObject) > kObjectTail ? sizeof(GameObject) - kObjectTail : 0);
+            if (c->body) __builtin_prefetch(&c->body->owner);
+        }
+    }
+    if (const TriggerPair* p = pairAt(i + 2)) {
+        for (const ColliderProxy* c : {p->a, p->b}) {
+            const GameObject* go = c->owner;
+            if (!go || !go->hasPhysicsHook(Component::kTriggerStay)) continue;
+            __builtin_prefetch(go->components().data());
+            __builtin_prefetch(go->componentPhysicsHooks().data());
+        }
+    }
+}
+
 void ContactTracker::Deliver() {
     MergeTriggers();
     FindImpacts();
@@ -537,17 +576,7 @@ void ContactTracker::Deliver() {
     exits_.clear();
     for (const Due& d : enters_) DeliverEnter(d);
     for (size_t i = 0; i < stays_.size(); ++i) {
-        // The pairs' colliders a few stays on, and their objects a couple on, asked for ahead.
-        if (i + 4 < stays_.size() && stays_[i + 4].index < triggers_.size()) {
-            const TriggerPair& p = triggers_[stays_[i + 4].index];
-            __builtin_prefetch(p.a);
-            __builtin_prefetch(p.b);
-        }
-        if (i + 2 < stays_.size() && stays_[i + 2].index < triggers_.size()) {
-            const TriggerPair& p = triggers_[stays_[i + 2].index];
-            __builtin_prefetch(p.a->owner);
-            __builtin_prefetch(p.b->owner);
-        }
+        AskAheadForStay(i);
         DeliverStay(stays_[i]);
     }
     for (const Impact& i : impacts_) DeliverCollision(i);

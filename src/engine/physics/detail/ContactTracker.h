@@ -136,6 +136,7 @@ private:
     Touch* FindTouch(Key k);
     void DeliverEnter(const Due& at);
     void DeliverStay(const Due& at);
+    void AskAheadForStay(size_t i) const;
     void DeliverCollision(const Impact& impact);
     static Impact ImpactOf(const Touch& t);
     static Exit MakeExit(const TriggerPair& p);
