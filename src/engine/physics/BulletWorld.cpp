@@ -37,12 +37,20 @@ public:
 };
 
 // The step's pair walk calls this for every broadphase pair. A pair with a trigger's ghost (the
-// only objects in the sensor group) gets no narrowphase: told apart by the groups of the pair's
-// broadphase proxies, which the walk has just read, rather than through the objects themselves
-// (the dispatcher's own test would read both, for each such pair, each step).
+// only objects in the sensor group) gets no narrowphase. Which kind a pair is stays for its life:
+// it is worked out from the groups of its broadphase proxies the first time, and marked in the
+// pair's user field (null when the cache makes a pair, and carried along when the cache moves
+// it), so that a step reads neither the proxies nor the objects of a trigger's pairs again.
+char gTriggerPair = 0, gSolidPair = 0;  // the marks: their addresses
+
 void SolidNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    const int groups = pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup;
-    if ((groups & btBroadphaseProxy::SensorTrigger) && !static_cast<SolidDispatcher&>(dispatcher).exactTests) return;
+    void* mark = pair.m_internalInfo1;
+    if (mark != &gTriggerPair && mark != &gSolidPair) {
+        const int groups = pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup;
+        mark = (groups & btBroadphaseProxy::SensorTrigger) ? &gTriggerPair : &gSolidPair;
+        pair.m_internalInfo1 = mark;
+    }
+    if (mark == &gTriggerPair && !static_cast<SolidDispatcher&>(dispatcher).exactTests) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
