@@ -213,6 +213,7 @@ btBroadphasePair* GhostPairs::addOverlappingPair(btBroadphaseProxy* proxy0, btBr
     p.ghostShape = p.ghost->getCollisionShape();
     p.otherShape = p.other->getCollisionShape();
     p.otherKind = p.otherProxy->kind;
+    p.otherCompound = p.otherShape && p.otherShape->isCompound();
     if (slots_[SlotOf(proxy0, proxy1)] != 0) return nullptr;  // told twice
     if ((pairs_.size() + 1) * 2 > slots_.size()) Reindex(slots_.size() * 2);
     pairs_.push_back(p);

@@ -170,7 +170,8 @@ void ContactTracker::CollectCandidates(const BulletWorld& world) {
         if (!TestAabbAgainstAabb2(p.ghostBounds->m_aabbMin, p.ghostBounds->m_aabbMax, p.otherBounds->m_aabbMin,
                                   p.otherBounds->m_aabbMax))
             continue;
-        candidateList_.push_back({p.trigger, p.ghost, p.other, p.otherProxy, p.ghostShape, p.otherShape, p.otherKind});
+        candidateList_.push_back(
+            {p.trigger, p.ghost, p.other, p.otherProxy, p.ghostShape, p.otherShape, p.otherKind, p.otherCompound});
     }
     candidates_ = static_cast<int>(candidateList_.size());
 }
@@ -267,8 +268,7 @@ ContactTracker::Answer ContactTracker::Test(const Candidate& c, uint32_t index, 
     a.otherAt = c.other->getWorldTransform();
     a.ghostPlacements = c.trigger->placements;
     a.otherPlacements = c.otherKind != ObjectProxy::Kind::Body ? c.otherProxy->placements : 0;
-    const btCollisionShape* shape = c.otherShape;
-    a.otherRevision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
+    a.otherRevision = c.otherCompound ? static_cast<const btCompoundShape*>(c.otherShape)->getUpdateRevision() : 0;
     return a;
 }
 
@@ -332,8 +332,7 @@ const ContactTracker::Answer* ContactTracker::Remembered(const Candidate& c, siz
 // it was (the answer's objects are the same ones: answers are dropped whenever an object is made
 // or removed); any other is compared bit for bit.
 bool ContactTracker::StillHolds(const Answer& a, const Candidate& c) {
-    const btCollisionShape* shape = c.otherShape;
-    const int revision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
+    const int revision = c.otherCompound ? static_cast<const btCompoundShape*>(c.otherShape)->getUpdateRevision() : 0;
     const bool otherPlacedByUs = c.otherKind != ObjectProxy::Kind::Body;
     return revision == a.otherRevision &&
            (a.ghostPlacements == c.trigger->placements || SamePlace(a.ghostAt, c.ghost->getWorldTransform())) &&

@@ -34,6 +34,7 @@ public:
         const btCollisionShape* ghostShape = nullptr;
         const btCollisionShape* otherShape = nullptr;
         ObjectProxy::Kind otherKind = ObjectProxy::Kind::Static;
+        bool otherCompound = false;
     };
     GhostPairs();
     // In the order they were made, save that a dropped pair's place goes to the last one.

@@ -79,6 +79,7 @@ private:
         const btCollisionShape* ghostShape = nullptr;
         const btCollisionShape* otherShape = nullptr;
         ObjectProxy::Kind otherKind = ObjectProxy::Kind::Static;
+        bool otherCompound = false;
     };
     // A collider found inside a candidate's trigger by its exact test.
     struct Hit {
@@ -86,14 +87,16 @@ private:
         ColliderProxy* collider = nullptr;
     };
     // The answer of a candidate's last test, and the placements it was given for.
+    // What is checked first (the objects, the counts and the revision) comes first, in one
+    // cache line; the placements are only read when a count moved.
     struct Answer {
         const btCollisionObject* ghost = nullptr;
         const btCollisionObject* other = nullptr;
-        btTransform ghostAt, otherAt;
         int otherRevision = 0;  // the compound's child revision, for a body of several solids
         // The objects' placement counts (ObjectProxy::placements) when the placements were taken.
         uint32_t ghostPlacements = 0, otherPlacements = 0;
         uint32_t first = 0, count = 0;  // its hits in hits_ (and, a step later, in lastHits_)
+        btTransform ghostAt, otherAt;
     };
     // The colliders on the two sides of a manifold whose sides do not depend on the point, as
     // they stay for the manifold's life (see SidesOf).
