@@ -161,10 +161,13 @@ void RectTransform::MarkDirty() const {
 
 void RectTransform::MarkAbove(const Transform& from) {
     ++marks_;
-    for (const Transform* t = from.parent(); t; t = t->parent()) {
+    // Each rectangle above learns which of its children the mark is below.
+    const Transform* below = &from;
+    for (const Transform* t = from.parent(); t; below = t, t = t->parent()) {
         const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>();
         if (!rt) continue;
-        // Every rectangle above a marked one is marked already.
+        rt->NoteMarkedChild(below);
+        // Every rectangle above a marked one is marked already, and knows the way down to it.
         if (rt->dirtyBelow_) return;
         rt->dirtyBelow_ = true;
     }
@@ -178,6 +181,7 @@ void RectTransform::MarkChildren() const {
             rt->dirty_ = true;
             any = true;
         }
+    if (any) allChildrenMarked_ = true;
     if (!any || dirtyBelow_) return;
     dirtyBelow_ = true;
     MarkAbove(*transform());

@@ -260,9 +260,8 @@ void UISystem::Layout(bool includeHidden) {
         else own = rt->laidRect_;
         const bool forceBelow = force || rt->forceBelow_;
         if (!forceBelow && !rt->dirtyBelow_) continue;
-        VisitChildren(root.canvas->transform(), &own, forceBelow, includeHidden);
-        rt->forceBelow_ = false;
-        rt->dirtyBelow_ = false;
+        VisitChildren(root.canvas->transform(), &own, forceBelow, includeHidden, rt);
+        rt->ClearMarksBelow();
     }
     marksSeen_ = RectTransform::marks_;
 }
@@ -281,14 +280,17 @@ void UISystem::Visit(Transform* t, const Rect* parent, bool force, bool includeH
     else own = rt->laidRect_;
     const bool forceBelow = force || rt->forceBelow_;
     if (!forceBelow && !rt->dirtyBelow_) return;
-    VisitChildren(t, &own, forceBelow, includeHidden);
+    VisitChildren(t, &own, forceBelow, includeHidden, rt);
     // Everything shown below is laid out; what is hidden and marked is set aside.
-    rt->forceBelow_ = false;
-    rt->dirtyBelow_ = false;
+    rt->ClearMarksBelow();
 }
 
-void UISystem::VisitChildren(Transform* t, const Rect* own, bool force, bool includeHidden) {
+void UISystem::VisitChildren(Transform* t, const Rect* own, bool force, bool includeHidden, const RectTransform* marks) {
+    // A child with no mark at or below it would be passed by (shown: laid out where it is; hidden:
+    // nothing to set aside), so only the marked ones are looked at, in the children's order.
+    const bool onlyMarked = marks && !force && !includeHidden;
     for (Transform* child : t->children()) {
+        if (onlyMarked && !marks->ChildMayBeMarked(child)) continue;
         if (includeHidden || child->gameObject()->activeInHierarchy()) {
             Visit(child, own, force, includeHidden);
         } else {
