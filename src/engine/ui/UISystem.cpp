@@ -246,8 +246,11 @@ void UISystem::Layout(bool includeHidden) {
     // Laying out only moves transforms (no component hooks run), so the lists hold still.
     for (const Root& root : roots_) {
         if (quiet && !root.driving && !root.above) continue;
-        if (!includeHidden && !root.canvas->gameObject()->activeInHierarchy()) continue;
         const RectTransform* rt = root.top;
+        // A root neither driving its rectangle nor sitting in one, with no mark on or below its
+        // rectangle, has nothing to lay out, shown or hidden: its marks are read before its object.
+        if (!force && rt && !root.driving && !root.above && !rt->dirty_ && !rt->forceBelow_ && !rt->dirtyBelow_) continue;
+        if (!includeHidden && !root.canvas->gameObject()->activeInHierarchy()) continue;
         if (!rt) {
             VisitChildren(root.canvas->transform(), nullptr, force, includeHidden);
             continue;
