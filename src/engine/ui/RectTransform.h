@@ -69,8 +69,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // Grows whenever a rectangle or a canvas is made or goes anywhere. With the engine's hierarchy
-    // version it tells whether a remembered parent rectangle or root canvas still holds.
+    // Grows whenever a rectangle or a canvas is made or goes anywhere. With the count of moves in
+    // the hierarchy it tells whether a remembered parent rectangle or root canvas still holds.
     static uint64_t structureVersion() { return structureVersion_; }
     static void StructureChanged() { ++structureVersion_; }
 

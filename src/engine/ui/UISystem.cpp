@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/HierarchyMoves.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -204,7 +205,7 @@ void UISystem::BeginFrame() {
 }
 
 UISystem::Structure UISystem::StructureNow() const {
-    return {true, Engine::Current().hierarchyVersion(), RectTransform::structureVersion(), canvasChanges_};
+    return {true, HierarchyMoves::count(), RectTransform::structureVersion(), canvasChanges_};
 }
 
 bool UISystem::RootsTurned() const {
@@ -224,8 +225,9 @@ void UISystem::RememberRoots() {
 }
 
 void UISystem::Layout(bool includeHidden) {
-    // A new hierarchy (parents, objects, rectangles or canvases made or gone, a canvas turned
-    // between screen and world) can move anything: then the whole shown interface is laid out.
+    // A new hierarchy (objects moved to other parents or places, rectangles or canvases made or
+    // gone, a canvas turned between screen and world) can move anything: then the whole shown
+    // interface is laid out. Objects made without a rectangle move nothing of the interface.
     // Otherwise only marked rectangles are, with what their new places move in turn.
     const bool force = includeHidden || !(laidOutFrom_ == StructureNow()) || RootsTurned();
     if (force) {

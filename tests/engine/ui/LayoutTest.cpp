@@ -569,6 +569,20 @@ TEST(LayoutPasses, APassWalksDownOnlyToMarkedChildrenAndMissesNone) {
              f.t.Frame();
              cells[7]->SetAnchoredPosition({-25, 6});
          }},
+        {"objects made elsewhere and under a row while a cell changes", [&] {
+             f.t.Create("elsewhere");
+             f.t.Create("spare", rows[1]->transform());
+             cells[6]->SetSizeDelta({44, 12});
+         }},
+        {"a plain object made under a row, given a rectangle a frame later", [&] {
+             GameObject* holder = f.t.Create("holder", rows[2]->transform());
+             f.t.Frame();
+             RectTransform* late = holder->AddComponent<RectTransform>();
+             late->SetAnchors({0, 0}, {1, 1});
+             late->SetSizeDelta({-8, -8});
+             all.push_back(late);
+         }},
+        {"a cell moved to another row", [&] { cells[9]->transform()->SetParent(rows[0]->transform(), false); }},
         {"the list's size", [&] { list->SetSizeDelta({300, 900}); }},
         {"a read between the change and the pass", [&] {
              rows[8]->SetSizeDelta({-10, 40});
