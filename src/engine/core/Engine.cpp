@@ -467,6 +467,13 @@ void Engine::FlushDestroy() {
         for (const DelayedDestroy& d : delayedDestroys_) nextDelayedDue_ = std::min(nextDelayedDue_, d.due);
     }
     std::vector<Scene*> touched;
+    // The objects this flush destroys (each root with the subtree DestroyObjectNow takes with
+    // it, listed before its hooks run, as it lists them), so the scenes drop exactly these by
+    // their addresses instead of asking every object of the scene whether it is alive. The list
+    // keeps its room from flush to flush.
+    thread_local std::vector<GameObject*> deadKept;
+    std::vector<GameObject*> dead = std::move(deadKept);
+    dead.clear();
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
         std::vector<Component*> comps;
         comps.swap(destroyComponents_);
@@ -476,16 +483,26 @@ void Engine::FlushDestroy() {
         for (GameObject* g : objs) {
             if (!g->alive()) continue;
             touched.push_back(g->scene_);
+            const size_t first = dead.size();
+            dead.push_back(g);
+            for (size_t i = first; i < dead.size(); ++i)
+                for (Transform* c : dead[i]->transform()->children()) dead.push_back(c->gameObject());
             DestroyObjectNow(g);
         }
     }
-    if (touched.empty()) return;
-    // Routine frames of the dead go before the memory they refer to.
-    CompactRoutines();
-    std::sort(touched.begin(), touched.end());
-    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    for (Scene* s : touched)
-        std::erase_if(s->objects_, [](const std::unique_ptr<GameObject>& g) { return !g->alive(); });
+    if (!touched.empty()) {
+        // Routine frames of the dead go before the memory they refer to.
+        CompactRoutines();
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+        std::sort(dead.begin(), dead.end());
+        for (Scene* s : touched)
+            std::erase_if(s->objects_, [&dead](const std::unique_ptr<GameObject>& g) {
+                return std::binary_search(dead.begin(), dead.end(), g.get());
+            });
+    }
+    dead.clear();
+    deadKept = std::move(dead);
 }
 
 void Engine::DestroyComponentNow(Component* c) {

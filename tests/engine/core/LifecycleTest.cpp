@@ -179,6 +179,48 @@ TEST_F(Lifecycle, DelayedDestroysGoEachOnItsOwnFrameInTheOrderAsked) {
     EXPECT_EQ(objects[2]->GetComponent<Recorder>(), nullptr);
 }
 
+namespace {
+// Destroys another object from its own OnDestroy, as game code cleaning up after itself does.
+struct TakesAlong : Component {
+    GameObject* other = nullptr;
+    void OnDestroy() override {
+        if (other) Destroy(other);
+    }
+};
+}  // namespace
+
+TEST_F(Lifecycle, TheSceneDropsExactlyTheDestroyedObjectsAndKeepsTheOthersInOrder) {
+    // Subtrees, objects destroyed by the hooks of others in the same frame, and objects left
+    // standing between them: the scene's list ends with just the survivors, in their order.
+    std::vector<GameObject*> made;
+    auto make = [&](const std::string& n, GameObject* parent = nullptr) {
+        made.push_back(t.Create(n, parent ? parent->transform() : nullptr));
+        return made.back();
+    };
+    GameObject* keep1 = make("keep1");
+    GameObject* parent = make("parent");
+    GameObject* child = make("child", parent);
+    make("grandchild", child);
+    GameObject* keep2 = make("keep2");
+    GameObject* cleaner = make("cleaner");
+    GameObject* helper = make("helper");
+    GameObject* keep3 = make("keep3", keep2);
+    make("lateChild", helper);
+    cleaner->AddComponent<TakesAlong>()->other = helper;
+    t.Frame();
+    const size_t before = t.scene().objects().size();
+    Destroy(parent);
+    Destroy(cleaner);
+    t.Frame();
+    std::vector<GameObject*> left;
+    for (const auto& g : t.scene().objects()) left.push_back(g.get());
+    EXPECT_EQ(left, (std::vector<GameObject*>{keep1, keep2, keep3}));
+    EXPECT_EQ(t.engine().objectCount(), before - 6);
+    // A later frame that destroys nothing leaves the list as it is.
+    t.Frame();
+    EXPECT_EQ(t.scene().objects().size(), 3u);
+}
+
 TEST_F(Lifecycle, DestroyingAParentTakesItsChildren) {
     auto* parent = t.Create("p");
     auto* child = t.Create("c", parent->transform());
