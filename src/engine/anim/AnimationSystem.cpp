@@ -8,6 +8,12 @@ namespace engine {
 
 void AnimationSystem::ParticleRoster::Add(ParticleSystem* p) {
     if (p->rosterSlot_ >= 0) return;
+    // Room for a level's effects from the first one on (the first is enabled as a level loads),
+    // so effects made later in a game seldom grow the lists.
+    if (items_.capacity() == 0) {
+        items_.reserve(64);
+        busy_.reserve(64);
+    }
     p->rosterSlot_ = static_cast<int>(items_.size());
     items_.push_back(p);
     busy_.push_back(1);

@@ -470,8 +470,13 @@ void Engine::FlushDestroy() {
     // The objects this flush destroys (each root with the subtree DestroyObjectNow takes with
     // it, listed before its hooks run, as it lists them), so the scenes drop exactly these by
     // their addresses instead of asking every object of the scene whether it is alive. The list
-    // keeps its room from flush to flush.
-    thread_local std::vector<GameObject*> deadKept;
+    // keeps its room from flush to flush, and starts with room for a large one, so destroying
+    // does not allocate for it in the middle of a game.
+    thread_local std::vector<GameObject*> deadKept = [] {
+        std::vector<GameObject*> room;
+        room.reserve(256);
+        return room;
+    }();
     std::vector<GameObject*> dead = std::move(deadKept);
     dead.clear();
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
