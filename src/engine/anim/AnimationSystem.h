@@ -4,6 +4,7 @@
 // systems, in the order they were enabled. Components register themselves while they are enabled
 // on an active object; components enabled during the phase start moving on the next frame.
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -29,9 +30,15 @@ public:
     void Remove(Animation* a) { animations_.Remove(a); }
     void Add(ParticleSystem* p) { particles_.Add(p); }
     void Remove(ParticleSystem* p) { particles_.Remove(p); }
+    // A particle system that may have something to do again (played, stopped with particles
+    // left, given particles) is walked from the next pass on; the walk drops one that has
+    // nothing left to do, so stopped effects cost nothing per frame.
+    void Wake(const ParticleSystem* p) { particles_.Wake(p); }
 
     size_t animatorCount() const { return animators_.size(); }
     size_t particleSystemCount() const { return particles_.size(); }
+    // The particle systems the next pass will step (the others are stopped without particles, or paused).
+    size_t busyParticleSystemCount() const { return particles_.busyCount(); }
     // True the first time a controller is seen, so its problems are logged once.
     bool FirstSight(const AnimatorController* c) { return seenControllers_.insert(c).second; }
 
@@ -55,8 +62,17 @@ private:
         void ForEach(F f) {
             ++walking_;
             const size_t n = items_.size();
-            for (size_t i = 0; i < n; ++i)
+            // The members live wherever they were allocated: fetching a few ahead hides the
+            // memory latency of the lines a step reads (its settings, controller and clip time).
+            constexpr size_t kAhead = 8;
+            for (size_t i = 0; i < n; ++i) {
+                if (i + kAhead < n) {
+                    const char* ahead = reinterpret_cast<const char*>(items_[i + kAhead]);
+                    __builtin_prefetch(ahead + 64);
+                    __builtin_prefetch(ahead + 128);
+                }
                 if (items_[i]) f(items_[i]);
+            }
             if (--walking_ == 0) Compact();
         }
         size_t size() const { return static_cast<size_t>(std::count_if(items_.begin(), items_.end(), [](T* t) { return t; })); }
@@ -72,10 +88,32 @@ private:
         bool gaps_ = false;
     };
 
+    // The particle systems with, beside each, whether it may have something to do: the walk
+    // reads the flags side by side and only touches the systems that are busy. A system knows
+    // its place in the list, which the list keeps up to date when it closes gaps.
+    class ParticleRoster {
+    public:
+        void Add(ParticleSystem* p);
+        void Remove(ParticleSystem* p);
+        void Wake(const ParticleSystem* p);
+        template <class F>
+        void ForEach(F f);
+        size_t size() const { return live_; }
+        size_t busyCount() const { return static_cast<size_t>(std::count(busy_.begin(), busy_.end(), std::uint8_t{1})); }
+
+    private:
+        void Compact();
+        std::vector<ParticleSystem*> items_;
+        std::vector<std::uint8_t> busy_;
+        size_t live_ = 0;
+        int walking_ = 0;
+        bool gaps_ = false;
+    };
+
     Engine& engine_;
     Roster<Animator> animators_;
     Roster<Animation> animations_;
-    Roster<ParticleSystem> particles_;
+    ParticleRoster particles_;
     std::set<const AnimatorController*> seenControllers_;
 };
 

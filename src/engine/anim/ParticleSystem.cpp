@@ -28,11 +28,13 @@ void ParticleSystem::Play(bool withChildren) {
         if (!p.isActiveAndEnabled()) return;
         if (p.state_ == Run::Paused) {
             p.state_ = Run::Playing;
+            p.Wake();
             return;
         }
         // Playing again while still playing leaves the running cycle alone.
         if (p.state_ == Run::Playing && p.emitting_) return;
         p.state_ = Run::Playing;
+        p.Wake();
         p.finishPending_ = false;
         p.emitting_ = true;
         p.age_ = 0.0;
@@ -50,6 +52,7 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
         }
         p.emitting_ = false;
         p.state_ = Run::Stopped;
+        p.Wake();
         if (clear) p.deaths_.clear();
         p.finishPending_ = !p.deaths_.empty();
         if (!p.finishPending_) p.Finish();
@@ -66,7 +69,15 @@ void ParticleSystem::Clear(bool withChildren) {
     ForTree(withChildren, [](ParticleSystem& p) { p.deaths_.clear(); });
 }
 
-void ParticleSystem::Emit(int count) { Spawn(count); }
+void ParticleSystem::Emit(int count) {
+    Spawn(count);
+    Wake();
+}
+
+void ParticleSystem::Wake() const {
+    if (rosterSlot_ < 0) return;
+    if (auto* sys = Engine::Current().findSystem<AnimationSystem>()) sys->Wake(this);
+}
 
 float ParticleSystem::time() const {
     const double t = std::max(0.0, age_ - startDelay);

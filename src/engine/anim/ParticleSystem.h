@@ -59,7 +59,7 @@ public:
     // One step of dt seconds of the system's own time, before simulationSpeed.
     void Simulate(float dt) {
         // A paused system, or a stopped one without particles, has nothing to do.
-        if (state_ == Run::Paused || (state_ == Run::Stopped && deaths_.empty())) return;
+        if (Idle()) return;
         SimulateRunning(dt);
     }
 
@@ -67,7 +67,12 @@ public:
     void OnDisable() override;
 
 private:
+    friend class AnimationSystem;
     enum class Run { Stopped, Playing, Paused };
+    // Nothing for Simulate to do: paused, or stopped without particles.
+    bool Idle() const { return state_ == Run::Paused || (state_ == Run::Stopped && deaths_.empty()); }
+    // Tells the animation system this system may have something to do again.
+    void Wake() const;
     template <class F>
     void ForTree(bool withChildren, F f);
     void SimulateRunning(float dt);
@@ -117,6 +122,8 @@ private:
         }
     };
     DeathTimes deaths_;
+    // Where the animation system lists this system (-1: not listed).
+    int rosterSlot_ = -1;
 };
 
 }  // namespace engine

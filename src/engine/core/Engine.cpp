@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -20,7 +21,6 @@ size_t NextSingletonSlot() {
 }  // namespace detail
 
 namespace {
-Engine* gCurrent = nullptr;
 std::atomic<uint64_t> gEngines{0};
 // Waits compare against times with a margin of a microsecond, so a wait of 0.1 s (a float, a hair
 // above 0.1) at 1/60 s frames resumes on frame 6, where accumulated time reaches 0.1.
@@ -30,8 +30,8 @@ constexpr double kTimeSlack = 1e-6;
 Engine::Engine(EngineConfig config)
     : config_(config), fixedDeltaTime_(config.fixedDeltaTime), serial_(++gEngines), clock_(std::make_unique<SteppedClock>()),
       random_(config.seed) {
-    previous_ = gCurrent;
-    gCurrent = this;
+    previous_ = current_;
+    current_ = this;
 }
 
 Engine::~Engine() {
@@ -51,7 +51,7 @@ Engine::~Engine() {
     systemOrder_.clear();
     for (auto& list : phases_) list.clear();
     systems_.clear();
-    gCurrent = previous_;
+    current_ = previous_;
 }
 
 void Engine::AddSystem(size_t index, std::unique_ptr<EngineSystem> sys) {
@@ -68,11 +68,6 @@ void Engine::AddSystem(size_t index, std::unique_ptr<EngineSystem> sys) {
     systemCreated.Raise(ref);
 }
 
-Engine& Engine::Current() {
-    assert(gCurrent && "no engine is running");
-    return *gCurrent;
-}
-Engine* Engine::CurrentOrNull() { return gCurrent; }
 
 void Engine::RunSeconds(double seconds, double dt) {
     const double end = unscaledTime_ + seconds - kTimeSlack;
@@ -159,14 +154,33 @@ template <class F>
 void Engine::RunList(std::vector<Component*>& list, bool& dirty, F call) {
     const size_t n = list.size();
     // Components live wherever they were allocated; fetching a few ahead hides the memory
-    // latency of large worlds, whose components no longer fit the processor's caches.
+    // latency of large worlds, whose components no longer fit the processor's caches. Almost
+    // every hook reads its object's transform, so that is fetched too, in a second stage: the
+    // component fetched further ahead is in the cache by the time its transform pointer is read.
     constexpr size_t kAhead = 8;
+    constexpr size_t kFarAhead = 16;
+    for (size_t j = kAhead; j < kFarAhead && j < n; ++j) {
+        const char* c = reinterpret_cast<const char*>(list[j]);
+        __builtin_prefetch(c);
+        __builtin_prefetch(c + 64);
+    }
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
+        if (i + kFarAhead < n) {
             // The component's first two cache lines: its engine state and its own first fields.
-            const char* ahead = reinterpret_cast<const char*>(list[i + kAhead]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            const char* far = reinterpret_cast<const char*>(list[i + kFarAhead]);
+            __builtin_prefetch(far);
+            __builtin_prefetch(far + 64);
+        }
+        if (i + kAhead < n) {
+            if (const Component* ahead = list[i + kAhead]) {
+                // The lines of the transform's own fields (local and world values, parent,
+                // children, marks and turn): past the component's, some 170 bytes.
+                const char* t = reinterpret_cast<const char*>(ahead->transform_);
+                __builtin_prefetch(t + 76);
+                __builtin_prefetch(t + 140);
+                __builtin_prefetch(t + 204);
+                __builtin_prefetch(t + 248);
+            }
         }
         Component* c = list[i];
         if (c && c->started_) {
@@ -422,6 +436,7 @@ void Engine::RunInvokes() {
 void Engine::RequestDestroy(GameObject* obj, double delay) {
     if (delay > 0) {
         delayedDestroys_.push_back({Ref<Object>(obj), true, time_ + delay});
+        nextDelayedDue_ = std::min(nextDelayedDue_, time_ + delay);
         return;
     }
     if (obj->destroyRequested_) return;
@@ -432,6 +447,7 @@ void Engine::RequestDestroy(GameObject* obj, double delay) {
 void Engine::RequestDestroy(Component* comp, double delay) {
     if (delay > 0) {
         delayedDestroys_.push_back({Ref<Object>(comp), false, time_ + delay});
+        nextDelayedDue_ = std::min(nextDelayedDue_, time_ + delay);
         return;
     }
     if (comp->destroying_) return;
@@ -439,7 +455,9 @@ void Engine::RequestDestroy(Component* comp, double delay) {
 }
 
 void Engine::FlushDestroy() {
-    if (!delayedDestroys_.empty()) {
+    // The delayed requests are looked at only on a frame where the earliest of them is due
+    // (one whose target has gone meanwhile does nothing then either).
+    if (!delayedDestroys_.empty() && time_ + kTimeSlack >= nextDelayedDue_) {
         for (auto& d : delayedDestroys_) {
             if (time_ + kTimeSlack < d.due) continue;
             if (Object* o = d.target.get()) {
@@ -449,8 +467,22 @@ void Engine::FlushDestroy() {
             d.target.reset();
         }
         std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
+        nextDelayedDue_ = std::numeric_limits<double>::infinity();
+        for (const DelayedDestroy& d : delayedDestroys_) nextDelayedDue_ = std::min(nextDelayedDue_, d.due);
     }
     std::vector<Scene*> touched;
+    // The objects this flush destroys (each root with the subtree DestroyObjectNow takes with
+    // it, listed before its hooks run, as it lists them), so the scenes drop exactly these by
+    // their addresses instead of asking every object of the scene whether it is alive. The list
+    // keeps its room from flush to flush, and starts with room for a large one, so destroying
+    // does not allocate for it in the middle of a game.
+    thread_local std::vector<GameObject*> deadKept = [] {
+        std::vector<GameObject*> room;
+        room.reserve(256);
+        return room;
+    }();
+    std::vector<GameObject*> dead = std::move(deadKept);
+    dead.clear();
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
         std::vector<Component*> comps;
         comps.swap(destroyComponents_);
@@ -460,16 +492,26 @@ void Engine::FlushDestroy() {
         for (GameObject* g : objs) {
             if (!g->alive()) continue;
             touched.push_back(g->scene_);
+            const size_t first = dead.size();
+            dead.push_back(g);
+            for (size_t i = first; i < dead.size(); ++i)
+                for (Transform* c : dead[i]->transform()->children()) dead.push_back(c->gameObject());
             DestroyObjectNow(g);
         }
     }
-    if (touched.empty()) return;
-    // Routine frames of the dead go before the memory they refer to.
-    CompactRoutines();
-    std::sort(touched.begin(), touched.end());
-    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    for (Scene* s : touched)
-        std::erase_if(s->objects_, [](const std::unique_ptr<GameObject>& g) { return !g->alive(); });
+    if (!touched.empty()) {
+        // Routine frames of the dead go before the memory they refer to.
+        CompactRoutines();
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+        std::sort(dead.begin(), dead.end());
+        for (Scene* s : touched)
+            std::erase_if(s->objects_, [&dead](const std::unique_ptr<GameObject>& g) {
+                return std::binary_search(dead.begin(), dead.end(), g.get());
+            });
+    }
+    dead.clear();
+    deadKept = std::move(dead);
 }
 
 void Engine::DestroyComponentNow(Component* c) {

@@ -8,7 +8,9 @@
 // (navigation); Update; timed routines and scheduled calls that are due; subsystems' Animate
 // (animators and their events); LateUpdate; subsystems' PostLateUpdate; deferred destruction;
 // scene loads and unloads that were requested on an earlier frame; subsystems' EndFrame.
+#include <cassert>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -90,8 +92,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();
-    static Engine* CurrentOrNull();
+    // Asked on almost every line of engine and game code, so answered inline.
+    static Engine& Current() {
+        assert(current_ && "no engine is running");
+        return *current_;
+    }
+    static Engine* CurrentOrNull() { return current_; }
 
     // Runs one frame of dt seconds of unscaled time.
     void Step(double dt);
@@ -286,6 +292,8 @@ private:
     void BuildScene(Scene& scene, const SceneBuilder& builder);
     void UnloadNow(Scene& scene);
 
+    static inline Engine* current_ = nullptr;
+
     EngineConfig config_;
     double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedTime_ = 0;
     double fixedDeltaTime_;
@@ -342,6 +350,7 @@ private:
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<DelayedDestroy> delayedDestroys_;
+    double nextDelayedDue_ = std::numeric_limits<double>::infinity();  // the earliest due time of delayedDestroys_
     bool tearingDown_ = false;
 };
 

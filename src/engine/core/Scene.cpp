@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HierarchyMoves.h"
 #include "engine/core/LookupCache.h"
 
 namespace engine {
@@ -58,6 +59,7 @@ GameObject* Scene::FindWithTag(std::string_view t) const {
 
 void Scene::MoveSubtree(GameObject* root, Scene* from, Scene* to) {
     if (Engine* e = Engine::CurrentOrNull()) e->HierarchyChanged();
+    HierarchyMoves::Moved();
     std::vector<GameObject*> subtree{root};
     for (size_t i = 0; i < subtree.size(); ++i)
         for (Transform* c : subtree[i]->transform()->children()) subtree.push_back(c->gameObject());

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyMoves.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -141,6 +142,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
     if (Engine* e = Engine::CurrentOrNull()) e->HierarchyChanged();
+    HierarchyMoves::Moved();
     if (parent_) std::erase(parent_->children_, this);
     SetParentPointer(newParent);
     if (parent_) {
@@ -191,6 +193,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetAsLastSibling() {
     if (!parent_) return;
     if (Engine* e = Engine::CurrentOrNull()) e->HierarchyChanged();
+    HierarchyMoves::Moved();
     std::erase(parent_->children_, this);
     parent_->children_.push_back(this);
 }

@@ -15,7 +15,20 @@ struct ScreenState final : EngineSystem {
     float dpi = Screen::kDefaultDpi;
     std::optional<Rect> safeArea;
 };
-ScreenState& State() { return Engine::Current().system<ScreenState>(); }
+// The canvases read the screen many times a frame: the running engine's state is remembered,
+// with the engine's serial number, so a read is a compare and a load. A subsystem lives as long
+// as its engine, and no other engine ever has the same serial number.
+ScreenState& State() {
+    struct Kept {
+        const Engine* engine = nullptr;
+        uint64_t serial = 0;
+        ScreenState* state = nullptr;
+    };
+    thread_local Kept kept;
+    Engine& e = Engine::Current();
+    if (kept.engine != &e || kept.serial != e.serial()) kept = {&e, e.serial(), &e.system<ScreenState>()};
+    return *kept.state;
+}
 }  // namespace
 
 int Screen::width() { return State().width; }

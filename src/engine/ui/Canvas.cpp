@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/core/HierarchyMoves.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
@@ -56,8 +57,7 @@ Vector2 Canvas::size() const {
 }
 
 bool Canvas::isRootCanvas() const {
-    const Engine* e = Engine::CurrentOrNull();
-    const uint64_t hierarchy = e ? e->hierarchyVersion() : 0;
+    const uint64_t hierarchy = HierarchyMoves::count();
     if (rootKnown_ && rootHierarchy_ == hierarchy && rootStructure_ == RectTransform::structureVersion()) return root_;
     root_ = true;
     for (Transform* t = transform()->parent(); t && root_; t = t->parent())

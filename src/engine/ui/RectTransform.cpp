@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HierarchyMoves.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
@@ -20,10 +21,9 @@ bool Same(const Rect& a, const Rect& b) {
 bool Same(Vector3 a, Vector3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
 bool Same(Quaternion a, Quaternion b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w); }
 
-uint64_t HierarchyNow() {
-    const Engine* e = Engine::CurrentOrNull();
-    return e ? e->hierarchyVersion() : 0;
-}
+// Parents and canvases above a rectangle change only when objects move in the hierarchy (a
+// rectangle or canvas made or gone counts in the structure version).
+uint64_t HierarchyNow() { return HierarchyMoves::count(); }
 }  // namespace
 
 RectTransform::RectTransform() { StructureChanged(); }
@@ -161,10 +161,13 @@ void RectTransform::MarkDirty() const {
 
 void RectTransform::MarkAbove(const Transform& from) {
     ++marks_;
-    for (const Transform* t = from.parent(); t; t = t->parent()) {
+    // Each rectangle above learns which of its children the mark is below.
+    const Transform* below = &from;
+    for (const Transform* t = from.parent(); t; below = t, t = t->parent()) {
         const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>();
         if (!rt) continue;
-        // Every rectangle above a marked one is marked already.
+        rt->NoteMarkedChild(below);
+        // Every rectangle above a marked one is marked already, and knows the way down to it.
         if (rt->dirtyBelow_) return;
         rt->dirtyBelow_ = true;
     }
@@ -178,6 +181,7 @@ void RectTransform::MarkChildren() const {
             rt->dirty_ = true;
             any = true;
         }
+    if (any) allChildrenMarked_ = true;
     if (!any || dirtyBelow_) return;
     dirtyBelow_ = true;
     MarkAbove(*transform());

@@ -13,6 +13,7 @@
 // screen in canvas units, centred, scaled by the canvas' scale factor. For such a canvas, world
 // coordinates are screen pixels.
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Core.h"
@@ -68,8 +69,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // Grows whenever a rectangle or a canvas is made or goes anywhere. With the engine's hierarchy
-    // version it tells whether a remembered parent rectangle or root canvas still holds.
+    // Grows whenever a rectangle or a canvas is made or goes anywhere. With the count of moves in
+    // the hierarchy it tells whether a remembered parent rectangle or root canvas still holds.
     static uint64_t structureVersion() { return structureVersion_; }
     static void StructureChanged() { ++structureVersion_; }
 
@@ -113,6 +114,37 @@ private:
     mutable bool dirtyBelow_ = false;  // some rectangle below carries a mark
     mutable bool writing_ = false;     // the layout is writing the Transform itself
     mutable bool parked_ = false;      // hidden with marks, set aside by the interface system
+    // Which children lead down to a mark (while dirtyBelow_ is set): a pass walks only those
+    // children of this rectangle, the others having nothing to lay out. A few are named; past
+    // that, or when all the children were marked at once, every child is walked.
+    static constexpr int kMarkedChildren = 4;
+    mutable const Transform* markedChildren_[kMarkedChildren] = {};
+    mutable std::uint8_t markedChildCount_ = 0;
+    mutable bool allChildrenMarked_ = false;
+    void NoteMarkedChild(const Transform* child) const {
+        if (allChildrenMarked_) return;
+        for (int i = 0; i < markedChildCount_; ++i)
+            if (markedChildren_[i] == child) return;
+        if (markedChildCount_ == kMarkedChildren) {
+            allChildrenMarked_ = true;
+            return;
+        }
+        markedChildren_[markedChildCount_++] = child;
+    }
+    // Whether a pass that is not laying out everything below must walk down to the child.
+    bool ChildMayBeMarked(const Transform* child) const {
+        if (allChildrenMarked_) return true;
+        for (int i = 0; i < markedChildCount_; ++i)
+            if (markedChildren_[i] == child) return true;
+        return false;
+    }
+    // A pass has walked everything below.
+    void ClearMarksBelow() const {
+        forceBelow_ = false;
+        dirtyBelow_ = false;
+        markedChildCount_ = 0;
+        allChildrenMarked_ = false;
+    }
     mutable bool hasLaidRect_ = false;
     mutable Rect laidRect_{};          // the rectangle as of the last layout of this one
 

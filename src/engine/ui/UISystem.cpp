@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/HierarchyMoves.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -204,7 +205,7 @@ void UISystem::BeginFrame() {
 }
 
 UISystem::Structure UISystem::StructureNow() const {
-    return {true, Engine::Current().hierarchyVersion(), RectTransform::structureVersion(), canvasChanges_};
+    return {true, HierarchyMoves::count(), RectTransform::structureVersion(), canvasChanges_};
 }
 
 bool UISystem::RootsTurned() const {
@@ -224,8 +225,9 @@ void UISystem::RememberRoots() {
 }
 
 void UISystem::Layout(bool includeHidden) {
-    // A new hierarchy (parents, objects, rectangles or canvases made or gone, a canvas turned
-    // between screen and world) can move anything: then the whole shown interface is laid out.
+    // A new hierarchy (objects moved to other parents or places, rectangles or canvases made or
+    // gone, a canvas turned between screen and world) can move anything: then the whole shown
+    // interface is laid out. Objects made without a rectangle move nothing of the interface.
     // Otherwise only marked rectangles are, with what their new places move in turn.
     const bool force = includeHidden || !(laidOutFrom_ == StructureNow()) || RootsTurned();
     if (force) {
@@ -246,8 +248,11 @@ void UISystem::Layout(bool includeHidden) {
     // Laying out only moves transforms (no component hooks run), so the lists hold still.
     for (const Root& root : roots_) {
         if (quiet && !root.driving && !root.above) continue;
-        if (!includeHidden && !root.canvas->gameObject()->activeInHierarchy()) continue;
         const RectTransform* rt = root.top;
+        // A root neither driving its rectangle nor sitting in one, with no mark on or below its
+        // rectangle, has nothing to lay out, shown or hidden: its marks are read before its object.
+        if (!force && rt && !root.driving && !root.above && !rt->dirty_ && !rt->forceBelow_ && !rt->dirtyBelow_) continue;
+        if (!includeHidden && !root.canvas->gameObject()->activeInHierarchy()) continue;
         if (!rt) {
             VisitChildren(root.canvas->transform(), nullptr, force, includeHidden);
             continue;
@@ -260,9 +265,8 @@ void UISystem::Layout(bool includeHidden) {
         else own = rt->laidRect_;
         const bool forceBelow = force || rt->forceBelow_;
         if (!forceBelow && !rt->dirtyBelow_) continue;
-        VisitChildren(root.canvas->transform(), &own, forceBelow, includeHidden);
-        rt->forceBelow_ = false;
-        rt->dirtyBelow_ = false;
+        VisitChildren(root.canvas->transform(), &own, forceBelow, includeHidden, rt);
+        rt->ClearMarksBelow();
     }
     marksSeen_ = RectTransform::marks_;
 }
@@ -281,14 +285,17 @@ void UISystem::Visit(Transform* t, const Rect* parent, bool force, bool includeH
     else own = rt->laidRect_;
     const bool forceBelow = force || rt->forceBelow_;
     if (!forceBelow && !rt->dirtyBelow_) return;
-    VisitChildren(t, &own, forceBelow, includeHidden);
+    VisitChildren(t, &own, forceBelow, includeHidden, rt);
     // Everything shown below is laid out; what is hidden and marked is set aside.
-    rt->forceBelow_ = false;
-    rt->dirtyBelow_ = false;
+    rt->ClearMarksBelow();
 }
 
-void UISystem::VisitChildren(Transform* t, const Rect* own, bool force, bool includeHidden) {
+void UISystem::VisitChildren(Transform* t, const Rect* own, bool force, bool includeHidden, const RectTransform* marks) {
+    // A child with no mark at or below it would be passed by (shown: laid out where it is; hidden:
+    // nothing to set aside), so only the marked ones are looked at, in the children's order.
+    const bool onlyMarked = marks && !force && !includeHidden;
     for (Transform* child : t->children()) {
+        if (onlyMarked && !marks->ChildMayBeMarked(child)) continue;
         if (includeHidden || child->gameObject()->activeInHierarchy()) {
             Visit(child, own, force, includeHidden);
         } else {

@@ -67,7 +67,9 @@ private:
 
     // One rectangle (or a plain object between rectangles) of a pass and what is below it.
     void Visit(Transform* t, const Rect* parent, bool force, bool includeHidden);
-    void VisitChildren(Transform* t, const Rect* own, bool force, bool includeHidden);
+    // The children of t; when t's rectangle is given (and not everything below is being laid
+    // out), only the children it knows lead down to a mark.
+    void VisitChildren(Transform* t, const Rect* own, bool force, bool includeHidden, const RectTransform* marks = nullptr);
     static void MarkHidden(Transform* t);
     static bool HasMarks(const Transform* t);
     // Hidden interface with marks is set aside until something shows, so a pass does not walk

@@ -168,3 +168,96 @@ TEST_F(Particles, CountsStayExactOverManyCyclesOfBirthsAndDeathsAndALifetimeChan
     p->Clear();
     EXPECT_EQ(p->particleCount(), 0);
 }
+
+TEST_F(Particles, IdleSystemsLeaveThePassAndEveryWayOfStartingAgainBringsThemBack) {
+    // A system stopped without particles, or paused, is left out of the animation pass; whatever
+    // gives it something to do again puts it back, and it then behaves as if it had never left.
+    auto& anim = t.engine().system<AnimationSystem>();
+    ParticleSystem* p = Make(false, ParticleSystemStopAction::Callback);
+    t.Seconds(1.6);  // one cycle, its particles dead: stopped, and out of the pass
+    ASSERT_TRUE(p->isStopped());
+    EXPECT_EQ(stoppedCalls, 1);
+    EXPECT_EQ(anim.busyParticleSystemCount(), 0u);
+
+    struct Case {
+        const char* how;
+        void (*start)(ParticleSystem&);
+        int countAfterQuarter;  // particles alive 0.25 s after the start
+        bool playing;
+        int stopActions;  // a system that was never playing has no stop action to run
+    };
+    const Case cases[] = {
+        {"Play", [](ParticleSystem& s) { s.Play(); }, 2, true, 1},
+        {"Emit while stopped", [](ParticleSystem& s) { s.Emit(4); }, 4, false, 0},
+        {"Stop of a paused system with particles",
+         [](ParticleSystem& s) {
+             s.Play();
+             s.Emit(3);
+             s.Pause();
+             s.Stop();
+         },
+         3, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        stoppedCalls = 0;
+        c.start(*p);
+        EXPECT_EQ(anim.busyParticleSystemCount(), 1u);
+        t.Seconds(0.25);
+        EXPECT_EQ(p->particleCount(), c.countAfterQuarter);
+        EXPECT_EQ(p->isPlaying(), c.playing);
+        t.Seconds(1.5);  // everything has died out: the stop action ran once, and it left again
+        EXPECT_TRUE(p->isStopped());
+        EXPECT_EQ(p->particleCount(), 0);
+        EXPECT_EQ(stoppedCalls, c.stopActions);
+        EXPECT_EQ(anim.busyParticleSystemCount(), 0u);
+    }
+
+    // Pausing takes a playing system out of the pass, playing again puts it back where it was.
+    p->Play();
+    t.Seconds(0.25);
+    p->Pause();
+    t.Frame();
+    EXPECT_EQ(anim.busyParticleSystemCount(), 0u);
+    t.Seconds(1.0);
+    EXPECT_EQ(p->particleCount(), 2);
+    p->Play();
+    t.Seconds(0.25);
+    EXPECT_EQ(p->particleCount(), 5);
+}
+
+TEST_F(Particles, SystemsKeepTheirPlaceInThePassWhenOthersLeaveIt) {
+    // Systems leaving the list (deactivated or destroyed) close its gaps; those that stay keep
+    // stepping, busy or idle as they are, and one that comes back joins at the end.
+    std::vector<ParticleSystem*> systems;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 6; ++i) {
+        objects.push_back(t.Create("effect" + std::to_string(i)));
+        auto* s = objects.back()->AddComponent<ParticleSystem>();
+        s->loop = true;
+        s->duration = 1.f;
+        s->startLifetime = 0.5f;
+        s->rateOverTime = 10.f * static_cast<float>(i + 1);
+        systems.push_back(s);
+    }
+    auto& anim = t.engine().system<AnimationSystem>();
+    t.Seconds(1.0);
+    systems[2]->Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear);
+    objects[1]->SetActive(false);
+    Destroy(objects[4]);
+    t.Frame();
+    EXPECT_EQ(anim.particleSystemCount(), 4u);
+    EXPECT_EQ(anim.busyParticleSystemCount(), 3u);
+    t.Seconds(1.0);
+    for (int i : {0, 3, 5}) EXPECT_EQ(systems[static_cast<size_t>(i)]->particleCount(), 5 * (i + 1)) << i;
+    EXPECT_EQ(systems[2]->particleCount(), 0);
+    objects[1]->SetActive(true);  // plays on awake again, from the end of the list
+    EXPECT_EQ(anim.busyParticleSystemCount(), 4u);
+    t.Seconds(0.5);
+    EXPECT_EQ(systems[1]->particleCount(), 10);
+    systems[2]->Emit(2);
+    EXPECT_EQ(anim.busyParticleSystemCount(), 5u);
+    t.Seconds(1.0);
+    EXPECT_EQ(systems[2]->particleCount(), 0);
+    EXPECT_EQ(anim.busyParticleSystemCount(), 4u);
+}

@@ -111,6 +111,116 @@ TEST_F(Lifecycle, DelayedDestroyWaitsGameTime) {
     EXPECT_FALSE(ref);
 }
 
+TEST_F(Lifecycle, DelayedDestroysGoEachOnItsOwnFrameInTheOrderAsked) {
+    // Requests made out of order of their due times, one of them for a component, one whose
+    // object is gone before it is due and one asked while others wait: each goes on the frame its
+    // delay ends, those due together in the order they were asked, and nothing else is touched.
+    struct Ask {
+        std::string id;
+        float delay;
+        bool component;
+    };
+    const std::vector<Ask> asks = {{"a", 0.5f, false}, {"b", 0.2f, false}, {"c", 0.4f, true}, {"d", 0.3f, false},
+                                   {"e", 0.2f, false}};
+    std::vector<GameObject*> objects;
+    std::vector<Recorder*> recorders;
+    for (const Ask& a : asks) {
+        objects.push_back(t.Create(a.id));
+        recorders.push_back(AddRecorder(objects.back(), a.id));
+    }
+    auto* gone = t.Create("gone");
+    Ref<GameObject> goneRef(gone);
+    t.Frame();
+    journal.clear();
+    for (size_t i = 0; i < asks.size(); ++i) {
+        if (asks[i].component) Destroy(recorders[i], asks[i].delay);
+        else Destroy(objects[i], asks[i].delay);
+    }
+    Destroy(gone, 0.1f);
+    Destroy(gone);  // gone at the end of this frame, long before its delayed request is due
+    t.Frame();
+    EXPECT_FALSE(goneRef);
+    std::vector<std::pair<double, std::string>> seen;  // game time, object
+    auto destroyedSoFar = [&] {
+        std::vector<std::string> out;
+        for (const std::string& line : journal)
+            if (line.ends_with(".OnDestroy")) out.push_back(line.substr(0, line.find('.')));
+        return out;
+    };
+    size_t known = 0;
+    bool askedLate = false;
+    Ref<GameObject> late;
+    while (t.engine().time() < 1.0) {
+        t.Frame();
+        if (!askedLate && t.engine().time() >= 0.25) {
+            // Asked while three requests still wait, due before two of them.
+            askedLate = true;
+            late = Ref<GameObject>(t.Create("late"));
+            AddRecorder(late.get(), "late");
+            Destroy(late.get(), 0.1f);
+        }
+        const auto names = destroyedSoFar();
+        for (; known < names.size(); ++known) seen.emplace_back(t.engine().time(), names[known]);
+    }
+    ASSERT_EQ(seen.size(), 6u);
+    const std::vector<std::string> order = {"b", "e", "d", "late", "c", "a"};
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(seen[i].second, order[i]) << i;
+    // Game time at 1/60 s frames: asked on frame 1 (time 1/60), each goes on the first frame at
+    // least its delay later; the late one was asked at the first frame past 0.25 s.
+    const double frame = TestEngine::kFrame;
+    EXPECT_NEAR(seen[0].first, frame + 0.2, frame / 2);
+    EXPECT_DOUBLE_EQ(seen[1].first, seen[0].first);
+    EXPECT_NEAR(seen[2].first, frame + 0.3, frame / 2);
+    EXPECT_GE(seen[3].first, 0.25 + 0.1 - 1e-6);
+    EXPECT_LT(seen[3].first, 0.25 + 0.1 + 2 * frame);
+    EXPECT_NEAR(seen[4].first, frame + 0.4, frame / 2);
+    EXPECT_NEAR(seen[5].first, frame + 0.5, frame / 2);
+    EXPECT_TRUE(objects[2]->alive());  // only its component went
+    EXPECT_EQ(objects[2]->GetComponent<Recorder>(), nullptr);
+}
+
+namespace {
+// Destroys another object from its own OnDestroy, as game code cleaning up after itself does.
+struct TakesAlong : Component {
+    GameObject* other = nullptr;
+    void OnDestroy() override {
+        if (other) Destroy(other);
+    }
+};
+}  // namespace
+
+TEST_F(Lifecycle, TheSceneDropsExactlyTheDestroyedObjectsAndKeepsTheOthersInOrder) {
+    // Subtrees, objects destroyed by the hooks of others in the same frame, and objects left
+    // standing between them: the scene's list ends with just the survivors, in their order.
+    std::vector<GameObject*> made;
+    auto make = [&](const std::string& n, GameObject* parent = nullptr) {
+        made.push_back(t.Create(n, parent ? parent->transform() : nullptr));
+        return made.back();
+    };
+    GameObject* keep1 = make("keep1");
+    GameObject* parent = make("parent");
+    GameObject* child = make("child", parent);
+    make("grandchild", child);
+    GameObject* keep2 = make("keep2");
+    GameObject* cleaner = make("cleaner");
+    GameObject* helper = make("helper");
+    GameObject* keep3 = make("keep3", keep2);
+    make("lateChild", helper);
+    cleaner->AddComponent<TakesAlong>()->other = helper;
+    t.Frame();
+    const size_t before = t.scene().objects().size();
+    Destroy(parent);
+    Destroy(cleaner);
+    t.Frame();
+    std::vector<GameObject*> left;
+    for (const auto& g : t.scene().objects()) left.push_back(g.get());
+    EXPECT_EQ(left, (std::vector<GameObject*>{keep1, keep2, keep3}));
+    EXPECT_EQ(t.engine().objectCount(), before - 6);
+    // A later frame that destroys nothing leaves the list as it is.
+    t.Frame();
+    EXPECT_EQ(t.scene().objects().size(), 3u);
+}
+
 TEST_F(Lifecycle, DestroyingAParentTakesItsChildren) {
     auto* parent = t.Create("p");
     auto* child = t.Create("c", parent->transform());

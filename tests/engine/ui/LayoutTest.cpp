@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -507,4 +508,95 @@ TEST(LayoutPasses, QuietFramesAndEqualWritesMoveNothing) {
     std::vector<Vector3> after = Placement(w);
     LayOutEverything(f);
     ExpectSame(Placement(w), after, "against a whole layout");
+}
+
+// A list of many rows, some hidden, one holding a rectangle under a plain object: a pass that
+// walks down only to the rows with a mark below them still leaves every rectangle exactly where
+// a layout of the whole interface puts it, however many rows changed at once.
+TEST(LayoutPasses, APassWalksDownOnlyToMarkedChildrenAndMissesNone) {
+    ui_test::UIFixture f;
+    Screen::SetResolution(1080, 1920);
+    RectTransform* list = f.Element("list", nullptr, {0, 0}, {400, 800});
+    std::vector<RectTransform*> rows, cells, all{list};
+    for (int i = 0; i < 10; ++i) {
+        RectTransform* row = f.Element("row" + std::to_string(i), list->gameObject(), {0, -20.f - 70.f * static_cast<float>(i)}, {-20, 60});
+        row->SetAnchors({0, 1}, {1, 1});
+        row->SetPivot({0.5f, 1});
+        RectTransform* cell = f.Element("cell" + std::to_string(i), row->gameObject(), {-5, 0}, {40, 40});
+        cell->SetAnchors({1, 0.5f}, {1, 0.5f});
+        cell->SetPivot({1, 0.5f});
+        rows.push_back(row);
+        cells.push_back(cell);
+        all.push_back(row);
+        all.push_back(cell);
+    }
+    GameObject* plain = f.t.Create("plain", rows[5]->transform());
+    plain->transform()->SetLocalPosition({12, 0, 0});
+    RectTransform* deep = f.Element("deep", plain, {3, 3}, {16, 16});
+    all.push_back(deep);
+    rows[3]->gameObject()->SetActive(false);
+    rows[7]->gameObject()->SetActive(false);
+    auto placement = [&] {
+        std::vector<Vector3> out;
+        for (const RectTransform* rt : all)
+            if (rt->gameObject()->activeInHierarchy()) {
+                out.push_back(rt->transform()->localPosition());
+                out.push_back(rt->transform()->position());
+            }
+        return out;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"one cell's size", [&] { cells[4]->SetSizeDelta({60, 20}); }},
+        {"three rows' sizes", [&] {
+             for (int i : {0, 5, 9}) rows[static_cast<size_t>(i)]->SetSizeDelta({-60, 50});
+         }},
+        {"more cells written than a rectangle names", [&] {
+             for (int i : {0, 1, 2, 4, 5, 6, 8}) cells[static_cast<size_t>(i)]->transform()->SetLocalPosition({-static_cast<float>(i), 2, 0});
+         }},
+        {"a rectangle under a plain object", [&] { deep->SetAnchoredPosition({-7, 9}); }},
+        {"the plain object itself", [&] { plain->transform()->SetLocalPosition({-30, 4, 0}); }},
+        {"a hidden row's cell, then the row shown", [&] {
+             cells[3]->SetSizeDelta({10, 70});
+             f.t.Frame(2);
+             rows[3]->gameObject()->SetActive(true);
+         }},
+        {"a hidden row shown, then its cell", [&] {
+             rows[7]->gameObject()->SetActive(true);
+             f.t.Frame();
+             cells[7]->SetAnchoredPosition({-25, 6});
+         }},
+        {"objects made elsewhere and under a row while a cell changes", [&] {
+             f.t.Create("elsewhere");
+             f.t.Create("spare", rows[1]->transform());
+             cells[6]->SetSizeDelta({44, 12});
+         }},
+        {"a plain object made under a row, given a rectangle a frame later", [&] {
+             GameObject* holder = f.t.Create("holder", rows[2]->transform());
+             f.t.Frame();
+             RectTransform* late = holder->AddComponent<RectTransform>();
+             late->SetAnchors({0, 0}, {1, 1});
+             late->SetSizeDelta({-8, -8});
+             all.push_back(late);
+         }},
+        {"a cell moved to another row", [&] { cells[9]->transform()->SetParent(rows[0]->transform(), false); }},
+        {"the list's size", [&] { list->SetSizeDelta({300, 900}); }},
+        {"a read between the change and the pass", [&] {
+             rows[8]->SetSizeDelta({-10, 40});
+             (void)cells[8]->GetWorldCorners();
+             cells[2]->SetSizeDelta({30, 30});
+         }},
+    };
+    f.t.Frame(3);
+    for (const Change& c : changes) {
+        f.t.Frame(2);  // quiet frames first
+        c.apply();
+        f.t.Frame();
+        const std::vector<Vector3> after = placement();
+        LayOutEverything(f);
+        ExpectSame(placement(), after, c.what);
+    }
 }
