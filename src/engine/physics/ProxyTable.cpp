@@ -14,8 +14,6 @@
 namespace engine::detail {
 
 namespace {
-// How many entries ahead the per-step pass over the dynamic bodies asks for what it will read.
-constexpr size_t kAhead = 2;
 
 // The nearest registered body on the collider's object or an ancestor.
 BodyProxy* FindBody(const Collider& c) {
@@ -45,6 +43,7 @@ ProxyTable::ProxyTable(BulletWorld& world)
     collidersBelow_.reserve(kScratchRoom);
     colliderNotices_.Fit(kColliderRoom);
     bodyNotices_.Fit(kBodyRoom);
+    dynamic_.Fit(kBodyRoom);
     visiting_.Fit(kColliderRoom);
 }
 
@@ -115,6 +114,7 @@ BodyProxy& ProxyTable::AddBody(Rigidbody& rb, uint64_t id) {
     b->notices = &bodyNotices_;
     bodies_.push_back(b);
     bodyNotices_.Fit(bodies_.size());
+    dynamic_.Fit(bodies_.size());
     Watch(*b->transform, *b);
     // Colliders below the new body may move with it now.
     rb.gameObject()->GetComponentsInChildren<Collider>(collidersBelow_, true);
@@ -153,6 +153,7 @@ void ProxyTable::RemoveBody(BodyProxy& b) {
         }
     Unwatch(*b.transform, b);
     if (b.notices == &bodyNotices_) {
+        dynamic_.Erase(b.slot);
         Unlist(bodies_, bodyNotices_, b);
         // Its Bullet objects go as they went with the proxy before (the shape, then the body);
         // the rest goes back to a new proxy's state, the lists keeping their room.
@@ -339,20 +340,24 @@ bool ProxyTable::SyncPlacement(ColliderProxy& p) {
 // A stale body is always marked.
 void ProxyTable::RebuildStaleBodies(float dt) {
     bodyNotices_.ForEach([&](uint32_t i) {
-        if (bodies_[i]->stale) RebuildBody(*bodies_[i], dt);
+        if (!bodies_[i]->stale) return;
+        RebuildBody(*bodies_[i], dt);
+        KeepKind(*bodies_[i]);
     });
 }
 
 // Each marked body is pushed, and marked again when it still has something to apply (a setting
 // that only the step applies, after a query's push); a body left unmarked stands as it was
 // applied, with nothing asked of it and its transform unmoved. The pushes of bodies moved by code
-// mark what moves with them, for the next sync.
+// mark what moves with them, for the next sync. Before a step, the dynamic bodies among the
+// others keep the velocity they start it with (kinematic ones have nothing to keep).
 bool ProxyTable::PushBodies(float dt, bool beforeStep) {
     bodyNotices_.TakeInto(visiting_);
     bool moved = false;
     auto push = [&](uint32_t i) {
         BodyProxy& b = *bodies_[i];
         if (BodyMotion::Push(b, world_, dt, beforeStep)) moved = true;
+        KeepKind(b);
         if (BodyMotion::Settled(b, world_, dt)) bodyNotices_.Clear(i);
         else bodyNotices_.Mark(i);
     };
@@ -360,11 +365,14 @@ bool ProxyTable::PushBodies(float dt, bool beforeStep) {
         visiting_.ForEach(push);
         return moved;
     }
-    const size_t n = bodies_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(bodies_[i + kAhead]);
-        if (visiting_.Marked(static_cast<uint32_t>(i))) push(static_cast<uint32_t>(i));
-        else BodyMotion::KeepStartVelocity(*bodies_[i]);
+    const size_t words = (bodies_.size() + 63) / 64;
+    for (size_t w = 0; w < words; ++w) {
+        const uint64_t marked = visiting_.Word(w);
+        for (uint64_t bits = marked | dynamic_.Word(w); bits; bits &= bits - 1) {
+            const auto i = static_cast<uint32_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+            if ((marked >> (i & 63)) & 1u) push(i);
+            else BodyMotion::KeepStartVelocity(*bodies_[i]);
+        }
     }
     return moved;
 }

@@ -132,6 +132,10 @@ private:
     // Takes the proxy out of its place in a list, and its mark; the ones after it move down.
     template <class P>
     static void Unlist(std::vector<P*>& list, Notices& notices, P& p);
+    void KeepKind(const BodyProxy& b) {
+        if (b.kinematic) dynamic_.Clear(b.slot);
+        else dynamic_.Mark(b.slot);
+    }
 
     BulletWorld& world_;
     // Every proxy and placement the table has made, in use or free; in use, in these lists.
@@ -140,6 +144,7 @@ private:
     Stock<Placement> placementStock_;
     std::vector<ColliderProxy*> colliders_;
     Notices colliderNotices_, bodyNotices_;
+    Notices dynamic_;   // the bodies that are dynamic as last configured, by place in bodies_
     Notices visiting_;  // scratch of each sync: the marks it works through
     std::vector<BodyProxy*> bodies_;
     std::vector<ColliderProxy*> triggers_;
