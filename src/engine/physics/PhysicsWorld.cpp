@@ -109,7 +109,7 @@ void PhysicsWorld::FixedStep(float dt) {
     if (w.shutdown) return;
     w.Sync(dt, true, syncEverything);
     w.bullet.Step(dt);
-    for (const auto& b : w.table.bodies()) detail::BodyMotion::Pull(*b);
+    w.table.PullBodies();
     w.table.PlaceBodyTriggers();
     w.bullet.RefreshBroadphase();
     w.aabbsDirty = false;

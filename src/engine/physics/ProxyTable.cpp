@@ -423,6 +423,10 @@ void ProxyTable::RebuildBody(BodyProxy& b, float dt) {
     BodyMotion::Configure(b, world_, dt);
 }
 
+void ProxyTable::PullBodies() {
+    dynamic_.ForEach([this](uint32_t i) { BodyMotion::Pull(*bodies_[i]); });
+}
+
 void ProxyTable::PlaceBodyTriggers() {
     for (auto& b : bodies_)
         for (ColliderProxy* p : b->triggers) {

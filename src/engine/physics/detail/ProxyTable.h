@@ -81,6 +81,9 @@ public:
     // and forces (see BodyMotion::Push). Before a step, every other dynamic body keeps the
     // velocity it starts the step with. True when a body was moved by code.
     bool PushBodies(float dt, bool beforeStep);
+    // After a step: the dynamic bodies' placements and velocities come back into their Transforms
+    // and mirrors, in the order of the list (kinematic ones have nothing to bring back).
+    void PullBodies();
     // After a step: triggers that move with a body follow it.
     void PlaceBodyTriggers();
 
