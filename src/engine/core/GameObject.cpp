@@ -20,6 +20,10 @@ Tag& Tag::operator=(std::string text) {
 
 uint64_t Tag::changes() { return gTagChanges.load(std::memory_order_relaxed); }
 
+void GameObject::SettingWritten() {
+    if (Transform::Watcher* w = transform_ ? transform_->watcher() : nullptr) w->ObjectSettingsChanged();
+}
+
 GameObject::GameObject(Scene* scene, std::string objName) : name(std::move(objName)), scene_(scene) {
     auto t = std::make_unique<Transform>();
     t->isTransform_ = true;

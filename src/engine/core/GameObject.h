@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Setting.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -39,7 +40,9 @@ class GameObject final : public Object {
 public:
     std::string name;
     Tag tag = "Untagged";
-    int layer = 0;
+    // A change is told to the watcher of the object's transform (the physics world keeps the
+    // layers of the object's colliders).
+    Setting<int, GameObject> layer{this, 0};
 
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
@@ -151,6 +154,9 @@ public:
     ~GameObject() override;
 
 private:
+    template <class, class>
+    friend class Setting;
+    void SettingWritten();
     friend class Scene;
     friend class Engine;
     friend class Transform;

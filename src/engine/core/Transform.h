@@ -66,6 +66,8 @@ public:
     class Watcher {
     public:
         virtual void WorldMayHaveMoved() = 0;
+        // A setting of the transform's object changed (its layer).
+        virtual void ObjectSettingsChanged() {}
 
     protected:
         ~Watcher() = default;

@@ -71,7 +71,7 @@ void NavGeometry::AddCollider(const Collider& c, bool walkable, float walkableCo
     }
     if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
         const float d = 2 * capsule->radius;
-        const float len = std::max(capsule->height, d);
+        const float len = std::max(capsule->height.value(), d);
         size = {d, d, d};
         if (capsule->direction == 0) size.x = len;
         else if (capsule->direction == 2) size.z = len;

@@ -51,8 +51,8 @@ void ApplyGravityAndDrag(BodyProxy& b, BulletWorld& w, float dt) {
 
 bool SettingsChanged(const BodyProxy& b) {
     const Rigidbody& rb = *b.rb;
-    return rb.isKinematic != b.kinematic || std::max(rb.mass, kMinMass) != b.mass ||
-           static_cast<uint32_t>(rb.constraints) != b.constraints;
+    return rb.isKinematic != b.kinematic || std::max(rb.mass.value(), kMinMass) != b.mass ||
+           static_cast<uint32_t>(rb.constraints.value()) != b.constraints;
 }
 
 btVector3 ClampLength(btVector3 v, float max) {
@@ -112,8 +112,8 @@ void BodyMotion::Configure(BodyProxy& b, BulletWorld& w, float dt) {
     btRigidBody& body = *b.body;
     b.kinematic = rb.isKinematic;
     ++b.kinematicChanges;
-    b.mass = std::max(rb.mass, kMinMass);
-    b.constraints = static_cast<uint32_t>(rb.constraints);
+    b.mass = std::max(rb.mass.value(), kMinMass);
+    b.constraints = static_cast<uint32_t>(rb.constraints.value());
     const int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic) {
         body.setMassProps(0.f, btVector3(0, 0, 0));
@@ -154,7 +154,7 @@ bool SettingsAsSeen(const BodyProxy& b, const BulletWorld& w, float dt) {
     const Rigidbody& rb = *b.rb;
     const BodyProxy::SettingsSeen& s = b.seen;
     const uint32_t diff = (Bits(rb.mass) ^ s.mass) | (Bits(rb.drag) ^ s.drag) | (Bits(rb.angularDrag) ^ s.angularDrag) |
-                          (static_cast<uint32_t>(rb.constraints) ^ s.constraints) |
+                          (static_cast<uint32_t>(rb.constraints.value()) ^ s.constraints) |
                           static_cast<uint32_t>(rb.useGravity != s.useGravity) |
                           static_cast<uint32_t>(rb.isKinematic != s.isKinematic) | (Bits(w.gravity.x) ^ s.gravity[0]) |
                           (Bits(w.gravity.y) ^ s.gravity[1]) | (Bits(w.gravity.z) ^ s.gravity[2]);
@@ -165,7 +165,7 @@ void SeeSettings(BodyProxy& b, const BulletWorld& w) {
     const Rigidbody& rb = *b.rb;
     BodyProxy::SettingsSeen& s = b.seen;
     s.mass = Bits(rb.mass), s.drag = Bits(rb.drag), s.angularDrag = Bits(rb.angularDrag);
-    s.constraints = static_cast<uint32_t>(rb.constraints);
+    s.constraints = static_cast<uint32_t>(rb.constraints.value());
     s.useGravity = rb.useGravity, s.isKinematic = rb.isKinematic;
     s.gravity[0] = Bits(w.gravity.x), s.gravity[1] = Bits(w.gravity.y), s.gravity[2] = Bits(w.gravity.z);
     s.valid = !std::isnan(rb.mass) && !std::isnan(rb.drag) && !std::isnan(rb.angularDrag) && !std::isnan(w.gravity.x) &&
@@ -180,7 +180,7 @@ bool BodyMotion::Push(BodyProxy& b, BulletWorld& w, float dt, bool beforeStep) {
     // usual body: that, nothing was asked of it and its transform did not move.
     const bool asSeen = SettingsAsSeen(b, w, dt);
     if (asSeen && !pend.any && !b.moved) {
-        if (beforeStep && !b.kinematic) b.preStepVelocity = FromBt(b.body->getLinearVelocity());
+        if (beforeStep) KeepStartVelocity(b);
         return false;
     }
     Pose now;
@@ -223,6 +223,10 @@ bool BodyMotion::Push(BodyProxy& b, BulletWorld& w, float dt, bool beforeStep) {
     return moved;
 }
 
+bool BodyMotion::Settled(const BodyProxy& b, const BulletWorld& w, float dt) {
+    return SettingsAsSeen(b, w, dt) && !PhysicsAccess::Pending(*b.rb).any && !b.moved;
+}
+
 void BodyMotion::Pull(BodyProxy& b) {
     if (b.kinematic) return;
     const bool active = b.body->isActive();
@@ -233,20 +237,29 @@ void BodyMotion::Pull(BodyProxy& b) {
         // The colliders on the body's own object read nothing of this write at the next sync
         // (a placement changes neither their scale, nor their parent, nor their place on the
         // body; the triggers among them are placed after the pull): what they had to do stands.
-        // (Up to 64 of them; any others are simply checked again.)
+        // (Up to 64 of them; any others are simply checked again.) Nor does the body itself.
+        // Their notices stand as they were too, so the next sync passes them over.
         auto onObject = [&b, &t](auto&& f) {
             int k = 0;
             for (auto* list : {&b.solids, &b.triggers})
                 for (ColliderProxy* p : *list)
                     if (p->transform == &t && k < 64) f(*p, k++);
         };
-        uint64_t marked = 0;
-        onObject([&marked](ColliderProxy& p, int k) { marked |= uint64_t(p.moved) << k; });
+        uint64_t marked = 0, noticed = 0;
+        onObject([&marked, &noticed](ColliderProxy& p, int k) {
+            marked |= uint64_t(p.moved) << k;
+            noticed |= uint64_t(p.Noticed()) << k;
+        });
+        const bool bodyNoticed = b.Noticed();
         t.SetPosition(FromBt(xf.getOrigin()));
         t.SetRotation(FromBt(xf.getRotation()).normalized());
-        onObject([marked](ColliderProxy& p, int k) { p.moved = ((marked >> k) & 1u) != 0; });
+        onObject([marked, noticed](ColliderProxy& p, int k) {
+            p.moved = ((marked >> k) & 1u) != 0;
+            if (!((noticed >> k) & 1u) && p.notices) p.notices->Clear(p.slot);
+        });
         b.lastPose = ShapeBuilder::PoseOf(t);
         b.moved = false;  // its own write, read back just now
+        if (!bodyNoticed && b.notices) b.notices->Clear(b.slot);
         PhysicsAccess::Velocity(rb) = FromBt(b.body->getLinearVelocity());
         PhysicsAccess::AngularVelocity(rb) = FromBt(b.body->getAngularVelocity());
     }

@@ -4,6 +4,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/Proxies.h"
 #include "engine/physics/detail/ShapeMath.h"
 
 namespace engine {
@@ -52,6 +53,11 @@ Rigidbody* Collider::attachedRigidbody() const {
     for (Transform* t = transform(); t; t = t->parent())
         if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->enabled()) return rb;
     return nullptr;
+}
+
+// The world looks at the collider at its next sync.
+void Collider::SettingWritten() {
+    if (proxy_) proxy_->Notice();
 }
 
 void Collider::OnEnable() { Engine::Current().system<PhysicsWorld>().Add(*this); }

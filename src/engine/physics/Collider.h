@@ -6,9 +6,10 @@
 //
 // This header is the contract other modules (navigation, the game) code against.
 //
-// Every field is read by the physics world at the start of each fixed step (and before each
-// query), so changing `isTrigger`, `center`, a size, the object's layer or its scale at any time
-// takes effect at the next step.
+// The settings (`isTrigger`, `center`, the sizes, and the object's layer) tell the physics world
+// when a write changes them, and a change of the object's placement or scale is heard from its
+// transform: whatever changes at any time takes effect at the next step, or the next query if
+// one comes first. Parts of a setting are written through Edit() (see Setting).
 #include <cstdint>
 
 #include "engine/core/Core.h"
@@ -24,8 +25,8 @@ struct PhysicsAccess;
 
 class Collider : public Component {
 public:
-    bool isTrigger = false;
-    Vector3 center{};  // in the object's local space
+    Setting<bool, Collider> isTrigger{this, false};
+    Setting<Vector3, Collider> center{this, {}};  // in the object's local space
 
     // The body this collider moves with, or null for a static collider.
     Rigidbody* attachedRigidbody() const;
@@ -46,29 +47,32 @@ public:
 
 private:
     friend struct detail::PhysicsAccess;
+    template <class, class>
+    friend class Setting;
+    void SettingWritten();
     detail::ColliderProxy* proxy_ = nullptr;
     uint64_t physicsId_ = 0;  // stable order of this collider in event delivery
 };
 
 class BoxCollider final : public Collider {
 public:
-    Vector3 size{1, 1, 1};  // local size, scaled by the object's scale
+    Setting<Vector3, Collider> size{this, {1, 1, 1}};  // local size, scaled by the object's scale
     Bounds bounds() const override;
     Vector3 ClosestPoint(Vector3 worldPoint) const override;
 };
 
 class SphereCollider final : public Collider {
 public:
-    float radius = 0.5f;
+    Setting<float, Collider> radius{this, 0.5f};
     Bounds bounds() const override;
     Vector3 ClosestPoint(Vector3 worldPoint) const override;
 };
 
 class CapsuleCollider final : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.f;
-    int direction = 1;  // 0 = x, 1 = y, 2 = z axis
+    Setting<float, Collider> radius{this, 0.5f};
+    Setting<float, Collider> height{this, 2.f};
+    Setting<int, Collider> direction{this, 1};  // 0 = x, 1 = y, 2 = z axis
     Bounds bounds() const override;
     Vector3 ClosestPoint(Vector3 worldPoint) const override;
 };

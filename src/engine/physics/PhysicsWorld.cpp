@@ -33,6 +33,8 @@
 // behaviour can enable itself in response), inactive objects do not.
 #include "engine/physics/PhysicsWorld.h"
 
+#include <cstring>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BodyMotion.h"
@@ -59,6 +61,7 @@ struct PhysicsWorld::Impl {
     uint64_t nextId = 1;
     bool shutdown = false;
     bool aabbsDirty = false;
+    float syncedStep = 0.f;  // the step length of the last sync
     // Lists for the exits of colliders leaving the world, kept for reuse; one is taken out for
     // each removal under way (an exit's callback may remove another collider).
     static constexpr size_t kSpareExitLists = 4, kExitRoom = 16;
@@ -75,20 +78,20 @@ struct PhysicsWorld::Impl {
         if (spareExits.size() < kSpareExitLists) spareExits.push_back(std::move(list));
     }
 
-    void Sync(float dt, bool beforeStep) {
+    // Only what was marked as changed since the last sync is looked at (see Notices), in the
+    // order a look at everything would take; with syncEverything, everything is marked first.
+    void Sync(float dt, bool beforeStep, bool everything) {
+        if (everything) table.NoticeEverything();
+        if (dt != syncedStep) {
+            table.NoticeAllBodies();  // drag is applied per step length
+            syncedStep = dt;
+        }
         if (table.SyncColliders()) aabbsDirty = true;
         table.RebuildStaleBodies(dt);
-        const auto& polls = table.bodyPolls();
-        for (size_t i = 0; i < polls.size(); ++i) {
-            if (i + 2 < polls.size()) {
-                __builtin_prefetch(polls[i + 2].proxy);
-                __builtin_prefetch(polls[i + 2].rb);
-            }
-            if (detail::BodyMotion::Push(*polls[i].proxy, bullet, dt, beforeStep)) aabbsDirty = true;
-        }
+        if (table.PushBodies(dt, beforeStep)) aabbsDirty = true;
     }
-    void SyncForQuery() {
-        Sync(static_cast<float>(engine.fixedDeltaTime()), false);
+    void SyncForQuery(bool everything) {
+        Sync(static_cast<float>(engine.fixedDeltaTime()), false, everything);
         if (aabbsDirty) bullet.UpdateAabbs();
         aabbsDirty = false;
     }
@@ -104,9 +107,9 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::FixedStep(float dt) {
     Impl& w = *impl_;
     if (w.shutdown) return;
-    w.Sync(dt, true);
+    w.Sync(dt, true, syncEverything);
     w.bullet.Step(dt);
-    for (const auto& b : w.table.bodies()) detail::BodyMotion::Pull(*b);
+    w.table.PullBodies();
     w.table.PlaceBodyTriggers();
     w.bullet.RefreshBroadphase();
     w.aabbsDirty = false;
@@ -118,7 +121,11 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::Shutdown() { impl_->shutdown = true; }
 
 Vector3 PhysicsWorld::gravity() const { return impl_->bullet.gravity; }
-void PhysicsWorld::SetGravity(Vector3 g) { impl_->bullet.gravity = g; }
+void PhysicsWorld::SetGravity(Vector3 g) {
+    if (std::memcmp(&g, &impl_->bullet.gravity, sizeof g) == 0) return;
+    impl_->bullet.gravity = g;
+    impl_->table.NoticeAllBodies();  // every body carries its own gravity
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (impl_->bullet.Ignored(layer1, layer2) == ignore) return;
@@ -129,11 +136,11 @@ void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const { return impl_->bullet.Ignored(layer1, layer2); }
 
-void PhysicsWorld::SyncTransforms() { impl_->SyncForQuery(); }
+void PhysicsWorld::SyncTransforms() { impl_->SyncForQuery(syncEverything); }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                                 uint32_t layerMask, QueryTriggerInteraction triggers) {
-    impl_->SyncForQuery();
+    impl_->SyncForQuery(syncEverything);
     return impl_->queries.Nearest(impl_->bullet, origin, direction, maxDistance, layerMask,
                                   impl_->HitTriggers(triggers, queriesHitTriggers));
 }
@@ -154,14 +161,14 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
 
 void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& results, float maxDistance,
                               uint32_t layerMask, QueryTriggerInteraction triggers) {
-    impl_->SyncForQuery();
+    impl_->SyncForQuery(syncEverything);
     impl_->queries.All(impl_->bullet, origin, direction, maxDistance, layerMask,
                        impl_->HitTriggers(triggers, queriesHitTriggers), results);
 }
 
 void PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& results, uint32_t layerMask,
                                  QueryTriggerInteraction triggers) {
-    impl_->SyncForQuery();
+    impl_->SyncForQuery(syncEverything);
     impl_->queries.Sphere(impl_->bullet, center, radius, layerMask, impl_->HitTriggers(triggers, queriesHitTriggers),
                           results);
 }

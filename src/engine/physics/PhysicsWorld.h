@@ -29,6 +29,9 @@ public:
     void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
     bool GetIgnoreLayerCollision(int layer1, int layer2) const;
     bool queriesHitTriggers = true;
+    // For tests: every sync looks at every collider and body, as if each had changed, instead of
+    // at those it heard of. The game plays the same either way.
+    bool syncEverything = false;
 
     void SyncTransforms();
     std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,

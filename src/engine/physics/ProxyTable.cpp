@@ -14,11 +14,6 @@
 namespace engine::detail {
 
 namespace {
-// How many entries ahead the per-step passes ask for the memory they will read.
-constexpr size_t kAhead = 4;
-// Where the settings of the largest collider end (a capsule's direction), from the start of the
-// object: the check of every collider reads up to there, past the line its object starts in.
-constexpr size_t kSettingsEnd = sizeof(Collider) + 2 * sizeof(float) + sizeof(int) - 1;
 
 // The nearest registered body on the collider's object or an ancestor.
 BodyProxy* FindBody(const Collider& c) {
@@ -36,15 +31,6 @@ bool Erase(std::vector<ColliderProxy*>& list, const ColliderProxy* p) {
     return true;
 }
 
-// Takes the proxy out of the list, keeping the others' order.
-template <class T>
-bool Remove(std::vector<T*>& list, const T* p) {
-    auto it = std::find(list.begin(), list.end(), p);
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-}
-
 // Room taken with the table, for the colliders and bodies of a busy level.
 constexpr size_t kColliderRoom = 512, kBodyRoom = 256, kScratchRoom = 64;
 }  // namespace
@@ -52,12 +38,13 @@ constexpr size_t kColliderRoom = 512, kBodyRoom = 256, kScratchRoom = 64;
 ProxyTable::ProxyTable(BulletWorld& world)
     : world_(world), colliderStock_(kColliderRoom / 2), bodyStock_(kBodyRoom / 2), placementStock_(kColliderRoom / 2) {
     colliders_.reserve(kColliderRoom);
-    polls_.reserve(kColliderRoom);
     triggers_.reserve(kColliderRoom / 2);
     bodies_.reserve(kBodyRoom);
-    bodyPolls_.reserve(kBodyRoom);
     collidersBelow_.reserve(kScratchRoom);
-    attention_.reserve(kColliderRoom);
+    colliderNotices_.Fit(kColliderRoom);
+    bodyNotices_.Fit(kBodyRoom);
+    dynamic_.Fit(kBodyRoom);
+    visiting_.Fit(kColliderRoom);
 }
 
 // The physics world is the only watcher of transforms, so a transform's watcher is one of this
@@ -72,6 +59,7 @@ void ProxyTable::Watch(Transform& t, ObjectProxy& user) {
     }
     placement->users.push_back(&user);
     user.moved = user.rideMoved = true;  // read at the next sync whatever its transform did before
+    user.Notice();
 }
 
 void ProxyTable::Unwatch(Transform& t, const ObjectProxy& user) {
@@ -93,13 +81,11 @@ ProxyTable::~ProxyTable() {
         world_.RemoveBody(*b);
     }
     bodies_.clear();
-    bodyPolls_.clear();
     for (ColliderProxy* p : colliders_) {
         PhysicsAccess::Proxy(*p->collider) = nullptr;
         world_.RemoveObject(p->object);
     }
     colliders_.clear();
-    polls_.clear();
 }
 
 ColliderProxy& ProxyTable::AddCollider(Collider& c, uint64_t id) {
@@ -109,9 +95,11 @@ ColliderProxy& ProxyTable::AddCollider(Collider& c, uint64_t id) {
     p->owner = c.gameObject();
     p->id = id;
     p->shapeKind = ShapeBuilder::KindOf(c);
-    Watch(*p->transform, *p);
-    polls_.push_back(MakePoll(*p));
+    p->slot = static_cast<uint32_t>(colliders_.size());
+    p->notices = &colliderNotices_;
     colliders_.push_back(p);
+    colliderNotices_.Fit(colliders_.size());
+    Watch(*p->transform, *p);
     return *p;
 }
 
@@ -122,13 +110,19 @@ BodyProxy& ProxyTable::AddBody(Rigidbody& rb, uint64_t id) {
     b->transform = rb.transform();
     b->owner = rb.gameObject();
     b->id = id;
-    Watch(*b->transform, *b);
-    bodyPolls_.push_back({b, b->rb});
+    b->slot = static_cast<uint32_t>(bodies_.size());
+    b->notices = &bodyNotices_;
     bodies_.push_back(b);
+    bodyNotices_.Fit(bodies_.size());
+    dynamic_.Fit(bodies_.size());
+    Watch(*b->transform, *b);
     // Colliders below the new body may move with it now.
     rb.gameObject()->GetComponentsInChildren<Collider>(collidersBelow_, true);
     for (Collider* c : collidersBelow_)
-        if (ColliderProxy* p = PhysicsAccess::Proxy(*c)) p->attachmentDirty = true;
+        if (ColliderProxy* p = PhysicsAccess::Proxy(*c)) {
+            p->attachmentDirty = true;
+            p->Notice();
+        }
     collidersBelow_.clear();
     return *b;
 }
@@ -139,8 +133,8 @@ void ProxyTable::RemoveCollider(ColliderProxy& p) {
     Detach(p);
     world_.RemoveObject(p.object);
     Unwatch(*p.transform, p);
-    std::erase_if(polls_, [&p](const Poll& x) { return x.proxy == &p; });
-    if (Remove(colliders_, &p)) {
+    if (p.notices == &colliderNotices_) {
+        Unlist(colliders_, colliderNotices_, p);
         // Back to a new proxy's state; its shape goes now, as it went with the proxy before.
         p = ColliderProxy{};
         colliderStock_.Give(&p);
@@ -155,10 +149,12 @@ void ProxyTable::RemoveBody(BodyProxy& b) {
             p->body = nullptr;
             p->stale = true;
             p->attachmentDirty = true;
+            p->Notice();
         }
     Unwatch(*b.transform, b);
-    std::erase_if(bodyPolls_, [&b](const BodyPoll& x) { return x.proxy == &b; });
-    if (Remove(bodies_, &b)) {
+    if (b.notices == &bodyNotices_) {
+        dynamic_.Erase(b.slot);
+        Unlist(bodies_, bodyNotices_, b);
         // Its Bullet objects go as they went with the proxy before (the shape, then the body);
         // the rest goes back to a new proxy's state, the lists keeping their room.
         b.shape.reset();
@@ -171,6 +167,24 @@ void ProxyTable::RemoveBody(BodyProxy& b) {
 void ProxyTable::MarkAllStale() {
     ++shapesRevision_;
     for (auto& p : colliders_) p->stale = true;
+    colliderNotices_.MarkAll(colliders_.size());
+}
+
+void ProxyTable::NoticeEverything() {
+    colliderNotices_.MarkAll(colliders_.size());
+    NoticeAllBodies();
+}
+
+void ProxyTable::NoticeAllBodies() { bodyNotices_.MarkAll(bodies_.size()); }
+
+template <class P>
+void ProxyTable::Unlist(std::vector<P*>& list, Notices& notices, P& p) {
+    const uint32_t slot = p.slot;
+    assert(slot < list.size() && list[slot] == &p);
+    list.erase(list.begin() + slot);
+    notices.Erase(slot);
+    for (size_t k = slot; k < list.size(); ++k) list[k]->slot = static_cast<uint32_t>(k);
+    p.notices = nullptr;
 }
 
 void ProxyTable::Attach(ColliderProxy& p, BodyProxy& b) {
@@ -197,6 +211,7 @@ void ProxyTable::Unbuild(BodyProxy& b) {
     b.shape.reset();
     b.single = nullptr;
     b.stale = true;
+    b.Notice();
 }
 
 bool ProxyTable::NeedsResolve(const ColliderProxy& p) const {
@@ -270,94 +285,21 @@ void ProxyTable::Rebuild(ColliderProxy& p) {
     p.stale = false;
 }
 
-namespace {
-uint32_t Bits(const void* word) {
-    uint32_t u;
-    std::memcpy(&u, word, sizeof u);
-    return u;
-}
-// The address of a setting, as the start of the words read after it.
-const char* At(const void* field) { return static_cast<const char*>(field); }
-}  // namespace
-
-ProxyTable::Poll ProxyTable::MakePoll(ColliderProxy& p) {
-    Poll q{&p, p.collider, p.owner};
-    const Collider& c = *p.collider;
-    switch (p.shapeKind) {
-        case ShapeKind::Box: {
-            const Vector3& size = static_cast<const BoxCollider&>(c).size;
-            static_assert(sizeof(Vector3) == 3 * sizeof(float));
-            q.size = At(&size.x), q.sizeStride = sizeof(float);
-            break;
-        }
-        case ShapeKind::Sphere: q.size = At(&static_cast<const SphereCollider&>(c).radius), q.sizeStride = 0; break;
-        case ShapeKind::Capsule: {
-            // radius, height and direction follow one another
-            const auto& cap = static_cast<const CapsuleCollider&>(c);
-            assert(At(&cap.height) == At(&cap.radius) + sizeof(float) &&
-                   At(&cap.direction) == At(&cap.height) + sizeof(float));
-            q.size = At(&cap.radius), q.sizeStride = sizeof(float);
-            break;
-        }
-    }
-    return q;  // byValue until the first check has seen the settings
-}
-
-void ProxyTable::Seen(Poll& q) {
-    const Collider& c = *q.collider;
-    q.seenTrigger = c.isTrigger ? 1 : 0;
-    q.seenLayer = static_cast<uint32_t>(q.owner->layer);
-    q.seenCenter[0] = Bits(&c.center.x), q.seenCenter[1] = Bits(&c.center.y), q.seenCenter[2] = Bits(&c.center.z);
-    for (int k = 0; k < 3; ++k) q.seenSize[k] = Bits(q.size + k * q.sizeStride);
-    const ShapeKey& key = q.proxy->key;
-    q.byValue = std::isnan(key.center.x) || std::isnan(key.center.y) || std::isnan(key.center.z) ||
-                std::isnan(key.dims.x) || std::isnan(key.dims.y) || std::isnan(key.dims.z);
-}
-
-[[gnu::always_inline]] inline bool ProxyTable::MayHaveChanged(const Poll& q) {
-    const Collider& c = *q.collider;
-    const uint32_t diff = (static_cast<uint32_t>(c.isTrigger ? 1 : 0) ^ q.seenTrigger) |
-                          (static_cast<uint32_t>(q.owner->layer) ^ q.seenLayer) |
-                          (Bits(&c.center.x) ^ q.seenCenter[0]) | (Bits(&c.center.y) ^ q.seenCenter[1]) |
-                          (Bits(&c.center.z) ^ q.seenCenter[2]) | (Bits(q.size) ^ q.seenSize[0]) |
-                          (Bits(q.size + q.sizeStride) ^ q.seenSize[1]) |
-                          (Bits(q.size + 2 * q.sizeStride) ^ q.seenSize[2]);
-    return (diff != 0) | q.byValue;
-}
-
-// First every collider is looked at, in order: one whose transform may have moved, whose
-// attachment or shape is due, or whose settings differ from its key needs work. Then that work is
-// done, in the same order (the work on one collider never changes what the look at another finds).
+// The colliders marked since the last sync, in the order of the list: one whose transform may
+// have moved, whose attachment or shape is due, or whose settings differ from its key gets its
+// work done (the work on one collider never changes what the look at another finds). Any other
+// was marked for a write that left it as it was. A setting that is not a number never equals
+// itself: such a collider's shape is rebuilt at every sync, so it stays marked.
 bool ProxyTable::SyncColliders() {
-    const size_t n = polls_.size();
-    if (attention_.size() < n) attention_.resize(n);
-    Poll* polls = polls_.data();
-    uint32_t* due = attention_.data();
-    size_t count = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            // The lines the look reads: the proxy's flags, the collider's settings (which lie well
-            // past the start of the object) and the owner's layer.
-            const Poll& next = polls[i + kAhead];
-            __builtin_prefetch(&next.proxy->moved);
-            __builtin_prefetch(&next.collider->isTrigger);
-            __builtin_prefetch(reinterpret_cast<const char*>(next.collider) + kSettingsEnd);
-            __builtin_prefetch(&next.owner->layer);
-        }
-        Poll& q = polls[i];
-        const ColliderProxy& p = *q.proxy;
-        const bool flagged = p.moved | p.attachmentDirty | p.stale;
-        if (!(flagged | MayHaveChanged(q))) continue;
-        // Everything else is read from the transforms, which have not moved: as it was.
-        if (flagged || FieldsChanged(p, *q.collider, *q.owner)) due[count++] = static_cast<uint32_t>(i);
-        else Seen(q);  // the same values in other bits
-    }
+    colliderNotices_.TakeInto(visiting_);
     bool boundsMoved = false;
-    for (size_t k = 0; k < count; ++k) {
-        Poll& q = polls_[due[k]];
-        Process(*q.proxy, boundsMoved);
-        Seen(q);
-    }
+    visiting_.ForEach([&](uint32_t i) {
+        ColliderProxy& p = *colliders_[i];
+        const bool flagged = p.moved | p.attachmentDirty | p.stale;
+        if (!flagged && !FieldsChanged(p, *p.collider, *p.owner)) return;
+        Process(p, boundsMoved);
+        if (FieldsChanged(p, *p.collider, *p.owner)) p.Notice();
+    });
     return boundsMoved;
 }
 
@@ -395,9 +337,44 @@ bool ProxyTable::SyncPlacement(ColliderProxy& p) {
     return false;
 }
 
+// A stale body is always marked.
 void ProxyTable::RebuildStaleBodies(float dt) {
-    for (auto& b : bodies_)
-        if (b->stale) RebuildBody(*b, dt);
+    bodyNotices_.ForEach([&](uint32_t i) {
+        if (!bodies_[i]->stale) return;
+        RebuildBody(*bodies_[i], dt);
+        KeepKind(*bodies_[i]);
+    });
+}
+
+// Each marked body is pushed, and marked again when it still has something to apply (a setting
+// that only the step applies, after a query's push); a body left unmarked stands as it was
+// applied, with nothing asked of it and its transform unmoved. The pushes of bodies moved by code
+// mark what moves with them, for the next sync. Before a step, the dynamic bodies among the
+// others keep the velocity they start it with (kinematic ones have nothing to keep).
+bool ProxyTable::PushBodies(float dt, bool beforeStep) {
+    bodyNotices_.TakeInto(visiting_);
+    bool moved = false;
+    auto push = [&](uint32_t i) {
+        BodyProxy& b = *bodies_[i];
+        if (BodyMotion::Push(b, world_, dt, beforeStep)) moved = true;
+        KeepKind(b);
+        if (BodyMotion::Settled(b, world_, dt)) bodyNotices_.Clear(i);
+        else bodyNotices_.Mark(i);
+    };
+    if (!beforeStep) {
+        visiting_.ForEach(push);
+        return moved;
+    }
+    const size_t words = (bodies_.size() + 63) / 64;
+    for (size_t w = 0; w < words; ++w) {
+        const uint64_t marked = visiting_.Word(w);
+        for (uint64_t bits = marked | dynamic_.Word(w); bits; bits &= bits - 1) {
+            const auto i = static_cast<uint32_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+            if ((marked >> (i & 63)) & 1u) push(i);
+            else BodyMotion::KeepStartVelocity(*bodies_[i]);
+        }
+    }
+    return moved;
 }
 
 void ProxyTable::RebuildBody(BodyProxy& b, float dt) {
@@ -444,6 +421,10 @@ void ProxyTable::RebuildBody(BodyProxy& b, float dt) {
     b.shape = std::move(owned);
     b.stale = false;
     BodyMotion::Configure(b, world_, dt);
+}
+
+void ProxyTable::PullBodies() {
+    dynamic_.ForEach([this](uint32_t i) { BodyMotion::Pull(*bodies_[i]); });
 }
 
 void ProxyTable::PlaceBodyTriggers() {

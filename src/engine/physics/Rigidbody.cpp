@@ -1,12 +1,23 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/Proxies.h"
 
 namespace engine {
 
 namespace {
 constexpr float kMinMass = 1e-7f;
 }  // namespace
+
+// The world looks at the body at its next sync.
+void Rigidbody::SettingWritten() {
+    if (proxy_) proxy_->Notice();
+}
+
+void Rigidbody::Asked() {
+    pending_.any = true;
+    if (proxy_) proxy_->Notice();
+}
 
 void Rigidbody::OnEnable() { Engine::Current().system<PhysicsWorld>().Add(*this); }
 
@@ -17,13 +28,13 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::SetVelocity(Vector3 v) {
     velocity_ = v;
-    pending_.any = true;
+    Asked();
     pending_.velocity = true;
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
     angularVelocity_ = w;
-    pending_.any = true;
+    Asked();
     pending_.angularVelocity = true;
 }
 
@@ -33,23 +44,23 @@ Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
 void Rigidbody::SetRotation(Quaternion q) { transform()->SetRotation(q); }
 
 void Rigidbody::MovePosition(Vector3 p) {
-    pending_.any = true;
+    Asked();
     pending_.movePosition = true;
     pending_.targetPosition = p;
 }
 
 void Rigidbody::MoveRotation(Quaternion q) {
-    pending_.any = true;
+    Asked();
     pending_.moveRotation = true;
     pending_.targetRotation = q;
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
-    pending_.any = true;
+    Asked();
     switch (mode) {
         case ForceMode::Force: pending_.force += force; break;
         case ForceMode::Acceleration: pending_.acceleration += force; break;
-        case ForceMode::Impulse: pending_.deltaV += force / std::max(mass, kMinMass); break;
+        case ForceMode::Impulse: pending_.deltaV += force / std::max(mass.value(), kMinMass); break;
         case ForceMode::VelocityChange: pending_.deltaV += force; break;
     }
 }
@@ -57,7 +68,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) { AddForce(rotation() * force, mode); }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
-    pending_.any = true;
+    Asked();
     switch (mode) {
         case ForceMode::Force: pending_.torque += torque; break;
         case ForceMode::Acceleration: pending_.angularAcceleration += torque; break;
@@ -83,13 +94,13 @@ void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPositio
 }
 
 void Rigidbody::Sleep() {
-    pending_.any = true;
+    Asked();
     pending_.sleep = true;
     pending_.wake = false;
 }
 
 void Rigidbody::WakeUp() {
-    pending_.any = true;
+    Asked();
     pending_.wake = true;
     pending_.sleep = false;
 }

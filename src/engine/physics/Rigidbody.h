@@ -3,8 +3,9 @@
 // that have no body of their own move with it. A kinematic body is moved by code (its Transform,
 // or MovePosition/MoveRotation) and pushes dynamic bodies aside without being pushed itself.
 //
-// The plain fields are read at the start of every fixed step, so writing the same value every
-// frame (the kinematic flag, for example) costs nothing. Velocity writes and forces take effect
+// The settings tell the physics world when a write changes them, so writing the same value every
+// frame (the kinematic flag, for example) costs nothing. (`maxAngularVelocity` is read only when
+// a velocity or a force is applied, so it is a plain field.) Velocity writes and forces take effect
 // at the next step: velocity() reads back what was written until then. Angular values are in
 // radians per second; forces follow the usual units (mass in kg, force in N).
 #include <cstdint>
@@ -48,13 +49,13 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints c) {
 
 class Rigidbody final : public Component {
 public:
-    float mass = 1.f;
-    float drag = 0.f;          // linear damping per second
-    float angularDrag = 0.05f;  // angular damping per second
+    Setting<float, Rigidbody> mass{this, 1.f};
+    Setting<float, Rigidbody> drag{this, 0.f};           // linear damping per second
+    Setting<float, Rigidbody> angularDrag{this, 0.05f};  // angular damping per second
     float maxAngularVelocity = 7.f;
-    bool useGravity = true;
-    bool isKinematic = false;
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    Setting<bool, Rigidbody> useGravity{this, true};
+    Setting<bool, Rigidbody> isKinematic{this, false};
+    Setting<RigidbodyConstraints, Rigidbody> constraints{this, RigidbodyConstraints::None};
 
     Vector3 velocity() const { return velocity_; }
     void SetVelocity(Vector3 v);
@@ -95,6 +96,11 @@ public:
 
 private:
     friend struct detail::PhysicsAccess;
+    template <class, class>
+    friend class Setting;
+    void SettingWritten();
+    // Tells the world the body has something pending.
+    void Asked();
     // Pending changes the next step applies. `any` is set by every write, so a body nothing was
     // asked of is passed over without reading the rest.
     struct Pending {

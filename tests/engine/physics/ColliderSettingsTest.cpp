@@ -1,7 +1,8 @@
-// The physics world notices a collider's settings (trigger flag, layer, centre, size) without
-// being told: these cases change them in every way a script can (a whole value, one part of it,
-// through a reference or a raw copy, to another bit pattern of the same value, and back again
-// before anyone looked) and check what the next query and the next step see.
+// The physics world hears of every change of a collider's settings (trigger flag, layer, centre,
+// size): these cases change them in every way a script can (a whole value, one part of it through
+// an edit, through a reference, a pointer or a raw copy into an edit, to another bit pattern of the
+// same value, and back again before anyone looked) and check what the next query and the next
+// step see.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,11 +56,12 @@ std::vector<Case> Cases() {
     const uint32_t ground = LayerMask::GetMask("Ground");
     return {
         {"a box's whole size", Kind::Box, [](Collider& c) { AsBox(c).size = {2, 6, 2}; }, {0, 0}, 3.f},
-        {"one part of a box's size", Kind::Box, [](Collider& c) { AsBox(c).size.x = 8; }, {3.5f, 0}, 1.f},
+        {"one part of a box's size", Kind::Box, [](Collider& c) { AsBox(c).size.Edit()->x = 8; }, {3.5f, 0}, 1.f},
         {"a box's size through a reference",
          Kind::Box,
          [](Collider& c) {
-             Vector3& size = AsBox(c).size;
+             auto edit = AsBox(c).size.Edit();
+             Vector3& size = *edit;
              size.z += 4;
          },
          {0, 2.5f}, 1.f},
@@ -67,15 +69,17 @@ std::vector<Case> Cases() {
          Kind::Box,
          [](Collider& c) {
              const float tall[3] = {2, 10, 2};
-             std::memcpy(&AsBox(c).size, tall, sizeof tall);
+             auto edit = AsBox(c).size.Edit();
+             std::memcpy(&*edit, tall, sizeof tall);
          },
          {0, 0}, 5.f},
         {"a box's centre", Kind::Box, [](Collider& c) { c.center = {0, 2, 0}; }, {0, 0}, 3.f},
-        {"one part of a centre", Kind::Sphere, [](Collider& c) { c.center.x = 5; }, {5, 0}, 1.f},
+        {"one part of a centre", Kind::Sphere, [](Collider& c) { c.center.Edit()->x = 5; }, {5, 0}, 1.f},
         {"a centre through a pointer",
          Kind::Capsule,
          [](Collider& c) {
-             float* z = &c.center.z;
+             auto edit = c.center.Edit();
+             float* z = &edit->z;
              *z = -4;
          },
          {0, -4}, 1.f},
@@ -83,7 +87,8 @@ std::vector<Case> Cases() {
         {"a sphere's radius through a reference",
          Kind::Sphere,
          [](Collider& c) {
-             float& r = AsSphere(c).radius;
+             auto edit = AsSphere(c).radius.Edit();
+             float& r = *edit;
              r *= 0.5f;
          },
          {0, 0}, 0.5f},
@@ -105,14 +110,14 @@ std::vector<Case> Cases() {
          Kind::Box,
          [](Collider& c) {
              c.center = {-0.f, -0.f, -0.f};
-             AsBox(c).size.y = 2.f;
+             AsBox(c).size.Edit()->y = 2.f;
          },
          {0, 0}, 1.f},
         {"a size changed and changed back before anyone looked",
          Kind::Box,
          [](Collider& c) {
-             AsBox(c).size.y = 20;
-             AsBox(c).size.y = 2;
+             AsBox(c).size.Edit()->y = 20;
+             AsBox(c).size.Edit()->y = 2;
          },
          {0, 0}, 1.f},
     };
@@ -151,22 +156,24 @@ TEST(ColliderSettings, EveryChangeIsSeenByTheNextStep) {
     };
     const StepCase cases[] = {
         {"whole size", [](BoxCollider& b) { b.size = {8, 8, 8}; }, [](BoxCollider& b) { b.size = {1, 1, 1}; }},
-        {"one part of the size", [](BoxCollider& b) { b.size.x = 8; }, [](BoxCollider& b) { b.size.x = 1; }},
-        {"the centre", [](BoxCollider& b) { b.center = {3, 0, 0}; }, [](BoxCollider& b) { b.center.x = 0; }},
+        {"one part of the size", [](BoxCollider& b) { b.size.Edit()->x = 8; }, [](BoxCollider& b) { b.size.Edit()->x = 1; }},
+        {"the centre", [](BoxCollider& b) { b.center = {3, 0, 0}; }, [](BoxCollider& b) { b.center.Edit()->x = 0; }},
         {"raw bytes of the centre",
          [](BoxCollider& b) {
              const float x = 3;
-             std::memcpy(&b.center.x, &x, sizeof x);
+             auto edit = b.center.Edit();
+             std::memcpy(&edit->x, &x, sizeof x);
          },
          [](BoxCollider& b) {
              const float x = -0.f;
-             std::memcpy(&b.center.x, &x, sizeof x);
+             auto edit = b.center.Edit();
+             std::memcpy(&edit->x, &x, sizeof x);
          }},
         {"the trigger flag off and on",
          [](BoxCollider& b) {
              b.isTrigger = false;
              b.isTrigger = true;
-             b.size.x = 8;
+             b.size.Edit()->x = 8;
          },
          [](BoxCollider& b) { b.isTrigger = false; }},
     };

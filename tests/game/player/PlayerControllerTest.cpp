@@ -76,7 +76,7 @@ TEST(ControllerGround, WithNoGroundBelowTheCharacterTurnsButStopsAndBecomesKinem
     w.te.Frame();
     LogCapture log;
     w.joystick->SetInput(1, 0);
-    ASSERT_TRUE(w.RunUntil([&] { return r.rb->isKinematic; }, 3.0));
+    ASSERT_TRUE(w.RunUntil([&] { return r.rb->isKinematic.value(); }, 3.0));
     EXPECT_TRUE(log.Contains("not ground"));
     const Vector3 stuck = r.player->transform()->position();
     EXPECT_GT(stuck.x, 2.f);

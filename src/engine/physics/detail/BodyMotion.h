@@ -17,6 +17,14 @@ struct BodyMotion {
     // Settings that put the body in the world anew, placements and velocity writes go in at once
     // all the same, in the order they always did.
     static bool Push(BodyProxy& b, BulletWorld& w, float dt, bool beforeStep);
+    // Whether Push would find nothing to do: the settings stand as the step's push applied them
+    // (for this step length and gravity), nothing is pending and the transform did not move.
+    static bool Settled(const BodyProxy& b, const BulletWorld& w, float dt);
+    // What Push does before a step for a settled body: a dynamic one keeps the velocity it
+    // starts the step with.
+    static void KeepStartVelocity(BodyProxy& b) {
+        if (!b.kinematic) b.preStepVelocity = FromBt(b.body->getLinearVelocity());
+    }
     static void Pull(BodyProxy& b);
     static bool Sleeping(const BodyProxy& b);
 };

@@ -4,6 +4,7 @@
 // sync can tell what changed.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -36,6 +37,54 @@ struct Pose {
 
 struct BodyProxy;
 
+// Which entries of one of the table's lists (its colliders, or its bodies) may need a look at the
+// next sync: one bit per place in the list. Whatever may change what the sync would do with an
+// entry marks it (a write of one of its settings, a move heard from its transform, a request made
+// of a body, a change the table makes itself), so the sync looks at the marked ones only, in the
+// order of the list, as if it had looked at all of them.
+class Notices {
+public:
+    void Mark(uint32_t i) { words_[i >> 6] |= uint64_t{1} << (i & 63); }
+    void Clear(uint32_t i) { words_[i >> 6] &= ~(uint64_t{1} << (i & 63)); }
+    bool Marked(uint32_t i) const { return (words_[i >> 6] >> (i & 63)) & 1u; }
+    // Room for entries 0..n-1 (new room is unmarked).
+    void Fit(size_t n) {
+        if (words_.size() < (n + 63) / 64) words_.resize((n + 63) / 64, 0);
+    }
+    void MarkAll(size_t n) {
+        Fit(n);
+        for (size_t w = 0; w < n / 64; ++w) words_[w] = ~uint64_t{0};
+        if (n % 64) words_[n / 64] |= (uint64_t{1} << (n % 64)) - 1;
+    }
+    // The entry at i left the list and the ones after it moved down one place: so do their marks.
+    void Erase(uint32_t i) {
+        const size_t w0 = i >> 6;
+        const uint64_t below = (uint64_t{1} << (i & 63)) - 1;
+        for (size_t w = w0; w < words_.size(); ++w) {
+            const uint64_t next = w + 1 < words_.size() ? words_[w + 1] : 0;
+            const uint64_t down = words_[w] >> 1 | next << 63;
+            words_[w] = w == w0 ? (words_[w] & below) | (down & ~below) : down;
+        }
+    }
+    // Hands the marks over to `into` and clears them here, so that marks made while they are being
+    // worked through count for the next sync.
+    void TakeInto(Notices& into) {
+        into.words_.assign(words_.begin(), words_.end());
+        std::fill(words_.begin(), words_.end(), 0);
+    }
+    // visit(i) for each mark, in the order of the list.
+    template <class F>
+    void ForEach(F&& visit) const {
+        for (size_t w = 0; w < words_.size(); ++w)
+            for (uint64_t bits = words_[w]; bits; bits &= bits - 1)
+                visit(static_cast<uint32_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+    }
+    uint64_t Word(size_t w) const { return w < words_.size() ? words_[w] : 0; }
+
+private:
+    std::vector<uint64_t> words_;
+};
+
 // What the user pointer of a Bullet collision object refers to.
 struct ObjectProxy {
     enum class Kind : uint8_t { Static, Trigger, Body };
@@ -52,6 +101,14 @@ struct ObjectProxy {
     // transform's watcher (see ProxyTable), so what stood still is passed over unread.
     bool moved = true;
     bool rideMoved = true;
+    // Its place in the table's list of its kind, and that list's notices (null while it is out of
+    // the table).
+    uint32_t slot = 0;
+    Notices* notices = nullptr;
+    void Notice() {
+        if (notices) notices->Mark(slot);
+    }
+    bool Noticed() const { return notices && notices->Marked(slot); }
 };
 
 // One collider. Triggers and static solids own a Bullet object; solids attached to a body are a

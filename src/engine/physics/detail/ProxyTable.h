@@ -66,12 +66,24 @@ public:
     void RemoveBody(BodyProxy& b);
     // Everything is rebuilt at the next sync (the layer matrix changed).
     void MarkAllStale();
+    // The next sync looks at every collider and body, or at every body (the world's gravity or
+    // the step's length changed: every body's settings are applied again).
+    void NoticeEverything();
+    void NoticeAllBodies();
 
     // Before a step or a query: attachments, shapes, layers, trigger flags and placements of the
-    // colliders, then the bodies whose colliders changed. True when a collider moved within its
-    // body's shape, so that body's bounds are marked for a refresh.
+    // colliders that may have changed since the last sync, then the bodies whose colliders
+    // changed. True when a collider moved within its body's shape, so that body's bounds are
+    // marked for a refresh.
     bool SyncColliders();
     void RebuildStaleBodies(float dt);
+    // Then the bodies that may have changed: settings, placements moved by code, velocity writes
+    // and forces (see BodyMotion::Push). Before a step, every other dynamic body keeps the
+    // velocity it starts the step with. True when a body was moved by code.
+    bool PushBodies(float dt, bool beforeStep);
+    // After a step: the dynamic bodies' placements and velocities come back into their Transforms
+    // and mirrors, in the order of the list (kinematic ones have nothing to bring back).
+    void PullBodies();
     // After a step: triggers that move with a body follow it.
     void PlaceBodyTriggers();
 
@@ -79,13 +91,6 @@ public:
     // The colliders that are triggers in the world now.
     const std::vector<ColliderProxy*>& triggers() const { return triggers_; }
     const std::vector<BodyProxy*>& bodies() const { return bodies_; }
-    // Beside each body proxy (same order), its component: the per-step pass over the bodies
-    // reads both, and asks for the next ones ahead.
-    struct BodyPoll {
-        BodyProxy* proxy;
-        const Rigidbody* rb;
-    };
-    const std::vector<BodyPoll>& bodyPolls() const { return bodyPolls_; }
     // Counts every change of a Bullet shape or object (a build, a rebuild, a removal): answers
     // remembered about the shapes are good while it stands still.
     uint64_t shapesRevision() const { return shapesRevision_; }
@@ -111,13 +116,29 @@ private:
         Transform* transform = nullptr;  // null while the placement waits for reuse
         std::vector<ObjectProxy*> users;
         void WorldMayHaveMoved() override {
-            for (ObjectProxy* u : users) u->moved = u->rideMoved = true;
+            for (ObjectProxy* u : users) {
+                u->moved = u->rideMoved = true;
+                u->Notice();
+            }
+        }
+        // The object's layer: its colliders' settings.
+        void ObjectSettingsChanged() override {
+            for (ObjectProxy* u : users)
+                if (u->kind != ObjectProxy::Kind::Body) u->Notice();
         }
     };
     void Watch(Transform& t, ObjectProxy& user);
     void Unwatch(Transform& t, const ObjectProxy& user);
     // Whether a collider's own settings (trigger flag, layer, centre, size) differ from its shape's.
     static bool FieldsChanged(const ColliderProxy& p, const Collider& c, const GameObject& owner);
+    void Process(ColliderProxy& p, bool& boundsMoved);
+    // Takes the proxy out of its place in a list, and its mark; the ones after it move down.
+    template <class P>
+    static void Unlist(std::vector<P*>& list, Notices& notices, P& p);
+    void KeepKind(const BodyProxy& b) {
+        if (b.kinematic) dynamic_.Clear(b.slot);
+        else dynamic_.Mark(b.slot);
+    }
 
     BulletWorld& world_;
     // Every proxy and placement the table has made, in use or free; in use, in these lists.
@@ -125,37 +146,10 @@ private:
     Stock<BodyProxy> bodyStock_;
     Stock<Placement> placementStock_;
     std::vector<ColliderProxy*> colliders_;
-    // Beside each collider proxy (same order): what its per-step check reads, side by side, so
-    // the reads of many colliders are under way at once. The check compares the bits of the
-    // collider's settings (trigger flag, layer, centre, size) with the bits they had when they last
-    // matched the shape's key: the same bits are the same values, so the shape stands, and only a
-    // difference in the bits is compared again by value (a zero of the other sign is the same
-    // size). A setting that is not a number never equals itself: such a collider is compared by
-    // value at every check, as its shape is rebuilt at every check.
-    struct Poll {
-        ColliderProxy* proxy;
-        const Collider* collider;
-        const GameObject* owner;
-        // The first word of the collider kind's own settings and the step to the next two (a
-        // sphere has one: its radius is read three times).
-        const char* size = nullptr;
-        uint8_t sizeStride = 0;
-        uint8_t seenTrigger = 0;
-        bool byValue = true;  // no bits seen yet, or a setting is not a number
-        uint32_t seenLayer = 0;
-        uint32_t seenCenter[3] = {};
-        uint32_t seenSize[3] = {};
-    };
-    static Poll MakePoll(ColliderProxy& p);
-    // Takes the bits of the settings, which match the shape's key now.
-    static void Seen(Poll& q);
-    // Whether the settings may differ from the key: false when they are the bits last seen.
-    static bool MayHaveChanged(const Poll& q);
-    void Process(ColliderProxy& p, bool& boundsMoved);
-    std::vector<Poll> polls_;
-    std::vector<uint32_t> attention_;  // scratch of each check: the polls that need a closer look
+    Notices colliderNotices_, bodyNotices_;
+    Notices dynamic_;   // the bodies that are dynamic as last configured, by place in bodies_
+    Notices visiting_;  // scratch of each sync: the marks it works through
     std::vector<BodyProxy*> bodies_;
-    std::vector<BodyPoll> bodyPolls_;
     std::vector<ColliderProxy*> triggers_;
     std::vector<Collider*> collidersBelow_;  // scratch of AddBody
     uint64_t shapesRevision_ = 0;
