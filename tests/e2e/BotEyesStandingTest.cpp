@@ -1,0 +1,137 @@
+// What the bot's eyes keep from one read to the next while the level stands: which objects they
+// found and which of them showed. Each read must still give what a fresh look gives: a part turned
+// on or off, a part marked for destruction (not yet gone), a part made anew and a label's or a
+// bar's new value all show at the next read, held or not.
+#include <gtest/gtest.h>
+
+#include "content/BotEyes.h"
+#include "content/LevelNames.h"
+#include "e2e/E2eFiles.h"
+#include "e2e/GameSession.h"
+#include "engine/core/Core.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
+
+using e2e::E2eFiles;
+using e2e::GameSession;
+
+namespace {
+
+engine::GameObject* Named(engine::Engine& e, const std::string& name) {
+    for (const auto& scene : e.scenes())
+        for (const auto& obj : scene->objects())
+            if (obj->name == name) return obj.get();
+    return nullptr;
+}
+
+engine::GameObject* Child(engine::GameObject* root, const std::string& path) {
+    return engine::UI::FindChild(root, path);
+}
+
+}  // namespace
+
+TEST(BotEyesStanding, ReadsFollowEveryChangeOfWhatShows) {
+    E2eFiles files("bot-eyes-standing");
+    GameSession s(files.prefs());
+    BotEyes eyes;
+    ASSERT_TRUE(s.PlayUntil([&] { return eyes.Refresh(); }, 10));
+    engine::GameObject* slot = Named(s.engine(), LevelNames::Slot(2));
+    ASSERT_NE(slot, nullptr);
+    engine::GameObject* lock = Child(slot, LevelNames::kLock);
+    engine::GameObject* arrow = Child(slot, LevelNames::kArrow);
+    ASSERT_NE(lock, nullptr);
+    ASSERT_NE(arrow, nullptr);
+
+    // Read twice with nothing changed, then after each change.
+    const BotEyes::SlotView first = eyes.Slot(2);
+    EXPECT_EQ(first.locked, lock->activeInHierarchy());
+    EXPECT_EQ(eyes.Slot(2).locked, first.locked);
+    lock->SetActive(!first.locked);
+    EXPECT_EQ(eyes.Slot(2).locked, !first.locked);
+    lock->SetActive(true);
+    arrow->SetActive(true);
+    EXPECT_TRUE(eyes.Slot(2).locked);
+    EXPECT_TRUE(eyes.Slot(2).canTake);
+    arrow->SetActive(false);
+    EXPECT_FALSE(eyes.Slot(2).canTake);
+
+    // Marked for destruction: a fresh look no longer finds the lock, though it is still there
+    // and active until the end of the frame.
+    engine::Destroy(lock);
+    ASSERT_TRUE(lock->activeInHierarchy());
+    EXPECT_FALSE(eyes.Slot(2).locked);
+    s.Idle(0.1);
+    EXPECT_FALSE(eyes.Slot(2).locked);
+
+    // A part made anew under the slot is seen.
+    engine::GameObject* made = engine::GameObject::Create(LevelNames::kLock, slot->transform());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(eyes.Slot(2).locked);
+    made->SetActive(false);
+    EXPECT_FALSE(eyes.Slot(2).locked);
+}
+
+TEST(BotEyesStanding, LabelsAndBarsAreReadAnewWhileNothingTurnsOnOrOff) {
+    E2eFiles files("bot-eyes-standing-labels");
+    GameSession s(files.prefs());
+    BotEyes eyes;
+    ASSERT_TRUE(s.PlayUntil([&] { return eyes.Refresh(); }, 10));
+    engine::GameObject* point = Named(s.engine(), LevelNames::ReceptionPoint(1));
+    ASSERT_NE(point, nullptr);
+    engine::GameObject* cost = Child(point, "Panel/CostText");
+    engine::GameObject* stored = Child(point, "Info/ResText");
+    engine::GameObject* bar = Child(point, "Info/FillBar");
+    ASSERT_NE(cost, nullptr);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_NE(bar, nullptr);
+    auto* costText = cost->GetComponent<engine::Text>();
+    auto* storedText = stored->GetComponent<engine::Text>();
+    auto* fill = bar->GetComponent<engine::Image>();
+    ASSERT_NE(costText, nullptr);
+    ASSERT_NE(storedText, nullptr);
+    ASSERT_NE(fill, nullptr);
+
+    (void)eyes.Point(1);
+    const uint64_t activation = s.engine().activationVersion();
+    for (int n : {120, 7, 0, 4500}) {
+        costText->text = std::to_string(n);
+        storedText->text = std::to_string(n) + "/20";
+        fill->SetFillAmount(static_cast<float>(n % 10) / 10.f);
+        const BotEyes::PointView v = eyes.Point(1);
+        EXPECT_EQ(v.missing, n);
+        EXPECT_EQ(v.stored, n);
+        EXPECT_FLOAT_EQ(v.progress, static_cast<float>(n % 10) / 10.f);
+    }
+    // The reads above changed nothing that shows: they were answered from what was kept.
+    EXPECT_EQ(s.engine().activationVersion(), activation);
+
+    // The carried counts and the gates' prices too.
+    engine::GameObject* gate = Named(s.engine(), LevelNames::Gate(1));
+    ASSERT_NE(gate, nullptr);
+    engine::GameObject* gateCost = Child(gate, "Panel/TextCost");
+    ASSERT_NE(gateCost, nullptr);
+    auto* gateText = gateCost->GetComponent<engine::Text>();
+    ASSERT_NE(gateText, nullptr);
+    if (eyes.Gate(1).forSale) {
+        gateText->text = "33";
+        EXPECT_EQ(eyes.Gate(1).missing, 33);
+        gateText->text = "-2";
+        EXPECT_EQ(eyes.Gate(1).missing, -2);
+    }
+    engine::GameObject* coins = engine::UI::FindObject(std::string("CoinForm"));
+    ASSERT_NE(coins, nullptr);
+    engine::GameObject* coinLabel = Child(coins, "Text");
+    ASSERT_NE(coinLabel, nullptr);
+    auto* coinText = coinLabel->GetComponent<engine::Text>();
+    ASSERT_NE(coinText, nullptr);
+    coins->SetActive(true);
+    coinText->text = "41";
+    EXPECT_EQ(eyes.Coins(), 41);
+    coinText->text = "42";
+    EXPECT_EQ(eyes.Coins(), 42);
+    coins->SetActive(false);
+    EXPECT_EQ(eyes.Coins(), 0);
+    coins->SetActive(true);
+    EXPECT_EQ(eyes.Coins(), 42);
+}
