@@ -334,10 +334,19 @@ const std::vector<Vector3>& BotEyes::FarmMonsters(ResType kind) const {
     alive.clear();
     const int k = static_cast<int>(kind);
     if (k < 1 || k > 4) return alive;
-    for (size_t i = 0; i < farm_[k].size(); ++i) {
-        GameObject* m = farm_[k][i].get();
-        if (m && Shown(ChildOf(m, farmBars_[k][i]))) alive.push_back(m->transform()->position());
+    // Which of them show their health bar is kept while the level stands; where they are is not.
+    std::vector<char>& shown = farmShown_[k];
+    const unsigned bit = 1u << k;
+    if (!Stands() || !(seen_.farms & bit)) {
+        shown.assign(farm_[k].size(), 0);
+        for (size_t i = 0; i < farm_[k].size(); ++i) {
+            GameObject* m = farm_[k][i].get();
+            shown[i] = m && Shown(ChildOf(m, farmBars_[k][i]));
+        }
+        seen_.farms |= bit;
     }
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i]) alive.push_back(farm_[k][i]->transform()->position());
     return alive;
 }
 

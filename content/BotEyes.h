@@ -186,7 +186,7 @@ private:
     };
     struct Seen {
         Standing at;
-        unsigned points = 0, slots = 0, gates = 0, carried = 0;  // one bit per id (or kind)
+        unsigned points = 0, slots = 0, gates = 0, carried = 0, farms = 0;  // one bit per id (or kind)
         bool potionSeen = false, countdownSeen = false;
         PointSeen point[4];
         SlotView slot[4];
@@ -196,6 +196,8 @@ private:
         bool countdown = false;
     };
     mutable Seen seen_;
+    // Whether each farm monster showed its health bar (side by side with farm_), kept with seen_.
+    mutable std::vector<char> farmShown_[5];
     // Whether the world still stands as at the last look; if not, forgets what was seen.
     bool Stands() const;
     const PointSeen& SeenPoint(int id) const;

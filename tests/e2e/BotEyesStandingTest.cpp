@@ -6,6 +6,7 @@
 
 #include "content/BotEyes.h"
 #include "content/LevelNames.h"
+#include "content/LevelPrefabs.h"
 #include "e2e/E2eFiles.h"
 #include "e2e/GameSession.h"
 #include "engine/core/Core.h"
@@ -28,6 +29,8 @@ engine::GameObject* Named(engine::Engine& e, const std::string& name) {
 engine::GameObject* Child(engine::GameObject* root, const std::string& path) {
     return engine::UI::FindChild(root, path);
 }
+
+bool SameSpot(engine::Vector3 a, engine::Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 }  // namespace
 
@@ -134,4 +137,37 @@ TEST(BotEyesStanding, LabelsAndBarsAreReadAnewWhileNothingTurnsOnOrOff) {
     EXPECT_EQ(eyes.Coins(), 0);
     coins->SetActive(true);
     EXPECT_EQ(eyes.Coins(), 42);
+}
+
+TEST(BotEyesStanding, FarmMonstersAreSeenWhereTheyStandNowAndOnlyWhileTheirBarShows) {
+    E2eFiles files("bot-eyes-standing-farm");
+    GameSession s(files.prefs());
+    BotEyes eyes;
+    ASSERT_TRUE(s.PlayUntil([&] { return eyes.Refresh(); }, 10));
+    const std::vector<engine::Vector3> before = eyes.FarmMonsters(ResType::Ant);
+    ASSERT_FALSE(before.empty());
+    // The first ant monster whose bar shows, found as the eyes find them.
+    engine::GameObject* ant = nullptr;
+    engine::GameObject* bar = nullptr;
+    for (const auto& scene : s.engine().scenes())
+        for (const auto& obj : scene->objects()) {
+            if (ant || obj->name.rfind(LevelPrefabs::KindName(ResType::Ant), 0) != 0) continue;
+            engine::GameObject* b = Child(obj.get(), LevelNames::kHpBarPanel);
+            if (b && b->activeInHierarchy() && SameSpot(obj->transform()->position(), before.front())) {
+                ant = obj.get();
+                bar = b;
+            }
+        }
+    ASSERT_NE(ant, nullptr);
+
+    // Moved with nothing turned on or off: seen at its new place.
+    const engine::Vector3 moved = ant->transform()->position() + engine::Vector3{0.5f, 0.f, 0.25f};
+    ant->transform()->SetPosition(moved);
+    ASSERT_FALSE(eyes.FarmMonsters(ResType::Ant).empty());
+    EXPECT_TRUE(SameSpot(eyes.FarmMonsters(ResType::Ant).front(), moved));
+    // Its bar hidden: no longer seen; shown again: seen again.
+    bar->SetActive(false);
+    EXPECT_EQ(eyes.FarmMonsters(ResType::Ant).size(), before.size() - 1);
+    bar->SetActive(true);
+    EXPECT_EQ(eyes.FarmMonsters(ResType::Ant).size(), before.size());
 }
