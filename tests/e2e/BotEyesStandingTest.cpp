@@ -171,3 +171,35 @@ TEST(BotEyesStanding, FarmMonstersAreSeenWhereTheyStandNowAndOnlyWhileTheirBarSh
     bar->SetActive(true);
     EXPECT_EQ(eyes.FarmMonsters(ResType::Ant).size(), before.size());
 }
+
+TEST(BotEyesStanding, ALevelObjectIsTheFirstActiveOneOfItsNameInTheScene) {
+    E2eFiles files("bot-eyes-standing-named");
+    GameSession s(files.prefs());
+    BotEyes eyes;
+    ASSERT_TRUE(s.PlayUntil([&] { return eyes.Refresh(); }, 10));
+    engine::GameObject* slot = Named(s.engine(), LevelNames::Slot(2));
+    ASSERT_NE(slot, nullptr);
+    engine::GameObject* lock = Child(slot, LevelNames::kLock);
+    ASSERT_NE(lock, nullptr);
+    lock->SetActive(true);
+    ASSERT_TRUE(slot->activeInHierarchy());
+    EXPECT_TRUE(eyes.Slot(2).locked);
+
+    // Hidden, the slot is not found: the view says what an unseen slot says.
+    slot->SetActive(false);
+    EXPECT_TRUE(eyes.Slot(2).locked);
+    EXPECT_FALSE(eyes.Slot(2).canTake);
+    // A bare object of the same name, made later in the same scene, is found while the slot hides.
+    engine::GameObject* twin = slot->scene()->CreateGameObject(LevelNames::Slot(2));
+    ASSERT_NE(twin, nullptr);
+    ASSERT_EQ(twin->scene(), slot->scene());
+    EXPECT_FALSE(eyes.Slot(2).locked);
+    // The slot shown again comes first in the scene.
+    slot->SetActive(true);
+    EXPECT_TRUE(eyes.Slot(2).locked);
+    // Marked for destruction, it is passed over for the twin.
+    engine::Destroy(slot);
+    EXPECT_FALSE(eyes.Slot(2).locked);
+    twin->SetActive(false);
+    EXPECT_TRUE(eyes.Slot(2).locked);
+}
