@@ -105,13 +105,16 @@ void RunReport::Parts(const char* kind, int before, int now) {
 }
 
 namespace {
-// The same flags, compared one by one: the library's comparison of bit lists walks them through
-// general bit iterators, several times the work for the few flags the record holds.
+// The same flags, compared one by one walking both lists: the library's comparison (and indexing)
+// of bit lists works out each bit's place anew, several times the work for the few flags the
+// record holds.
 bool SameFlags(const std::vector<bool>& a, const std::vector<bool>& b) {
-    const size_t n = a.size();
-    if (n != b.size()) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return false;
+    if (a.size() != b.size()) return false;
+    auto other = b.begin();
+    for (const bool flag : a) {
+        if (flag != *other) return false;
+        ++other;
+    }
     return true;
 }
 }  // namespace
