@@ -1,8 +1,5 @@
 #include "game/monsters/Ant.h"
 
-#include <bit>
-#include <cmath>
-#include <cstdint>
 #include <limits>
 
 #include "engine/anim/Animator.h"
@@ -55,7 +52,7 @@ Routine Ant::FindPlayer() {
         // The controller registers with the level when it starts, which may be after this
         // monster started: look again until it is there.
         if (!player) player = LevelPlayer();
-        if (PlayerWithin(GoDistance)) break;
+        if (DistanceToPlayer() <= GoDistance) break;
         co_await NextFrame();
     }
     moveToPlayer = StartRoutine(MoveToPlayer());
@@ -203,23 +200,6 @@ float Ant::DistanceToPlayer() const {
     const ::Player* p = player.get();
     if (!p) return std::numeric_limits<float>::infinity();
     return Vector3::Distance(transform()->position(), p->transform()->position());
-}
-
-bool Ant::PlayerWithin(float reach) const {
-    const ::Player* p = player.get();
-    if (!p) return std::numeric_limits<float>::infinity() <= reach;
-    const float d2 = (transform()->position() - p->transform()->position()).sqrMagnitude();
-    // The root rounds to the nearest float, in step with its argument: a squared distance at most
-    // reach squared has its root at most reach, one beyond the square of the next float above
-    // reach has it beyond reach. Both squares are exact in double. Only between the two, and for
-    // a reach that is not a finite non-negative number, is the root taken.
-    if (reach >= 0.f && reach < std::numeric_limits<float>::max()) {
-        const double r = reach;
-        const double above = std::bit_cast<float>(std::bit_cast<uint32_t>(reach) + 1u);
-        if (static_cast<double>(d2) <= r * r) return true;
-        if (static_cast<double>(d2) > above * above) return false;
-    }
-    return std::sqrt(d2) <= reach;
 }
 
 bool Ant::PlayerIsDead() const { return player && player->IsDead; }

@@ -48,9 +48,6 @@ private:
     static ::Player* LevelPlayer();
     void SetState(int state);
     float DistanceToPlayer() const;
-    // Exactly DistanceToPlayer() <= reach, mostly without the root (every waiting monster asks it
-    // every frame).
-    bool PlayerWithin(float reach) const;
     engine::Vector3 PlayerPosition() const;
     bool PlayerIsDead() const;
     void SetAgentStopped(bool stopped);
