@@ -60,8 +60,12 @@ constexpr Offer kOffers[] = {{"GatePanel", "GetMoney"}, {"PiggyBankPanel", "Open
 AutoPilot::AutoPilot(uint64_t seed) : AutoPilot(seed, Options{}) {}
 
 AutoPilot::AutoPilot(uint64_t seed, Options o) : options(o), rng_(seed) {
-    static_assert(std::size(kOffers) == std::tuple_size_v<decltype(offers_)>);
-    for (size_t i = 0; i < offers_.size(); ++i) offers_[i] = KeptLookup(kOffers[i].form);
+    wanted_.reserve(std::size(kKinds));
+    static_assert(kFirstOffer + std::size(kOffers) == std::tuple_size_v<decltype(choices_)>);
+    choices_[kDeadChoice] = {KeptLookup("DeadPanel"), KeptLookup("Revive"), KeptLookup("NoThanks")};
+    choices_[kChestChoice] = {KeptLookup("ChestPanel"), KeptLookup("Open"), KeptLookup("NoThanks")};
+    for (size_t i = 0; i < std::size(kOffers); ++i)
+        choices_[kFirstOffer + i] = {KeptLookup(kOffers[i].form), KeptLookup(kOffers[i].button), KeptLookup()};
     for (size_t i = 0; i < resourceBoxes_.size(); ++i) resourceBoxes_[i] = KeptLookup("ResourceBox" + std::to_string(i));
     for (size_t i = 0; i < payGate_.size(); ++i) payGate_[i] = "pay gate " + std::to_string(i);
     for (size_t i = 0; i < payPoint_.size(); ++i) payPoint_[i] = "pay reception point " + std::to_string(i);
@@ -100,44 +104,45 @@ bool AutoPilot::HandleScreens() {
         Set("watching an advertisement");
         return true;
     }
-    if (BotEyes::FormShown(deadPanel_)) {
+    if (BotEyes::FormShown(choices_[kDeadChoice].form)) {
         Halt();
         Set("dead");
-        Decide("DeadPanel", "Revive", "NoThanks");
+        Decide(kDeadChoice);
         return true;
     }
-    if (BotEyes::FormShown(chestPanel_)) {
+    if (BotEyes::FormShown(choices_[kChestChoice].form)) {
         Halt();
         Set("chest offer");
-        Decide("ChestPanel", "Open", "NoThanks");
+        Decide(kChestChoice);
         return true;
     }
     // Offers that stay up while the player walks on: decide once, then go on playing.
-    for (size_t i = 0; i < std::size(kOffers); ++i) {
-        if (BotEyes::FormShown(offers_[i])) {
-            Decide(kOffers[i].form, kOffers[i].button);
+    for (size_t i = kFirstOffer; i < choices_.size(); ++i) {
+        if (BotEyes::FormShown(choices_[i].form)) {
+            Decide(i);
             return false;
         }
     }
-    decidedForm_ = {};
+    decidedChoice_ = -1;
     return false;
 }
 
 // Takes the offer of a form once per showing by a seeded draw; a declined offer with a decline
 // button waits for that button (it appears a while after the form) and presses it.
-void AutoPilot::Decide(const char* form, const char* button, const char* decline) {
-    if (decidedForm_ != form) {
-        decidedForm_ = form;
-        const double chance = std::string_view(form) == "DeadPanel" ? options.revive : options.watchOffers;
+void AutoPilot::Decide(size_t choice) {
+    Choice& c = choices_[choice];
+    if (decidedChoice_ != static_cast<int>(choice)) {
+        decidedChoice_ = static_cast<int>(choice);
+        const double chance = choice == kDeadChoice ? options.revive : options.watchOffers;
         decidedWatch_ = Draw(chance);
         if (decidedWatch_) {
-            UI::Click(form, button);
+            BotEyes::Click(c.form, c.take);
             eyes_.Hold();  // the click may change what shows: read anew
             return;
         }
     }
-    if (!decidedWatch_ && decline && BotEyes::ButtonShown(form, decline)) {
-        UI::Click(form, decline);
+    if (!decidedWatch_ && !c.decline.name().empty() && BotEyes::ButtonShown(c.form, c.decline)) {
+        BotEyes::Click(c.form, c.decline);
         eyes_.Hold();
     }
 }

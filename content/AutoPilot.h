@@ -58,7 +58,13 @@ private:
 
     // Screens that ask for a decision.
     bool HandleScreens();
-    void Decide(const char* form, const char* button, const char* decline = nullptr);
+    // A screen that asks for a decision: its form, the button that takes the offer and the one
+    // that declines it (no name: the screen has none), all looked up through kept handles so a
+    // decision allocates nothing.
+    struct Choice {
+        engine::KeptLookup form, take, decline;
+    };
+    void Decide(size_t choice);
     bool Draw(double chance);
     // The two forms.
     void PlayHuman();
@@ -108,7 +114,7 @@ private:
     double tripStarted_ = -1;
     bool recovering_ = false;
     // Decisions already taken for the offer on screen now (reset when it goes).
-    std::string_view decidedForm_;  // a form name given as a literal (none: empty)
+    int decidedChoice_ = -1;  // index in choices_ (none: -1)
     bool decidedWatch_ = false;
     // The chest touched last without an answer: step back and touch it again.
     double chestSince_ = -1;
@@ -117,8 +123,9 @@ private:
     double pointerSince_ = -1;
     // The screens and objects looked up by name every frame, and the activities named after a
     // kind or a number (made once, so a frame allocates nothing).
-    engine::KeptLookup deadPanel_{"DeadPanel"}, chestPanel_{"ChestPanel"};
-    std::array<engine::KeptLookup, 4> offers_;
+    // The dead screen, the chest offer, then the offers that stay up while the player walks on.
+    static constexpr size_t kDeadChoice = 0, kChestChoice = 1, kFirstOffer = 2;
+    std::array<Choice, 6> choices_;
     std::array<engine::KeptLookup, 2> resourceBoxes_;
     std::string farmActivity_[5];
     std::array<std::string, 3> payGate_;

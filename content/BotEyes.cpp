@@ -6,6 +6,7 @@
 #include "content/LevelNames.h"
 #include "content/LevelPrefabs.h"
 #include "engine/platform/AdsMediationService.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
@@ -78,6 +79,11 @@ bool BotEyes::Refresh() {
                 if (go->name.rfind(LevelPrefabs::KindName(static_cast<ResType>(k)), 0) == 0) farm_[k].push_back(go);
     }
     for (int k = 1; k <= 4; ++k) farmBars_[k].assign(farm_[k].size(), Kept(LevelNames::kHpBarPanel));
+    // Room for a wave's enemies (each spawn point holds a few at most): a fight then reads them
+    // without growing a list.
+    constexpr size_t kEnemiesRoom = 256;
+    enemyBars_.reserve(kEnemiesRoom);
+    enemiesSeen_.reserve(kEnemiesRoom);
     return player_ != nullptr;
 }
 
@@ -427,6 +433,18 @@ bool BotEyes::FormShown(KeptLookup& form) { return Shown(UI::FindObject(form)); 
 bool BotEyes::ButtonShown(const std::string& form, const std::string& button) {
     GameObject* f = UI::FindObject(form);
     return Shown(f) && Shown(UI::FindChild(f, button));
+}
+
+bool BotEyes::ButtonShown(KeptLookup& form, KeptLookup& button) {
+    GameObject* f = UI::FindObject(form);
+    return Shown(f) && Shown(UI::FindChild(f, button));
+}
+
+bool BotEyes::Click(KeptLookup& form, KeptLookup& button) {
+    GameObject* f = UI::FindObject(form);
+    GameObject* g = f ? UI::FindChild(f, button) : nullptr;
+    Button* b = g ? g->GetComponent<Button>() : nullptr;
+    return b && b->Click();
 }
 
 bool BotEyes::AdOnScreen() {

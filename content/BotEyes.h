@@ -95,6 +95,10 @@ public:
     static bool FormShown(const std::string& form);
     static bool FormShown(engine::KeptLookup& form);
     static bool ButtonShown(const std::string& form, const std::string& button);
+    static bool ButtonShown(engine::KeptLookup& form, engine::KeptLookup& button);
+    // Clicks a form's button as UI::Click does, through kept handles; false when it is missing,
+    // hidden or not usable.
+    static bool Click(engine::KeptLookup& form, engine::KeptLookup& button);
     static bool AdOnScreen();
 
     // The first whole number a label shows ("12/20" reads 12, "-3" reads -3, none reads 0), read

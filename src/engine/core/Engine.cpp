@@ -373,6 +373,10 @@ void Engine::AddInvoke(Component* owner, std::string_view name, double delay, do
     invokes_.push_back(InvokeEntry{owner, Ref<Component>(owner), &*kept, time_ + delay, rate, std::move(fn)});
 }
 
+void Engine::KeepInvokeName(std::string_view name) {
+    if (invokeNames_.find(name) == invokeNames_.end()) invokeNames_.emplace(name);
+}
+
 void Engine::CancelInvoke(Component* owner, const std::string* name) {
     for (auto& e : invokes_)
         if (e.owner == owner && (!name || *e.name == *name)) e.cancelled = true;

@@ -195,6 +195,9 @@ public:
     bool RoutineRunning(uint64_t id) const;
     size_t routineCount() const;
     void AddInvoke(Component* owner, std::string_view name, double delay, double rate, std::function<void()> fn);
+    // Keeps a name that Invoke will be given, ahead of its first use (while a level loads), so
+    // that scheduling it the first time in play allocates nothing.
+    void KeepInvokeName(std::string_view name);
     void CancelInvoke(Component* owner, const std::string* name);
     bool IsInvoking(const Component* owner, const std::string& name) const;
 

@@ -2,6 +2,8 @@
 // Multicast event. Subscribers are added and removed by value: an object with one of its member
 // functions, a free function, or a callable under an explicit key. Raising with no subscriber does
 // nothing, and a subscriber may unsubscribe itself (or others) while the event is being raised.
+// An object's member function is called through its key (the key holds the object and the member
+// pointer), so subscribing one takes nothing from the heap once the list has room.
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -14,7 +16,7 @@ class Event {
 public:
     template <class C>
     void Subscribe(C* obj, void (C::*fn)(Args...)) {
-        Add(Key::Of(obj, fn), [obj, fn](Args... a) { (obj->*fn)(a...); });
+        subs_.push_back(Sub{Key::Of(obj, fn), {}, &CallMember<C>, true});
     }
     template <class C>
     void Unsubscribe(C* obj, void (C::*fn)(Args...)) { Remove(Key::Of(obj, fn)); }
@@ -31,8 +33,11 @@ public:
         ++raising_;
         // Subscribers added during the raise are not called by it.
         const size_t n = subs_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (subs_[i].live) subs_[i].fn(args...);
+        for (size_t i = 0; i < n; ++i) {
+            if (!subs_[i].live) continue;
+            if (subs_[i].member) subs_[i].member(subs_[i].key, args...);
+            else subs_[i].fn(args...);
+        }
         if (--raising_ == 0 && dirty_) Compact();
     }
     size_t Count() const {
@@ -77,10 +82,19 @@ private:
     struct Sub {
         Key key;
         std::function<void(Args...)> fn;
+        // Set for an object's member function: calls it from the key.
+        void (*member)(const Key&, Args...) = nullptr;
         bool live = true;
     };
 
-    void Add(Key k, std::function<void(Args...)> fn) { subs_.push_back(Sub{k, std::move(fn), true}); }
+    template <class C>
+    static void CallMember(const Key& k, Args... a) {
+        void (C::*fn)(Args...);
+        std::memcpy(&fn, k.fn, sizeof(fn));
+        (static_cast<C*>(const_cast<void*>(k.obj))->*fn)(a...);
+    }
+
+    void Add(Key k, std::function<void(Args...)> fn) { subs_.push_back(Sub{k, std::move(fn), nullptr, true}); }
     void Remove(const Key& k) {
         // Removes the most recent matching subscription, like removing a delegate.
         for (size_t i = subs_.size(); i-- > 0;) {

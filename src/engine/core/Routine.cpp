@@ -1,5 +1,6 @@
 #include "engine/core/Routine.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/Engine.h"
@@ -46,6 +47,20 @@ void Routine::promise_type::operator delete(void* frame, size_t size) noexcept {
     auto* f = static_cast<FreeFrame*>(frame);
     f->next = tFreeFrames[slots];
     tFreeFrames[slots] = f;
+}
+
+void Routine::KeepFrames(size_t largestBytes, size_t count) {
+    if (!kPooled) return;
+    const size_t top = std::min(SlotsOf(largestBytes), kSlots);
+    for (size_t slots = 1; slots <= top; ++slots) {
+        size_t waiting = 0;
+        for (FreeFrame* f = tFreeFrames[slots]; f && waiting < count; f = f->next) ++waiting;
+        for (; waiting < count; ++waiting) {
+            auto* f = static_cast<FreeFrame*>(::operator new(slots * kSlot));
+            f->next = tFreeFrames[slots];
+            tFreeFrames[slots] = f;
+        }
+    }
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {

@@ -40,6 +40,10 @@ public:
         static void* operator new(size_t size);
         static void operator delete(void* frame, size_t size) noexcept;
     };
+    // Fills this thread's free lists so that each frame size up to `largestBytes` has at least
+    // `count` frames waiting: the first routines of each size started in play then take nothing
+    // from the heap either. (Sanitizer builds keep no lists: nothing is done.)
+    static void KeepFrames(size_t largestBytes, size_t count);
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;

@@ -1,8 +1,11 @@
 #pragma once
-// The haptic feedback service: three patterns and a global on switch. Every request is recorded
-// with whether it was given, so tests and tools can check what the game asked for; a front-end
+// The haptic feedback service: three patterns and a global on switch. Requests are recorded
+// with whether they were given, so tests and tools can check what the game asked for (the
+// latest ones: when the record is full its older half is dropped; the counts cover every
+// request since the engine started or the record was cleared); a front-end
 // may install an actuator that makes the device vibrate. The record belongs to the running
 // engine.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -29,6 +32,7 @@ public:
     static bool enabled();
     static void SetEnabled(bool on);
 
+    static constexpr size_t kRecordRoom = 512;
     static const std::vector<Request>& requests();
     static int PlayedCount(HapticPattern pattern);
     static int PlayedCount();

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <cstring>
+#include <utility>
 
 #include "engine/core/Layers.h"
 #include "engine/physics/detail/BulletAllocator.h"
@@ -34,6 +35,24 @@ public:
         return btCollisionDispatcher::needsCollision(a, b);
     }
 };
+
+// The step's pair walk calls this for every broadphase pair. A pair with a trigger's ghost (the
+// only objects in the sensor group) gets no narrowphase. Which kind a pair is stays for its life:
+// it is worked out from the groups of its broadphase proxies the first time, and marked in the
+// pair's user field (null when the cache makes a pair, and carried along when the cache moves
+// it), so that a step reads neither the proxies nor the objects of a trigger's pairs again.
+char gTriggerPair = 0, gSolidPair = 0;  // the marks: their addresses
+
+void SolidNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    void* mark = pair.m_internalInfo1;
+    if (mark != &gTriggerPair && mark != &gSolidPair) {
+        const int groups = pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup;
+        mark = (groups & btBroadphaseProxy::SensorTrigger) ? &gTriggerPair : &gSolidPair;
+        pair.m_internalInfo1 = mark;
+    }
+    if (mark == &gTriggerPair && !static_cast<SolidDispatcher&>(dispatcher).exactTests) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 class PairFilter final : public btOverlapFilterCallback {
 public:
@@ -120,7 +139,102 @@ bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
     return !a || !b || (a->collidesWith & b->layerBits) != 0;
 }
 
+// The trigger of a pair's side: a ghost whose proxy is a trigger's.
+ColliderProxy* TriggerOf(const btCollisionObject* o) {
+    if (o->getInternalType() != btCollisionObject::CO_GHOST_OBJECT) return nullptr;
+    ObjectProxy* p = ProxyOf(o);
+    return p && p->kind == ObjectProxy::Kind::Trigger ? static_cast<ColliderProxy*>(p) : nullptr;
+}
+
 }  // namespace
+
+// Room for the trigger pairs of a busy level from the start.
+GhostPairs::GhostPairs() {
+    pairs_.reserve(512);
+    Reindex(1024);
+}
+
+size_t GhostPairs::Hash(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+    if (b < a) std::swap(a, b);
+    uint64_t x = reinterpret_cast<uintptr_t>(a) * 0x9E3779B97F4A7C15ull;
+    x ^= (reinterpret_cast<uintptr_t>(b) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(x ^ (x >> 31));
+}
+
+size_t GhostPairs::SlotOf(const btBroadphaseProxy* a, const btBroadphaseProxy* b) const {
+    const size_t mask = slots_.size() - 1;
+    size_t slot = Hash(a, b) & mask;
+    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        const Pair& p = pairs_[slots_[slot] - 1];
+        if ((p.ghostBounds == a && p.otherBounds == b) || (p.ghostBounds == b && p.otherBounds == a)) break;
+    }
+    return slot;
+}
+
+void GhostPairs::Reindex(size_t capacity) {
+    slots_.assign(capacity, 0);
+    for (size_t i = 0; i < pairs_.size(); ++i)
+        slots_[SlotOf(pairs_[i].ghostBounds, pairs_[i].otherBounds)] = static_cast<uint32_t>(i + 1);
+}
+
+// Frees the slot, moving back the entries after it that would no longer be found past the gap.
+void GhostPairs::EraseSlot(size_t slot) {
+    const size_t mask = slots_.size() - 1;
+    size_t hole = slot;
+    for (size_t j = (slot + 1) & mask; slots_[j] != 0; j = (j + 1) & mask) {
+        const Pair& p = pairs_[slots_[j] - 1];
+        const size_t home = Hash(p.ghostBounds, p.otherBounds) & mask;
+        // It stays when its home lies (cyclically) after the hole and up to where it is.
+        const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+        if (stays) continue;
+        slots_[hole] = slots_[j];
+        hole = j;
+    }
+    slots_[hole] = 0;
+}
+
+btBroadphasePair* GhostPairs::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
+    btGhostPairCallback::addOverlappingPair(proxy0, proxy1);
+    auto* o0 = static_cast<btCollisionObject*>(proxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(proxy1->m_clientObject);
+    ColliderProxy* t0 = TriggerOf(o0);
+    ColliderProxy* t1 = TriggerOf(o1);
+    if (!t0 && !t1) return nullptr;
+    // The trigger that tests: the only one, or the one with the lower id.
+    const bool first = t0 && (!t1 || t0->id < t1->id);
+    Pair p;
+    p.trigger = first ? t0 : t1;
+    p.ghost = first ? o0 : o1;
+    p.other = first ? o1 : o0;
+    p.otherProxy = ProxyOf(p.other);
+    p.ghostBounds = first ? proxy0 : proxy1;
+    p.otherBounds = first ? proxy1 : proxy0;
+    if (!p.otherProxy) return nullptr;
+    p.ghostShape = p.ghost->getCollisionShape();
+    p.otherShape = p.other->getCollisionShape();
+    p.otherKind = p.otherProxy->kind;
+    p.otherCompound = p.otherShape && p.otherShape->isCompound();
+    if (slots_[SlotOf(proxy0, proxy1)] != 0) return nullptr;  // told twice
+    if ((pairs_.size() + 1) * 2 > slots_.size()) Reindex(slots_.size() * 2);
+    pairs_.push_back(p);
+    slots_[SlotOf(proxy0, proxy1)] = static_cast<uint32_t>(pairs_.size());
+    return nullptr;
+}
+
+void* GhostPairs::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1, btDispatcher* dispatcher) {
+    btGhostPairCallback::removeOverlappingPair(proxy0, proxy1, dispatcher);
+    const size_t slot = SlotOf(proxy0, proxy1);
+    if (slots_[slot] == 0) return nullptr;
+    const size_t index = slots_[slot] - 1;
+    EraseSlot(slot);
+    if (index + 1 != pairs_.size()) {
+        const Pair& last = pairs_.back();
+        slots_[SlotOf(last.ghostBounds, last.otherBounds)] = static_cast<uint32_t>(index + 1);
+        pairs_[index] = last;
+    }
+    pairs_.pop_back();
+    return nullptr;
+}
 
 BulletWorld::BulletWorld() {
     // Links the library's recycling allocator in (it installs itself before main).
@@ -129,11 +243,12 @@ BulletWorld::BulletWorld() {
     collides_.fill(0xffffffffu);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<SolidDispatcher>(config_.get());
+    dispatcher_->setNearCallback(&SolidNearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     static_cast<StepWorld&>(*world_).kinematic.reserve(256);  // a busy level's, from the start
-    ghostPairs_ = std::make_unique<btGhostPairCallback>();
+    ghostPairs_ = std::make_unique<GhostPairs>();
     filter_ = std::make_unique<PairFilter>(*this);
     btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();
     cache->setInternalGhostPairCallback(ghostPairs_.get());

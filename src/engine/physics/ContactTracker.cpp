@@ -37,12 +37,6 @@ struct InsideCollector final : btCollisionWorld::ContactResultCallback {
     }
 };
 
-bool Overlap(const btCollisionObject& a, const btCollisionObject& b) {
-    const btBroadphaseProxy* pa = a.getBroadphaseHandle();
-    const btBroadphaseProxy* pb = b.getBroadphaseHandle();
-    return pa && pb && TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax);
-}
-
 // A trigger reports another collider when their layers collide and they do not both stand still
 // (two static colliders) or move together (two colliders of the same body).
 bool Reportable(const ColliderProxy& t, const ColliderProxy& c) {
@@ -123,24 +117,25 @@ ContactTracker::ContactTracker() {
     for (auto* list : {&hits_, &lastHits_}) list->reserve(kCandidates);
     for (auto* list : {&answers_, &nextAnswers_}) list->reserve(kCandidates / 2);
     answerSlots_.reserve(4 * kCandidates);
+    sides_.reserve(2 * kPairs + 256);
 }
 
-void ContactTracker::Gather(const std::vector<ColliderProxy*>& triggers, uint64_t shapesRevision, BulletWorld& world) {
+void ContactTracker::Gather(uint64_t shapesRevision, BulletWorld& world) {
     shapesSame_ = shapesRevision == answersRevision_;
     if (!shapesSame_) {
         answers_.clear();
         answerSlots_.clear();
         answersRevision_ = shapesRevision;
     }
-    GatherTriggers(triggers, world);
+    GatherTriggers(world);
     GatherTouches(world);
 }
 
 // Every broadphase pair of a trigger whose bounds overlap now is tested exactly; the pairs found
 // inside are kept sorted by key, each once. When the tests found what they found in the last step,
 // for the same candidates and shapes, those pairs are the last step's.
-void ContactTracker::GatherTriggers(const std::vector<ColliderProxy*>& triggers, BulletWorld& world) {
-    CollectCandidates(triggers);
+void ContactTracker::GatherTriggers(BulletWorld& world) {
+    CollectCandidates(world);
     if (TestCandidates(world)) return;
     foundTriggers_.clear();
     for (const Hit& h : hits_) {
@@ -159,27 +154,24 @@ void ContactTracker::GatherTriggers(const std::vector<ColliderProxy*>& triggers,
                          foundTriggers_.end());
 }
 
-void ContactTracker::CollectCandidates(const std::vector<ColliderProxy*>& triggers) {
+void ContactTracker::CollectCandidates(const BulletWorld& world) {
     candidateList_.clear();
-    // Asks ahead for the proxies, then for their ghosts' pair lists, so the walk does not wait for
-    // each trigger's memory in turn.
-    const size_t n = triggers.size();
+    // One packed list of the triggers' pairs (see GhostPairs): the walk reads only the two
+    // bounds of each, asked for a few pairs ahead.
+    const auto& pairs = world.ghostPairs();
+    const size_t n = pairs.size();
     for (size_t i = 0; i < n; ++i) {
-        if (i + 8 < n) __builtin_prefetch(triggers[i + 8]);
-        if (i + 4 < n && triggers[i + 4]->object)
-            __builtin_prefetch(&static_cast<btGhostObject*>(triggers[i + 4]->object.get())->getOverlappingPairs());
-        ColliderProxy* tp = triggers[i];
-        btGhostObject* ghost = btGhostObject::upcast(tp->object.get());
-        auto& overlapping = ghost->getOverlappingPairs();
-        for (int i = 0; i < overlapping.size(); ++i) {
-            btCollisionObject* other = overlapping[i];
-            ObjectProxy* op = ProxyOf(other);
-            // A pair of triggers is tested once, from the one with the lower id.
-            if (!op || (op->kind == ObjectProxy::Kind::Trigger && op->id < tp->id)) continue;
-            // Broadphase pairs outlive the overlap of the bounds by a few steps.
-            if (!Overlap(*ghost, *other)) continue;
-            candidateList_.push_back({tp, ghost, other, op});
+        if (i + 8 < n) {
+            __builtin_prefetch(&pairs[i + 8].ghostBounds->m_aabbMin);
+            __builtin_prefetch(&pairs[i + 8].otherBounds->m_aabbMin);
         }
+        const GhostPairs::Pair& p = pairs[i];
+        // Broadphase pairs outlive the overlap of the bounds by a few steps.
+        if (!TestAabbAgainstAabb2(p.ghostBounds->m_aabbMin, p.ghostBounds->m_aabbMax, p.otherBounds->m_aabbMin,
+                                  p.otherBounds->m_aabbMax))
+            continue;
+        candidateList_.push_back(
+            {p.trigger, p.ghost, p.other, p.otherProxy, p.ghostShape, p.otherShape, p.otherKind, p.otherCompound});
     }
     candidates_ = static_cast<int>(candidateList_.size());
 }
@@ -200,6 +192,7 @@ bool ContactTracker::TestCandidates(BulletWorld& world) {
         sameList = answers_[i].ghost == candidateList_[i].ghost && answers_[i].other == candidateList_[i].other;
     if (sameList) {
         for (size_t i = 0; i < candidateList_.size(); ++i) {
+            AskAhead(i);
             const Candidate& c = candidateList_[i];
             Answer& a = answers_[i];
             const auto first = static_cast<uint32_t>(hits_.size());
@@ -217,6 +210,7 @@ bool ContactTracker::TestCandidates(BulletWorld& world) {
     nextAnswers_.clear();
     size_t cursor = 0;  // where the last step's answer of the next candidate most likely is
     for (size_t i = 0; i < candidateList_.size(); ++i) {
+        AskAhead(i);
         const Candidate& c = candidateList_[i];
         const auto index = static_cast<uint32_t>(i);
         const auto first = static_cast<uint32_t>(hits_.size());
@@ -234,6 +228,24 @@ bool ContactTracker::TestCandidates(BulletWorld& world) {
     answers_.swap(nextAnswers_);
     IndexAnswers();
     return false;
+}
+
+// The memory the tests of the next candidates read, asked for a few candidates ahead: each
+// object's placement, the proxies whose placement counts are read, and the shapes.
+void ContactTracker::AskAhead(size_t i) const {
+    const size_t n = candidateList_.size();
+    if (i + 4 < n) {
+        const Candidate& c = candidateList_[i + 4];
+        for (const btCollisionObject* o : {c.ghost, c.other}) {
+            const char* at = reinterpret_cast<const char*>(&o->getWorldTransform());
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + 48);
+        }
+        __builtin_prefetch(c.trigger);
+        if (c.otherKind != ObjectProxy::Kind::Body) __builtin_prefetch(c.otherProxy);
+        __builtin_prefetch(c.ghostShape);
+        __builtin_prefetch(c.otherShape);
+    }
 }
 
 // Tests the candidate afresh: its hits are appended, and the answer records what they hold for.
@@ -255,9 +267,8 @@ ContactTracker::Answer ContactTracker::Test(const Candidate& c, uint32_t index, 
     a.ghostAt = c.ghost->getWorldTransform();
     a.otherAt = c.other->getWorldTransform();
     a.ghostPlacements = c.trigger->placements;
-    a.otherPlacements = c.otherProxy->placements;
-    const btCollisionShape* shape = c.other->getCollisionShape();
-    a.otherRevision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
+    a.otherPlacements = c.otherKind != ObjectProxy::Kind::Body ? c.otherProxy->placements : 0;
+    a.otherRevision = c.otherCompound ? static_cast<const btCompoundShape*>(c.otherShape)->getUpdateRevision() : 0;
     return a;
 }
 
@@ -321,9 +332,8 @@ const ContactTracker::Answer* ContactTracker::Remembered(const Candidate& c, siz
 // it was (the answer's objects are the same ones: answers are dropped whenever an object is made
 // or removed); any other is compared bit for bit.
 bool ContactTracker::StillHolds(const Answer& a, const Candidate& c) {
-    const btCollisionShape* shape = c.other->getCollisionShape();
-    const int revision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
-    const bool otherPlacedByUs = c.otherProxy->kind != ObjectProxy::Kind::Body;
+    const int revision = c.otherCompound ? static_cast<const btCompoundShape*>(c.otherShape)->getUpdateRevision() : 0;
+    const bool otherPlacedByUs = c.otherKind != ObjectProxy::Kind::Body;
     return revision == a.otherRevision &&
            (a.ghostPlacements == c.trigger->placements || SamePlace(a.ghostAt, c.ghost->getWorldTransform())) &&
            ((otherPlacedByUs && a.otherPlacements == c.otherProxy->placements) ||
@@ -331,10 +341,10 @@ bool ContactTracker::StillHolds(const Answer& a, const Candidate& c) {
 }
 
 bool ContactTracker::TestExactly(const Candidate& c, uint32_t index) {
-    const btCollisionShape* own = c.ghost->getCollisionShape();
+    const btCollisionShape* own = c.ghostShape;
     if (!ShapeOverlap::Supported(*own)) return false;
     const btTransform& ownAt = c.ghost->getWorldTransform();
-    const btCollisionShape* shape = c.other->getCollisionShape();
+    const btCollisionShape* shape = c.otherShape;
     const btTransform& at = c.other->getWorldTransform();
     // False when the library has to answer for the shapes.
     auto test = [&](const btCollisionShape& leaf, const btTransform& leafAt) {
@@ -358,27 +368,92 @@ bool ContactTracker::TestExactly(const Candidate& c, uint32_t index) {
     return test(*shape, at);
 }
 
+// The colliders on the two sides of a manifold, worked out once for its life when neither side
+// depends on the point (an object of one collider, or a body of one solid): the manifold keeps
+// the place of its entry in a field the library zeroes for every new manifold and leaves alone
+// after, and the entry names its manifold, so a manifold made anew (at the same address or not)
+// is never taken for an old one. What an entry holds lasts as long as the manifold: a collider
+// or body that changes leaves the world first, and its manifolds go with it.
+const ContactTracker::Sides* ContactTracker::SidesOf(btPersistentManifold& man) {
+    const int place = man.m_companionIdA;
+    if (place > 0 && static_cast<size_t>(place) <= sides_.size() && sides_[place - 1].manifold == &man)
+        return &sides_[place - 1];
+    auto whole = [](ObjectProxy* o, ColliderProxy*& c) {
+        c = nullptr;
+        if (!o) return true;
+        if (o->kind != ObjectProxy::Kind::Body) {
+            c = static_cast<ColliderProxy*>(o);
+            return true;
+        }
+        c = static_cast<BodyProxy*>(o)->single;
+        return c != nullptr;
+    };
+    Sides s;
+    s.manifold = &man;
+    if (!whole(ProxyOf(man.getBody0()), s.c0) || !whole(ProxyOf(man.getBody1()), s.c1)) return nullptr;
+    auto dynamic = [](const ColliderProxy* c) { return c->body && c->body->dynamic(); };
+    s.touching = s.c0 && s.c1 && s.c0 != s.c1 && (dynamic(s.c0) || dynamic(s.c1));
+    if (s.touching) {
+        s.aIsBody0 = s.c0->id < s.c1->id;
+        s.key = s.aIsBody0 ? Key{s.c0->id, s.c1->id} : Key{s.c1->id, s.c0->id};
+    }
+    sides_.push_back(s);
+    man.m_companionIdA = static_cast<int>(sides_.size());
+    return &sides_.back();
+}
+
 void ContactTracker::GatherTouches(BulletWorld& world) {
     foundTouches_.clear();
     btCollisionDispatcher& d = world.dispatcher();
-    for (int m = 0; m < d.getNumManifolds(); ++m) {
-        const btPersistentManifold* man = d.getManifoldByIndexInternal(m);
-        ObjectProxy* o0 = ProxyOf(man->getBody0());
-        ObjectProxy* o1 = ProxyOf(man->getBody1());
-        for (int j = 0; j < man->getNumContacts(); ++j) {
+    const int manifolds = d.getNumManifolds();
+    // Entries outlive their manifolds: once most are of manifolds gone, they are worked out anew.
+    if (!shapesSame_ || sides_.size() > 2 * static_cast<size_t>(manifolds) + 256) sides_.clear();
+    for (int m = 0; m < manifolds; ++m) {
+        // Asked for ahead: a few manifolds on, their first point and their bodies (right after
+        // the points); a couple on, the entry of their sides (or else the bodies' own objects).
+        if (m + 4 < manifolds) {
+            const btManifoldPoint* points = &d.getManifoldByIndexInternal(m + 4)->getContactPoint(0);
+            __builtin_prefetch(points);
+            __builtin_prefetch(reinterpret_cast<const char*>(points) + 64);
+            __builtin_prefetch(points + MANIFOLD_CACHE_SIZE);
+        }
+        if (m + 2 < manifolds) {
+            const btPersistentManifold* ahead = d.getManifoldByIndexInternal(m + 2);
+            if (const int place = ahead->m_companionIdA; place > 0 && static_cast<size_t>(place) <= sides_.size()) {
+                __builtin_prefetch(&sides_[place - 1]);
+            } else {
+                __builtin_prefetch(ahead->getBody0()->getUserPointer());
+                __builtin_prefetch(ahead->getBody1()->getUserPointer());
+            }
+        }
+        btPersistentManifold* man = d.getManifoldByIndexInternal(m);
+        const int contacts = man->getNumContacts();
+        if (contacts == 0) continue;
+        const Sides* sides = SidesOf(*man);
+        if (sides && !sides->touching) continue;
+        ObjectProxy* o0 = sides ? nullptr : ProxyOf(man->getBody0());
+        ObjectProxy* o1 = sides ? nullptr : ProxyOf(man->getBody1());
+        for (int j = 0; j < contacts; ++j) {
             const btManifoldPoint& pt = man->getContactPoint(j);
             if (pt.getDistance() > kTouchDistance) continue;
-            ColliderProxy* c0 = ColliderAt(o0, pt.m_index0);
-            ColliderProxy* c1 = ColliderAt(o1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            if (!(c0->body && c0->body->dynamic()) && !(c1->body && c1->body->dynamic())) continue;
-            const bool first = c0->id < c1->id;
             Touch t;
-            t.a = first ? c0 : c1;
-            t.b = first ? c1 : c0;
-            t.key = {t.a->id, t.b->id};
+            if (sides) {
+                t.a = sides->aIsBody0 ? sides->c0 : sides->c1;
+                t.b = sides->aIsBody0 ? sides->c1 : sides->c0;
+                t.key = sides->key;
+                t.aIsBody0 = sides->aIsBody0;
+            } else {
+                ColliderProxy* c0 = ColliderAt(o0, pt.m_index0);
+                ColliderProxy* c1 = ColliderAt(o1, pt.m_index1);
+                if (!c0 || !c1 || c0 == c1) continue;
+                if (!(c0->body && c0->body->dynamic()) && !(c1->body && c1->body->dynamic())) continue;
+                const bool first = c0->id < c1->id;
+                t.a = first ? c0 : c1;
+                t.b = first ? c1 : c0;
+                t.key = {t.a->id, t.b->id};
+                t.aIsBody0 = first;
+            }
             t.point = &pt;
-            t.aIsBody0 = first;
             t.order = static_cast<uint32_t>(foundTouches_.size());
             foundTouches_.push_back(t);
         }
@@ -454,13 +529,55 @@ void ContactTracker::FindImpacts() {
     for (Touch& t : touches_) t.point = nullptr;  // read above, never after a callback
 }
 
+namespace {
+// The lines of an object from `from` bytes on to its end.
+template <class T>
+void AskForTail(const T* object, size_t from) {
+    const char* at = reinterpret_cast<const char*>(object);
+    for (size_t offset = from; offset < sizeof(T); offset += 64) __builtin_prefetch(at + offset);
+    __builtin_prefetch(at + sizeof(T) - 1);
+}
+}  // namespace
+
+// What delivering the stays of the next pairs reads, asked for in stages, each through what the
+// stage before brought in: the pairs' colliders, then the state of their objects (which
+// callbacks they have, whether active: the last lines of an object), then the lists of
+// components of the objects that hear stays, then those lists' contents.
+void ContactTracker::AskAheadForStay(size_t i) const {
+    auto pairAt = [this](size_t k) -> const TriggerPair* {
+        if (k >= stays_.size() || stays_[k].index >= triggers_.size()) return nullptr;
+        return &triggers_[stays_[k].index];
+    };
+    constexpr size_t kObjectTail = 4 * 64;  // the components, their hooks and the flags
+    if (const TriggerPair* p = pairAt(i + 8)) {
+        for (const ColliderProxy* c : {p->a, p->b}) AskForTail(c, 0);
+    }
+    if (const TriggerPair* p = pairAt(i + 5)) {
+        for (const ColliderProxy* c : {p->a, p->b}) {
+            if (c->owner) AskForTail(c->owner, sizeof(GameObject) > kObjectTail ? sizeof(GameObject) - kObjectTail : 0);
+            if (c->body) __builtin_prefetch(&c->body->owner);
+        }
+    }
+    if (const TriggerPair* p = pairAt(i + 2)) {
+        for (const ColliderProxy* c : {p->a, p->b}) {
+            const GameObject* go = c->owner;
+            if (!go || !go->hasPhysicsHook(Component::kTriggerStay)) continue;
+            __builtin_prefetch(go->components().data());
+            __builtin_prefetch(go->componentPhysicsHooks().data());
+        }
+    }
+}
+
 void ContactTracker::Deliver() {
     MergeTriggers();
     FindImpacts();
     DeliverExits(exits_, false);
     exits_.clear();
     for (const Due& d : enters_) DeliverEnter(d);
-    for (const Due& d : stays_) DeliverStay(d);
+    for (size_t i = 0; i < stays_.size(); ++i) {
+        AskAheadForStay(i);
+        DeliverStay(stays_[i]);
+    }
     for (const Impact& i : impacts_) DeliverCollision(i);
 }
 

@@ -110,7 +110,7 @@ void PhysicsWorld::FixedStep(float dt) {
     w.table.PlaceBodyTriggers();
     w.bullet.RefreshBroadphase();
     w.aabbsDirty = false;
-    w.tracker.Gather(w.table.triggers(), w.table.shapesRevision(), w.bullet);
+    w.tracker.Gather(w.table.shapesRevision(), w.bullet);
     w.tracker.Deliver();
 }
 

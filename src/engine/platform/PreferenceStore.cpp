@@ -126,13 +126,21 @@ int PreferenceStore::GetInt(const std::string& key, int fallback) const {
     return it == ints_.end() ? fallback : it->second;
 }
 
+namespace {
+// A value is kept with room for twice its length whenever it is stored first or outgrows its
+// room: a saved record, rewritten every few seconds and a little longer now and then, is then
+// copied into the room it has without taking heap memory.
+void StoreWithRoom(std::string& slot, const std::string& value) {
+    if (value.size() > slot.capacity()) slot.reserve(2 * value.size());
+    slot.assign(value);
+}
+}  // namespace
+
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
     ints_.erase(key);
-    auto [it, inserted] = strings_.try_emplace(key, value);
-    if (!inserted) {
-        if (it->second == value) return;
-        it->second = value;
-    }
+    auto [it, inserted] = strings_.try_emplace(key);
+    if (!inserted && it->second == value) return;
+    StoreWithRoom(it->second, value);
     dirty_ = true;
 }
 

@@ -37,7 +37,7 @@ Transform* TutorialPoint(GameScene* scene, int index) {
 
 GameScene* Player::Scene() { return WorldLinks::Scene(); }
 
-void Player::ShowMassage(const std::string& text) { WorldLinks::ShowMassage(text); }
+void Player::ShowMassage(std::string_view text) { WorldLinks::ShowMassage(text); }
 
 // ---- Lifecycle --------------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 //
 // Exactly one body object is active at a time; FinishTransform is the only place that swaps them.
 // Movement runs only while the level's EndGame, IsDead and Stop are all false.
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -101,6 +102,6 @@ private:
     void HidePointers();
     void SetAnimState(int state);
     int AnimState() const;
-    static void ShowMassage(const std::string& text);
+    static void ShowMassage(std::string_view text);
     static GameScene* Scene();
 };

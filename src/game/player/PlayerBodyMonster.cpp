@@ -59,14 +59,23 @@ void Play(const engine::Ref<engine::ParticleSystem>& effect) {
 
 // ---- Lifecycle ---------------------------------------------------------------------------------
 
-void PlayerBodyMonster::Awake() {
+PlayerBodyMonster::PlayerBodyMonster() {
+    // Taken when the body is made with its level, not at its Awake: the body first wakes in play,
+    // on the first transformation.
     // Room for more colliders than an attack's sphere reaches in the arena (up to about a
     // hundred when a crowd is bunched around the player).
     constexpr size_t kStruckRoom = 256;
     found_.reserve(kStruckRoom);
     struck_.reserve(kStruckRoom);
-    ListenToEvents();
+    // A transformation brings at most one potion per station slot, but the attack kinds add up
+    // over the transformations until the monster dies: room for many won waves in a row.
+    constexpr size_t kKindsRoom = 1024;
+    curTypeTransform.reserve(kKindsRoom);
+    shownKinds_.reserve(kKindsRoom);
+    finishKinds_.reserve(kKindsRoom);
 }
+
+void PlayerBodyMonster::Awake() { ListenToEvents(); }
 
 void PlayerBodyMonster::OnEnable() {
     if (player) player->animator = animator;
@@ -134,7 +143,8 @@ void PlayerBodyMonster::OnTriggerStay(engine::Collider* other) {
 
 void PlayerBodyMonster::ShowMonsterFinish(const std::vector<ResType>& types) {
     // The caller may pass this body's own list: work on a copy.
-    const std::vector<ResType> kinds = types;
+    shownKinds_.assign(types.begin(), types.end());
+    const std::vector<ResType>& kinds = shownKinds_;
     baseMaxHp = maxHp;
     curTypeTransform.insert(curTypeTransform.end(), kinds.begin(), kinds.end());
     partsStatic.HideAll();
@@ -295,8 +305,8 @@ void PlayerBodyMonster::FinishAgonia() {
     SetStateBody(0);
     SetState(0);
     // The controller may hand the list back to ShowMonsterFinish: pass a copy.
-    const std::vector<ResType> kinds = curTypeTransform;
-    if (player) player->FinishTransform(kinds);
+    finishKinds_.assign(curTypeTransform.begin(), curTypeTransform.end());
+    if (player) player->FinishTransform(finishKinds_);
 }
 
 // ---- Helpers -----------------------------------------------------------------------------------

@@ -29,6 +29,8 @@ class GameScene;
 
 class PlayerBodyMonster : public engine::Component {
 public:
+    PlayerBodyMonster();
+
     // Seconds between contact attack checks, and the cool-down after an attack.
     static constexpr float kContactCheck = 0.2f;
     static constexpr float kCoolDown = 0.3f;
@@ -126,4 +128,8 @@ private:
     // attack allocates nothing.
     std::vector<engine::Collider*> found_;
     std::vector<engine::Ref<engine::Collider>> struck_;
+    // The kinds handed to ShowMonsterFinish and to FinishTransform, copied here (room taken at
+    // Awake) so that a transformation allocates nothing.
+    std::vector<ResType> shownKinds_;
+    std::vector<ResType> finishKinds_;
 };

@@ -2,7 +2,12 @@
 
 #include "engine/ui/Text.h"
 
-void InformationMassage::Show(const std::string& s) {
+void InformationMassage::KeepRoom() {
+    constexpr size_t kTextRoom = 256;
+    if (engine::Text* label = text.get()) label->text.reserve(kTextRoom);
+}
+
+void InformationMassage::Show(std::string_view s) {
     StopAllRoutines();
     gameObject()->SetActive(true);
     if (engine::Text* label = text.get()) label->text = s;

@@ -35,10 +35,8 @@ void ChestCoin::Update() {
 
 void ChestCoin::StartHoming() {
     homing_ = true;
-    // One list for every coin's colliders (coins start homing one by one, in play).
-    thread_local std::vector<engine::Collider*> colliders;
-    gameObject()->GetComponents(colliders);
-    for (engine::Collider* c : colliders) c->isTrigger = true;
+    // Visited in place: coins start homing one by one, in play, and need no list for it.
+    gameObject()->ForEachComponent<engine::Collider>([](engine::Collider* c) { c->isTrigger = true; });
     // The flight is driven from here: left dynamic, the body would keep falling under gravity
     // through the ground it no longer touches and outrun the homing.
     if (auto* rb = GetComponent<engine::Rigidbody>()) {

@@ -49,7 +49,20 @@ void ColbaPlaceHolder::Install(ResType type) {
     Full = true;
 }
 
+void ColbaPlaceHolder::KeepFillMaterials() {
+    // Each potion model's own material and its "_Fill" entry are made here, while the level
+    // loads, rather than on the model's first installation. The entry starts at what an unset
+    // property reads (0), so every later read sees what it saw before.
+    for (const Ref<GameObject>& model : colbas) {
+        MeshRenderer* r = model ? model->GetComponent<MeshRenderer>() : nullptr;
+        if (!r) continue;
+        Material* m = r->material();
+        if (m && !m->HasFloat("_Fill")) m->SetFloat("_Fill", m->GetFloat("_Fill"));
+    }
+}
+
 void ColbaPlaceHolder::Start() {
+    KeepFillMaterials();
     GameData& g = SLS::Data().Game;
     curentCost = WorldLinks::At(g.StationPointsCoin, id);
     SetCostText();

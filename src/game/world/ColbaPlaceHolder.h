@@ -78,6 +78,7 @@ public:
 private:
     engine::Routine SubscribeWhenPlayerReady();
     void Install(ResType type);
+    void KeepFillMaterials();
     void SetFill(float v);
     void SetCostText();
     void SetState(int state);

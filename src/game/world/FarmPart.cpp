@@ -1,5 +1,7 @@
 #include "game/world/FarmPart.h"
 
+#include <vector>
+
 #include "engine/physics/Rigidbody.h"
 #include "game/app/MenuUI.h"
 #include "game/player/Player.h"
@@ -20,6 +22,14 @@ constexpr int kTutorialParts = 10;
 void FarmPart::Start() {
     if (GameScene* s = WorldLinks::Scene(); s && s->Player) Player = s->Player->transform();
     StartRoutine(MoveToPlayer());
+}
+
+void FarmPart::KeepRoutineRoom(size_t count) {
+    // An unstarted routine runs none of its body: the spare part is never touched.
+    FarmPart spare;
+    std::vector<Routine> flights;
+    flights.reserve(count);
+    for (size_t i = 0; i < count; ++i) flights.push_back(spare.MoveToPlayer());
 }
 
 Routine FarmPart::MoveToPlayer() {

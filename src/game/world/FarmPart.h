@@ -15,6 +15,9 @@ public:
 
     void Start() override;
     engine::Routine MoveToPlayer();
+    // Makes `count` flights at once and ends them unstarted, so that their routine frames wait in
+    // the engine's free lists: parts made later start their flight without taking heap memory.
+    static void KeepRoutineRoom(size_t count);
 
 private:
     void Collected();

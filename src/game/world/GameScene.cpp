@@ -8,11 +8,13 @@
 #include "game/save/SLS.h"
 #include "game/services/AdsHelper.h"
 #include "game/services/AnalyticsHelper.h"
+#include "game/ui/InformationMassage.h"
 #include "game/ui/NextWaveForm.h"
 #include "game/ui/Stages.h"
 #include "game/world/CameraMover.h"
 #include "game/world/ColbaPlaceHolder.h"
 #include "game/world/Door.h"
+#include "game/world/FarmPart.h"
 #include "game/world/Gate.h"
 #include "game/world/ReceptionPoint.h"
 #include "game/world/WorldLinks.h"
@@ -51,10 +53,23 @@ void GameScene::SetWaveActive(int index, bool on) {
     if (GameObject* w = Wave[static_cast<size_t>(index)].get()) w->SetActive(on);
 }
 
-void GameScene::ShowMassage(const std::string& text) { WorldLinks::ShowMassage(text); }
+void GameScene::ShowMassage(std::string_view text) { WorldLinks::ShowMassage(text); }
 
 void GameScene::StartScene() {
     GameSceneBase::StartScene();
+    // The parts dropped by a kill lie and fly for a while: room for the routines of many at once,
+    // taken now rather than in the frame the most parts so far are in flight.
+    constexpr size_t kPartsInFlight = 48;
+    FarmPart::KeepRoutineRoom(kPartsInFlight);
+    // Frames of every usual size wait for the routines first started in play (a save timer, a
+    // gate's removal, a camera tour): many of the small sizes, which short waits share, and a
+    // few of the larger ones. The level's Invoke names are kept too.
+    engine::Routine::KeepFrames(512, 96);
+    engine::Routine::KeepFrames(2048, 8);
+    for (std::string_view name : {"HideMR", "Respawn", "DisableParticles", "D", "offAnim", "KostblLb", "LoadInterstitial",
+                                  "LoadRewardedAd"})
+        engine::Engine::Current().KeepInvokeName(name);
+    if (MenuUI* m = MenuUI::Instance(); m && m->InformationMassage) m->InformationMassage->KeepRoom();
     GameData& g = SLS::Data().Game;
     curentWave = g.CurentWave.Value();
     const int i = WaveIndex();

@@ -10,6 +10,7 @@
 // 4 s) -> Switching (routine RespawnZone, 0.25 s) -> Running. The wave index is curentWave modulo
 // the number of wave objects; curentWave itself never wraps.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -113,7 +114,7 @@ public:
 
 private:
     void SetWaveActive(int index, bool on);
-    void ShowMassage(const std::string& text);
+    void ShowMassage(std::string_view text);
 
     void ShowCountdown(bool on);
 

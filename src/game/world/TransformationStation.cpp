@@ -21,6 +21,12 @@ void SetShown(const Ref<GameObject>& obj, bool on) {
 }
 }  // namespace
 
+void TransformationStation::Awake() {
+    // Each slot holds one potion between two resets; the room is generous for slots added later.
+    constexpr size_t kKindsRoom = 16;
+    ResTypes.reserve(kKindsRoom);
+}
+
 void TransformationStation::AddColba(ResType type) {
     ResTypes.push_back(type);
     colbasCount += 1;

@@ -57,6 +57,8 @@ public:
     // open and empty ones, none when nothing is carried.
     void ShowSlotArrows();
 
+    // Takes room for the installed kinds, so that installing a potion allocates nothing.
+    void Awake() override;
     // Resets the machine once the human body is back from a transformation it fed.
     void Update() override;
 

@@ -14,7 +14,7 @@ GameScene* WorldLinks::Scene() {
 
 GameData& WorldLinks::Game() { return SLS::Data().Game; }
 
-void WorldLinks::ShowMassage(const std::string& text) {
+void WorldLinks::ShowMassage(std::string_view text) {
     MenuUI* m = MenuUI::Instance();
     if (!m || !m->InformationMassage) return;
     m->InformationMassage->gameObject()->SetActive(true);

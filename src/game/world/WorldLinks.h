@@ -2,6 +2,7 @@
 // Short paths from the world's components to the things they talk to: the level registry, the
 // UI root, the saved record, the message line, and "does this collider carry a T".
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -17,7 +18,7 @@ public:
     // The saved progress record.
     static GameData& Game();
     // Activates the message line and shows the text.
-    static void ShowMassage(const std::string& text);
+    static void ShowMassage(std::string_view text);
     // Activates the tutorial light of the level, if it exists.
     static void ShowLight(size_t index);
     // Refreshes the part counters of the HUD.

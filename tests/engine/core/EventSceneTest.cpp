@@ -165,3 +165,64 @@ TEST(RandomNumbers, SameSeedSameSequence) {
         EXPECT_TRUE(f >= 1.f && f <= 2.f);
     }
 }
+
+namespace {
+// Two bases, so that a member pointer of the derived class may need an adjustment of `this`.
+struct Noise {
+    virtual ~Noise() = default;
+    int noise = 7;
+};
+struct Named {
+    std::string said;
+    void Say(const std::string& text, int times) {
+        for (int i = 0; i < times; ++i) said += text;
+    }
+};
+struct Speaker : Noise, Named {
+    virtual void Count(const std::string&, int n) { counted += n; }
+    int counted = 0;
+};
+struct LoudSpeaker : Speaker {
+    void Count(const std::string&, int n) override { counted += 10 * n; }
+};
+}  // namespace
+
+TEST(Events, MemberSubscriptionsReachTheirObjects) {
+    // Members of a second base and virtual members reach the object they were given, references
+    // arrive as passed, and a slot freed by an unsubscription serves a later subscriber afresh.
+    Event<const std::string&, int> ev;
+    LoudSpeaker loud;
+    Speaker plain;
+    std::vector<std::string> order;
+    ev.Subscribe(&order, [&](const std::string& t, int) { order.push_back("key " + t); });
+    ev.Subscribe<Named>(&loud, &Named::Say);
+    ev.Subscribe<Speaker>(&loud, &Speaker::Count);
+    ev.Subscribe<Speaker>(&plain, &Speaker::Count);
+    const std::string word = "ab";
+    ev.Raise(word, 2);
+    EXPECT_EQ(loud.said, "abab");
+    EXPECT_EQ(loud.counted, 20);  // the override, as a virtual call
+    EXPECT_EQ(plain.counted, 2);
+    EXPECT_EQ(loud.noise, 7);
+    EXPECT_EQ(order, (std::vector<std::string>{"key ab"}));
+
+    ev.Unsubscribe<Speaker>(&loud, &Speaker::Count);
+    ev.Unsubscribe<Named>(&loud, &Named::Say);
+    Named late;
+    ev.Subscribe(&late, &Named::Say);
+    ev.Raise("c", 1);
+    EXPECT_EQ(loud.said, "abab");
+    EXPECT_EQ(loud.counted, 20);
+    EXPECT_EQ(plain.counted, 3);
+    EXPECT_EQ(late.said, "c");
+    EXPECT_EQ(order, (std::vector<std::string>{"key ab", "key c"}));
+    EXPECT_EQ(ev.Count(), 3u);
+
+    // The same object and member twice: unsubscribing removes the later one only.
+    ev.Subscribe(&late, &Named::Say);
+    ev.Raise("d", 1);
+    EXPECT_EQ(late.said, "cdd");
+    ev.Unsubscribe(&late, &Named::Say);
+    ev.Raise("e", 1);
+    EXPECT_EQ(late.said, "cdde");
+}

@@ -36,6 +36,36 @@ TEST(Haptics, RecordsEveryRequestAndGivesPatternsOnlyWhileOn) {
     EXPECT_TRUE(Haptics::requests().empty());
 }
 
+// A long game hits thousands of times: the record keeps the latest requests in the room it took
+// at the start, and the counts still cover every one.
+TEST(Haptics, TheRecordStaysBoundedAndKeepsTheLatestWhileCountsCoverAll) {
+    TestEngine t;
+    const size_t room = Haptics::kRecordRoom;
+    const int total = static_cast<int>(3 * room + 7);
+    for (int i = 0; i < total; ++i) {
+        Haptics::SetEnabled(i % 5 != 0);
+        Haptics::Play(i % 2 ? HapticPattern::Heavy : HapticPattern::Light);
+    }
+    Haptics::SetEnabled(true);
+    Haptics::Warning();
+    const auto& r = Haptics::requests();
+    EXPECT_LE(r.size(), room);
+    EXPECT_GE(r.size(), room / 2);
+    EXPECT_EQ(r.capacity(), room);  // never grew past the room taken at the start
+    EXPECT_EQ(r.back().pattern, HapticPattern::Warning);
+    EXPECT_TRUE(r.back().played);
+    EXPECT_FALSE(r[r.size() - 1 - 3].played);  // request total - 3, a multiple of 5, was asked while off
+    EXPECT_TRUE(r[r.size() - 1 - 4].played);
+    int heavy = 0, light = 0;
+    for (int i = 0; i < total; ++i)
+        if (i % 5 != 0) ++(i % 2 ? heavy : light);
+    EXPECT_EQ(Haptics::PlayedCount(HapticPattern::Heavy), heavy);
+    EXPECT_EQ(Haptics::PlayedCount(HapticPattern::Light), light);
+    EXPECT_EQ(Haptics::PlayedCount(), heavy + light + 1);
+    Haptics::ClearRecord();
+    EXPECT_EQ(Haptics::PlayedCount(), 0);
+}
+
 TEST(Haptics, EachEngineStartsClean) {
     {
         TestEngine first;

@@ -9,10 +9,52 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/physics/detail/Proxies.h"
 
 namespace engine::detail {
+
+// The broadphase pairs of triggers, kept as the pair cache makes and drops them (it tells the
+// ghost objects, and this list, of each): the contact tracker walks one packed list of what it
+// tests rather than every trigger's ghost and each object on its list.
+class GhostPairs final : public btGhostPairCallback {
+public:
+    // A trigger's ghost and another object with a proxy; a pair of two triggers is kept once,
+    // with the lower id as the trigger that tests it.
+    struct Pair {
+        ColliderProxy* trigger = nullptr;
+        btCollisionObject* ghost = nullptr;
+        btCollisionObject* other = nullptr;
+        const ObjectProxy* otherProxy = nullptr;
+        const btBroadphaseProxy* ghostBounds = nullptr;  // their broadphase proxies
+        const btBroadphaseProxy* otherBounds = nullptr;
+        // Their shapes and the other's kind, as they stay while the pair lasts (an object whose
+        // shape or kind changes leaves the world first, and its pairs with it).
+        const btCollisionShape* ghostShape = nullptr;
+        const btCollisionShape* otherShape = nullptr;
+        ObjectProxy::Kind otherKind = ObjectProxy::Kind::Static;
+        bool otherCompound = false;
+    };
+    GhostPairs();
+    // In the order they were made, save that a dropped pair's place goes to the last one.
+    const std::vector<Pair>& pairs() const { return pairs_; }
+
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override;
+    void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1, btDispatcher* dispatcher) override;
+
+private:
+    static size_t Hash(const btBroadphaseProxy* a, const btBroadphaseProxy* b);
+    // The slot holding the pair of these two proxies (in either order), or of none: a free slot.
+    size_t SlotOf(const btBroadphaseProxy* a, const btBroadphaseProxy* b) const;
+    void Reindex(size_t capacity);
+    void EraseSlot(size_t slot);
+
+    std::vector<Pair> pairs_;
+    // An open-addressed index of pairs_ by their two proxies: index + 1, 0 for a free slot; at
+    // most half full.
+    std::vector<uint32_t> slots_;
+};
 
 class BulletWorld {
 public:
@@ -59,6 +101,8 @@ public:
     void RefreshBroadphase();
     // Bounds of the bodies moved by code since the last refresh.
     void UpdateAabbs();
+    // Every broadphase pair of a trigger (see GhostPairs).
+    const std::vector<GhostPairs::Pair>& ghostPairs() const { return ghostPairs_->pairs(); }
 
 private:
     std::array<uint32_t, 32> collides_;
@@ -66,7 +110,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btGhostPairCallback> ghostPairs_;
+    std::unique_ptr<GhostPairs> ghostPairs_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 };

@@ -23,10 +23,11 @@ public:
         bool toA = false, toB = false;  // which sides had been told of the enter
     };
 
-    // After a step: exact trigger overlaps and solid touches from the current placements.
-    // `shapesRevision` counts the shape changes (ProxyTable::shapesRevision): while it stands
-    // still, a candidate whose two objects did not move keeps the answer of its last test.
-    void Gather(const std::vector<ColliderProxy*>& triggers, uint64_t shapesRevision, BulletWorld& world);
+    // After a step: exact trigger overlaps (of the world's trigger pairs) and solid touches from
+    // the current placements. `shapesRevision` counts the shape changes
+    // (ProxyTable::shapesRevision): while it stands still, a candidate whose two objects did not
+    // move keeps the answer of its last test.
+    void Gather(uint64_t shapesRevision, BulletWorld& world);
     // Compares them with the previous step's and delivers exits, enters, stays, then collision
     // enters, each in pair order.
     void Deliver();
@@ -75,6 +76,10 @@ private:
         btCollisionObject* ghost = nullptr;
         btCollisionObject* other = nullptr;
         const ObjectProxy* otherProxy = nullptr;
+        const btCollisionShape* ghostShape = nullptr;
+        const btCollisionShape* otherShape = nullptr;
+        ObjectProxy::Kind otherKind = ObjectProxy::Kind::Static;
+        bool otherCompound = false;
     };
     // A collider found inside a candidate's trigger by its exact test.
     struct Hit {
@@ -82,14 +87,26 @@ private:
         ColliderProxy* collider = nullptr;
     };
     // The answer of a candidate's last test, and the placements it was given for.
+    // What is checked first (the objects, the counts and the revision) comes first, in one
+    // cache line; the placements are only read when a count moved.
     struct Answer {
         const btCollisionObject* ghost = nullptr;
         const btCollisionObject* other = nullptr;
-        btTransform ghostAt, otherAt;
         int otherRevision = 0;  // the compound's child revision, for a body of several solids
         // The objects' placement counts (ObjectProxy::placements) when the placements were taken.
         uint32_t ghostPlacements = 0, otherPlacements = 0;
         uint32_t first = 0, count = 0;  // its hits in hits_ (and, a step later, in lastHits_)
+        btTransform ghostAt, otherAt;
+    };
+    // The colliders on the two sides of a manifold whose sides do not depend on the point, as
+    // they stay for the manifold's life (see SidesOf).
+    struct Sides {
+        const btPersistentManifold* manifold = nullptr;
+        ColliderProxy* c0 = nullptr;  // of its body 0 and body 1
+        ColliderProxy* c1 = nullptr;
+        bool touching = false;  // a pair that reports: two colliders, one of them on a dynamic body
+        bool aIsBody0 = true;   // c0 has the lower id
+        Key key;
     };
     // A pair to deliver, with where it sat in triggers_ when the list was made: callbacks rarely
     // change the list, so the remembered place almost always still holds the pair.
@@ -98,9 +115,10 @@ private:
         size_t index = 0;
     };
 
-    void GatherTriggers(const std::vector<ColliderProxy*>& triggers, BulletWorld& world);
-    void CollectCandidates(const std::vector<ColliderProxy*>& triggers);
+    void GatherTriggers(BulletWorld& world);
+    void CollectCandidates(const BulletWorld& world);
     bool TestCandidates(BulletWorld& world);
+    void AskAhead(size_t i) const;
     Answer Test(const Candidate& c, uint32_t index, BulletWorld& world);
     // Whether the answer still holds for the candidate (same objects): neither moved, nor its shape.
     static bool StillHolds(const Answer& a, const Candidate& c);
@@ -112,6 +130,7 @@ private:
     const Answer* Remembered(const Candidate& c, size_t& cursor) const;
     void IndexAnswers();
     void GatherTouches(BulletWorld& world);
+    const Sides* SidesOf(btPersistentManifold& man);
     void MergeTriggers();
     static bool SameKeys(const std::vector<TriggerPair>& x, const std::vector<TriggerPair>& y);
     void FindImpacts();
@@ -120,6 +139,7 @@ private:
     Touch* FindTouch(Key k);
     void DeliverEnter(const Due& at);
     void DeliverStay(const Due& at);
+    void AskAheadForStay(size_t i) const;
     void DeliverCollision(const Impact& impact);
     static Impact ImpactOf(const Touch& t);
     static Exit MakeExit(const TriggerPair& p);
@@ -138,6 +158,7 @@ private:
     // answerSlots_ (an answer's index + 1, 0 for a free slot).
     std::vector<Answer> answers_, nextAnswers_;
     std::vector<uint32_t> answerSlots_;
+    std::vector<Sides> sides_;
     uint64_t answersRevision_ = ~uint64_t(0);
     bool shapesSame_ = false;  // no shape changed since the last step's gathering
 };
