@@ -60,6 +60,7 @@ bool BotEyes::Refresh() {
     if (!root) return false;
     if (levelRoot_.get() == root && player_) return true;
     levelRoot_ = root;
+    seen_ = Seen{};  // what was seen belongs to the level before
     Scene* scene = root->scene();
     player_ = scene->Find(LevelNames::kPlayer);
     // The bodies leave the player's hierarchy when they start: look them up in the whole scene.
@@ -111,6 +112,15 @@ V HeldRead(bool on, unsigned& read, V& keep, int id, Read&& readFn) {
 }
 }  // namespace
 
+bool BotEyes::Stands() const {
+    const Engine& e = Engine::Current();
+    const Standing now{e.serial(), e.hierarchyVersion(), e.activationVersion(), e.destroyVersion(), e.destroyRequests()};
+    if (now == seen_.at) return true;
+    seen_ = Seen{};
+    seen_.at = now;
+    return false;
+}
+
 GameObject* BotEyes::Find(Kept& name) const { return levelRoot_ ? levelRoot_->scene()->Find(name) : nullptr; }
 
 int BotEyes::Number(std::string_view text) {
@@ -137,9 +147,10 @@ int BotEyes::Number(std::string_view text) {
     return static_cast<int>(value);
 }
 
-const std::string& BotEyes::LabelOf(GameObject* go, Kept& path) {
+const std::string& BotEyes::LabelOf(GameObject* go, Kept& path) { return TextOf(ChildOf(go, path)); }
+
+const std::string& BotEyes::TextOf(GameObject* label) {
     static const std::string kNone;
-    GameObject* label = ChildOf(go, path);
     Text* t = label ? label->GetComponent<Text>() : nullptr;
     return t ? t->text : kNone;
 }
@@ -153,9 +164,13 @@ ResType BotEyes::CarriedPotion() const {
 }
 
 ResType BotEyes::ReadCarriedPotion() const {
-    for (int k = 1; k <= 4; ++k)
-        if (Shown(ChildOf(human_.get(), carried_[k]))) return static_cast<ResType>(k);
-    return ResType::Null;
+    if (Stands() && seen_.potionSeen) return seen_.potion;
+    ResType potion = ResType::Null;
+    for (int k = 1; k <= 4 && potion == ResType::Null; ++k)
+        if (Shown(ChildOf(human_.get(), carried_[k]))) potion = static_cast<ResType>(k);
+    seen_.potion = potion;
+    seen_.potionSeen = true;
+    return potion;
 }
 
 float BotEyes::Health() const {
@@ -183,9 +198,18 @@ int BotEyes::Carried(ResType kind) const {
 }
 
 int BotEyes::ReadCarried(int k) const {
-    FormLooks& looks = forms_[k];
-    GameObject* form = UI::FindObject(looks.form);
-    return Shown(form) ? Number(LabelOf(form, looks.label)) : 0;
+    const unsigned bit = 1u << k;
+    if (!Stands() || !(seen_.carried & bit)) {
+        FormLooks& looks = forms_[k];
+        GameObject* form = UI::FindObject(looks.form);
+        seen_.carriedLabel[k] = Shown(form) ? ChildOf(form, looks.label) : nullptr;
+        seen_.carried |= bit;
+        if (!Shown(form)) return 0;
+    } else if (!seen_.carriedLabel[k]) {
+        // The form shows (or not) as before; a form shown without its label reads 0 like a hidden one.
+        return 0;
+    }
+    return Number(TextOf(seen_.carriedLabel[k]));
 }
 
 int BotEyes::Coins() const { return Carried(ResType::Coin); }
@@ -196,27 +220,50 @@ std::string BotEyes::Massage() const {
 }
 
 bool BotEyes::Countdown() const {
-    return HeldRead(held_.on, held_.singles, held_.countdown, Held::kCountdown,
-                    [&] { return Shown(UI::FindObject(countdown_)); });
+    return HeldRead(held_.on, held_.singles, held_.countdown, Held::kCountdown, [&] {
+        if (!Stands() || !seen_.countdownSeen) {
+            seen_.countdown = Shown(UI::FindObject(countdown_));
+            seen_.countdownSeen = true;
+        }
+        return seen_.countdown;
+    });
 }
 
 BotEyes::PointView BotEyes::Point(int id) const {
     return HeldRead(held_.on, held_.points, held_.point[id], id, [&] { return ReadPoint(id); });
 }
 
+const BotEyes::PointSeen& BotEyes::SeenPoint(int id) const {
+    const unsigned bit = 1u << id;
+    PointSeen& s = seen_.point[id];
+    if (Stands() && (seen_.points & bit)) return s;
+    PointLooks& looks = points_[id];
+    s = PointSeen{};
+    s.go = Find(looks.self);
+    if (s.go) {
+        s.open = !Shown(ChildOf(s.go, looks.cloth));
+        s.forSale = Shown(ChildOf(s.go, looks.panel));
+        s.ready = Shown(ChildOf(s.go, looks.arrow));
+        s.cost = ChildOf(s.go, looks.cost);
+        s.stored = ChildOf(s.go, looks.stored);
+        s.bar = ChildOf(s.go, looks.bar);
+    }
+    seen_.points |= bit;
+    return s;
+}
+
 BotEyes::PointView BotEyes::ReadPoint(int id) const {
     PointView v;
     v.at = LevelLayout::kReceptionPoints[static_cast<size_t>(id)];
-    PointLooks& looks = points_[id];
-    GameObject* go = Find(looks.self);
-    if (!go) return v;
-    v.open = !Shown(ChildOf(go, looks.cloth));
-    v.forSale = Shown(ChildOf(go, looks.panel));
-    v.ready = Shown(ChildOf(go, looks.arrow));
-    v.missing = Number(LabelOf(go, looks.cost));
-    v.stored = Number(LabelOf(go, looks.stored));
-    if (GameObject* bar = ChildOf(go, looks.bar))
-        if (auto* image = bar->GetComponent<Image>()) v.progress = image->fillAmount();
+    const PointSeen& s = SeenPoint(id);
+    if (!s.go) return v;
+    v.open = s.open;
+    v.forSale = s.forSale;
+    v.ready = s.ready;
+    v.missing = Number(TextOf(s.cost));
+    v.stored = Number(TextOf(s.stored));
+    if (s.bar)
+        if (auto* image = s.bar->GetComponent<Image>()) v.progress = image->fillAmount();
     return v;
 }
 
@@ -225,7 +272,12 @@ BotEyes::SlotView BotEyes::Slot(int id) const {
 }
 
 BotEyes::SlotView BotEyes::ReadSlot(int id) const {
-    SlotView v;
+    // Everything a slot shows is which of its parts are on show.
+    const unsigned bit = 1u << id;
+    if (Stands() && (seen_.slots & bit)) return seen_.slot[id];
+    seen_.slots |= bit;
+    SlotView& v = seen_.slot[id];
+    v = SlotView{};
     v.at = LevelLayout::kSlots[static_cast<size_t>(id)];
     SlotLooks& looks = slots_[id];
     GameObject* go = Find(looks.self);
@@ -256,15 +308,30 @@ BotEyes::GateView BotEyes::Gate(int id) const {
     return HeldRead(held_.on, held_.gates, held_.gate[id], id, [&] { return ReadGate(id); });
 }
 
+const BotEyes::GateSeen& BotEyes::SeenGate(int id) const {
+    const unsigned bit = 1u << id;
+    GateSeen& s = seen_.gate[id];
+    if (Stands() && (seen_.gates & bit)) return s;
+    GateLooks& looks = gates_[id];
+    s = GateSeen{};
+    s.go = Find(looks.self);
+    s.present = Shown(s.go);
+    if (s.present) {
+        s.forSale = Shown(ChildOf(s.go, looks.panel));
+        s.cost = ChildOf(s.go, looks.cost);
+    }
+    seen_.gates |= bit;
+    return s;
+}
+
 BotEyes::GateView BotEyes::ReadGate(int id) const {
     GateView v;
     v.at = LevelLayout::kGates[static_cast<size_t>(id)];
-    GateLooks& looks = gates_[id];
-    GameObject* go = Find(looks.self);
-    v.present = Shown(go);
+    const GateSeen& s = SeenGate(id);
+    v.present = s.present;
     if (!v.present) return v;
-    v.forSale = Shown(ChildOf(go, looks.panel));
-    v.missing = Number(LabelOf(go, looks.cost));
+    v.forSale = s.forSale;
+    v.missing = Number(TextOf(s.cost));
     return v;
 }
 
@@ -273,10 +340,19 @@ const std::vector<Vector3>& BotEyes::FarmMonsters(ResType kind) const {
     alive.clear();
     const int k = static_cast<int>(kind);
     if (k < 1 || k > 4) return alive;
-    for (size_t i = 0; i < farm_[k].size(); ++i) {
-        GameObject* m = farm_[k][i].get();
-        if (m && Shown(ChildOf(m, farmBars_[k][i]))) alive.push_back(m->transform()->position());
+    // Which of them show their health bar is kept while the level stands; where they are is not.
+    std::vector<char>& shown = farmShown_[k];
+    const unsigned bit = 1u << k;
+    if (!Stands() || !(seen_.farms & bit)) {
+        shown.assign(farm_[k].size(), 0);
+        for (size_t i = 0; i < farm_[k].size(); ++i) {
+            GameObject* m = farm_[k][i].get();
+            shown[i] = m && Shown(ChildOf(m, farmBars_[k][i]));
+        }
+        seen_.farms |= bit;
     }
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i]) alive.push_back(farm_[k][i]->transform()->position());
     return alive;
 }
 

@@ -5,6 +5,7 @@
 // a monster is alive while its health bar shows, a door is open while its leaf is gone, the coins
 // are what the counter says. Every name and path it reads is looked up through a handle it
 // keeps (engine::KeptLookup), so a frame's looks compare no strings while the level stands.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,6 +124,8 @@ private:
     };
 
     static const std::string& LabelOf(engine::GameObject* go, Kept& path);
+    // The text of a label object (empty without one or without its text).
+    static const std::string& TextOf(engine::GameObject* label);
     engine::GameObject* Find(Kept& name) const;
     engine::GameObject* ActiveWave() const;
 
@@ -166,6 +169,43 @@ private:
         ResType potion = ResType::Null;
     };
     mutable Held held_;
+
+    // What the looks at which objects show rest on: the hierarchy, what is active in it and what
+    // is gone or going. While none of it changed since a look, the objects that look found and
+    // which of them showed are what it would find and see again (labels and bars still have to be
+    // read: their texts and fills change on their own).
+    struct Standing {
+        uint64_t serial = 0, hierarchy = 0, activation = 0, destroyed = 0, requests = 0;
+        bool operator==(const Standing&) const = default;
+    };
+    // The objects of a reception point's looks and what showed.
+    struct PointSeen {
+        engine::GameObject* go = nullptr;
+        engine::GameObject *cost = nullptr, *stored = nullptr, *bar = nullptr;
+        bool open = false, forSale = false, ready = false;
+    };
+    struct GateSeen {
+        engine::GameObject *go = nullptr, *cost = nullptr;
+        bool present = false, forSale = false;
+    };
+    struct Seen {
+        Standing at;
+        unsigned points = 0, slots = 0, gates = 0, carried = 0, farms = 0;  // one bit per id (or kind)
+        bool potionSeen = false, countdownSeen = false;
+        PointSeen point[4];
+        SlotView slot[4];
+        GateSeen gate[3];
+        engine::GameObject* carriedLabel[6] = {};  // the form's label while the form shows
+        ResType potion = ResType::Null;
+        bool countdown = false;
+    };
+    mutable Seen seen_;
+    // Whether each farm monster showed its health bar (side by side with farm_), kept with seen_.
+    mutable std::vector<char> farmShown_[5];
+    // Whether the world still stands as at the last look; if not, forgets what was seen.
+    bool Stands() const;
+    const PointSeen& SeenPoint(int id) const;
+    const GateSeen& SeenGate(int id) const;
     PointView ReadPoint(int id) const;
     SlotView ReadSlot(int id) const;
     GateView ReadGate(int id) const;

@@ -104,6 +104,21 @@ void RunReport::Parts(const char* kind, int before, int now) {
     else if (now < before) Say("deposit ", before - now, " ", kind, " parts");
 }
 
+namespace {
+// The same flags, compared one by one walking both lists: the library's comparison (and indexing)
+// of bit lists works out each bit's place anew, several times the work for the few flags the
+// record holds.
+bool SameFlags(const std::vector<bool>& a, const std::vector<bool>& b) {
+    if (a.size() != b.size()) return false;
+    auto other = b.begin();
+    for (const bool flag : a) {
+        if (flag != *other) return false;
+        ++other;
+    }
+    return true;
+}
+}  // namespace
+
 // Whether the record holds what was seen at the last poll: most frames change nothing in it,
 // and then nothing is copied or compared line by line.
 bool RunReport::Unchanged(const GameData& g) const {
@@ -111,8 +126,8 @@ bool RunReport::Unchanged(const GameData& g) const {
     if (!s.valid || g.Ant.Value() != s.ant || g.Scprpion.Value() != s.scorpion || g.Crab.Value() != s.crab ||
         g.Bron.Value() != s.bron || g.Coins.Value() != s.coins || g.MakeBottels.Value() != s.bottles ||
         g.TutorialStep.Value() != s.step || g.CurentWave.Value() != s.wave || g.WaveCount.Value() != s.kills ||
-        g.Boss.Value() != s.boss || g.FinishWave.Value() != s.finishWave || g.Gates != s.gates ||
-        g.ReceptionPoints != s.points || g.StationPoints != s.slots || g.SetStation.size() != s.installed.size())
+        g.Boss.Value() != s.boss || g.FinishWave.Value() != s.finishWave || !SameFlags(g.Gates, s.gates) ||
+        !SameFlags(g.ReceptionPoints, s.points) || !SameFlags(g.StationPoints, s.slots) || g.SetStation.size() != s.installed.size())
         return false;
     for (size_t i = 0; i < g.SetStation.size(); ++i)
         if (static_cast<int>(g.SetStation[i]) != s.installed[i]) return false;

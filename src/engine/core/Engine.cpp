@@ -441,6 +441,7 @@ void Engine::RequestDestroy(GameObject* obj, double delay) {
     }
     if (obj->destroyRequested_) return;
     obj->destroyRequested_ = true;
+    ++destroyRequests_;
     destroyObjects_.push_back(obj);
 }
 
@@ -532,6 +533,7 @@ void Engine::DestroyObjectNow(GameObject* root) {
     std::vector<GameObject*> subtree{root};
     for (size_t i = 0; i < subtree.size(); ++i)
         for (Transform* c : subtree[i]->transform()->children()) subtree.push_back(c->gameObject());
+    ++destroyRequests_;
     for (GameObject* g : subtree) {
         g->destroyRequested_ = true;
         for (size_t i = 0; i < g->components_.size(); ++i) {

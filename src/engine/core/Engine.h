@@ -222,6 +222,9 @@ public:
     // Grows whenever objects are destroyed (before their memory goes): while it holds, an object
     // seen alive at that value is still there.
     uint64_t destroyVersion() const { return destroyVersion_; }
+    // Grows whenever an object is marked for destruction (its destroyRequested() turns true):
+    // with the versions above it says when no look at which objects stand can have changed.
+    uint64_t destroyRequests() const { return destroyRequests_; }
     // Objects made since the engine started, in every scene.
     uint64_t objectsMade() const { return objectsMade_; }
     void HierarchyChanged() { ++hierarchyVersion_; }
@@ -303,6 +306,7 @@ private:
     uint64_t hierarchyVersion_ = 0;
     uint64_t activationVersion_ = 0;
     uint64_t destroyVersion_ = 0;
+    uint64_t destroyRequests_ = 0;
     uint64_t objectsMade_ = 0;
     bool inFixed_ = false;
     bool inFrame_ = false;

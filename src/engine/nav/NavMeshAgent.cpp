@@ -9,8 +9,6 @@
 namespace engine {
 
 namespace {
-// Code moving the object by less than this is not told apart from the agent's own placement.
-constexpr float kMovedSqr = 1e-6f;
 // Closer than this to the stopping point counts as arrived.
 constexpr float kArrive = 1e-3f;
 // Detour drops corners closer than this: the end of the path is reached.

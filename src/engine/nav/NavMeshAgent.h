@@ -71,6 +71,20 @@ private:
     };
     // One frame of motion (called by the world in PreUpdate).
     void Step(float dt);
+    // Code moving the object by less than this is not told apart from the agent's own placement.
+    static constexpr float kMovedSqr = 1e-6f;
+    // The frame of an agent that stands, as Step would do it, without the calls: placed on the
+    // mesh of `generation`, its object where the agent put it, and off the mesh or with nothing
+    // to follow and no speed across the ground. False when the whole step is due.
+    bool StandsStill(uint64_t generation, float dt) {
+        if (placedGeneration_ != generation) return false;
+        if ((transform()->position() - written_).sqrMagnitude() > kMovedSqr) return false;
+        if (motorOnMesh_ && (dt <= 0.f || (motorHasPath_ && !isStopped) || velocity_.x != 0.f || velocity_.z != 0.f))
+            return false;
+        desiredVelocity_ = {};
+        velocity_ = {};
+        return true;
+    }
     // Where the path wants the agent to go this frame.
     Motion PlanMotion(const NavMeshData& mesh, Vector3 here, float dt);
     // Brings the agent up to date with the mesh and with its object's position: places it after a

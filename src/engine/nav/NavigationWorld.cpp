@@ -82,7 +82,12 @@ bool NavigationWorld::CalculatePath(Vector3 source, Vector3 target, NavMeshPath&
 
 void NavigationWorld::PreUpdate(float dt) {
     updating_ = true;
-    for (size_t i = 0; i < agents_.size(); ++i) agents_[i]->Step(dt);
+    // Most agents stand: their frame is decided here without the step's calls.
+    const uint64_t generation = mesh_ ? generation_ : 0;
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        NavMeshAgent* a = agents_[i];
+        if (generation == 0 || !a->StandsStill(generation, dt)) a->Step(dt);
+    }
     updating_ = false;
 }
 

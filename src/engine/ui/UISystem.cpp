@@ -1,6 +1,8 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/HierarchyMoves.h"
 #include "engine/input/Input.h"
@@ -14,9 +16,29 @@
 namespace engine {
 
 namespace {
+// Whether a component's class is a Graphic or a PointerArea, by the class: a cast that fails
+// (most components of the interface are neither) walks the class tree comparing type names, which
+// made the hit test cost a few hundred instructions per component. The answers are kept by the
+// class's type record (a class met with two records is simply kept twice). Every component has
+// one Component base (it is held through it), so a kept "is a Graphic" makes the static cast exact.
+struct ClassKind {
+    const std::type_info* type;
+    bool graphic, area;
+};
+
+ClassKind KindOf(const Component* c) {
+    static std::vector<ClassKind> kinds;
+    const std::type_info* type = &typeid(*c);
+    for (const ClassKind& k : kinds)
+        if (k.type == type) return k;
+    kinds.push_back({type, dynamic_cast<const Graphic*>(c) != nullptr, dynamic_cast<const PointerArea*>(c) != nullptr});
+    return kinds.back();
+}
+
 bool CatchesPointer(const Component* c) {
-    if (auto* g = dynamic_cast<const Graphic*>(c)) return g->CatchesPointer();
-    if (auto* a = dynamic_cast<const PointerArea*>(c)) return a->CatchesPointer();
+    const ClassKind k = KindOf(c);
+    if (k.graphic) return static_cast<const Graphic*>(c)->CatchesPointer();
+    if (k.area) return static_cast<const PointerArea*>(c)->CatchesPointer();
     return false;
 }
 

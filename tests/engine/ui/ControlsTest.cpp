@@ -134,6 +134,30 @@ TEST_F(Controls, TopmostTargetTakesThePointer) {
     EXPECT_FALSE(UI::IsPointerOverUI());
 }
 
+// A drawing class of the game's own, made from the engine's graphic.
+struct FramedImage : Graphic {};
+
+TEST_F(Controls, TheHitTestKnowsEveryKindOfComponentByItsClass) {
+    // Each object carries a different mix: only what draws (of any graphic class) or a pointer
+    // area catches the pointer; other components, pointer handlers included, do not.
+    auto* plain = Element("Plain", nullptr, {0, 0}, {300, 300});
+    plain->gameObject()->AddComponent<HoldZone>();
+    auto& ui = t.engine().system<UISystem>();
+    EXPECT_EQ(ui.Raycast({540, 960}), nullptr);
+    auto* framed = Element("Framed", nullptr, {0, 0}, {200, 200});
+    auto* picture = framed->gameObject()->AddComponent<FramedImage>();
+    EXPECT_EQ(ui.Raycast({540, 960}), framed->gameObject());
+    picture->raycastTarget = false;
+    EXPECT_EQ(ui.Raycast({540, 960}), nullptr);
+    auto* area = plain->gameObject()->AddComponent<PointerArea>();
+    EXPECT_EQ(ui.Raycast({540, 960}), plain->gameObject());
+    area->SetEnabled(false);
+    EXPECT_EQ(ui.Raycast({540, 960}), area->CatchesPointer() ? plain->gameObject() : nullptr);
+    picture->raycastTarget = true;
+    EXPECT_EQ(ui.Raycast({540, 960}), framed->gameObject());
+    EXPECT_EQ(ui.RaycastAll({540, 960}).size(), area->CatchesPointer() ? 2u : 1u);
+}
+
 TEST_F(Controls, PointerDownAndUpReachTheRectangleThatWasPressed) {
     auto* zone = Element("HideUI", nullptr, {0, 0}, {300, 300});
     auto* area = zone->gameObject()->AddComponent<PointerArea>();

@@ -57,6 +57,25 @@ TEST_F(Farm, TheMonsterWaitsWhileStrictlyFartherThanGoDistance) {
     EXPECT_TRUE(a.ant->moveToPlayer.Running());
 }
 
+TEST_F(Farm, TheWatchRadiusIsExactToTheLastBitOfTheDistance) {
+    // Radii one float step below the distance each monster measures, the distance itself and one
+    // step above: only the radius below keeps its monster waiting.
+    PlayerRig p = MakePlayer({0, kStand, 0});
+    const Vector3 spots[] = {{5.3f, 0, 1.7f}, {-4.1f, 0, 3.3f}, {2.9f, 0, -6.2f}};
+    std::vector<AntRig> ants;
+    for (const Vector3& at : spots) {
+        ants.push_back(MakeAnt(at, 1.f));
+        ants.back().ant->GoDistance = 0.f;
+    }
+    te.Frame(2);
+    for (size_t i = 0; i < ants.size(); ++i) {
+        const float d = Distance(ants[i], p);
+        ants[i].ant->GoDistance = i == 0 ? std::nextafter(d, 0.f) : i == 1 ? d : std::nextafter(d, 100.f);
+    }
+    te.Frame(2);
+    for (size_t i = 0; i < ants.size(); ++i) EXPECT_EQ(ants[i].ant->moveToPlayer.Running(), i > 0) << "monster " << i;
+}
+
 TEST_F(Farm, AChaseEndsWithinOneAndAHalfAndTheBiteHurtsWithinTwoAndAHalf) {
     PlayerRig p = MakePlayer({0, kStand, 0});
     AntRig a = MakeAnt({6, 0, 0}, 10.f);
