@@ -1,5 +1,6 @@
 #include "content/BotEyes.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -78,7 +79,13 @@ bool BotEyes::Refresh() {
             for (int k = 1; k <= 4; ++k)
                 if (go->name.rfind(LevelPrefabs::KindName(static_cast<ResType>(k)), 0) == 0) farm_[k].push_back(go);
     }
-    for (int k = 1; k <= 4; ++k) farmBars_[k].assign(farm_[k].size(), Kept(LevelNames::kHpBarPanel));
+    size_t farmCount = 0;
+    for (int k = 1; k <= 4; ++k) {
+        farmBars_[k].assign(farm_[k].size(), Kept(LevelNames::kHpBarPanel));
+        farmShown_[k].reserve(farm_[k].size());
+        farmCount = std::max(farmCount, farm_[k].size());
+    }
+    farmSeen_.reserve(farmCount);  // one kind's monsters are read at a time
     // Room for a wave's enemies (each spawn point holds a few at most): a fight then reads them
     // without growing a list.
     constexpr size_t kEnemiesRoom = 256;

@@ -13,24 +13,13 @@
 using e2e::E2eFiles;
 using e2e::GameSession;
 
-namespace {
-
-engine::GameObject* Named(engine::Engine& e, const std::string& name) {
-    for (const auto& scene : e.scenes())
-        for (const auto& obj : scene->objects())
-            if (obj->name == name) return obj.get();
-    return nullptr;
-}
-
-}  // namespace
-
 TEST(BotEyesHold, AHeldDecisionKeepsWhatItReadAndAFreshOneSeesTheChange) {
     E2eFiles files("bot-eyes-hold");
     GameSession s(files.prefs());
     BotEyes eyes;
     ASSERT_TRUE(s.PlayUntil([&] { return eyes.Refresh(); }, 10));
-    engine::GameObject* gate = Named(s.engine(), LevelNames::Gate(1));
-    engine::GameObject* point = Named(s.engine(), LevelNames::ReceptionPoint(1));
+    engine::GameObject* gate = s.Named(LevelNames::Gate(1));
+    engine::GameObject* point = s.Named(LevelNames::ReceptionPoint(1));
     ASSERT_NE(gate, nullptr);
     ASSERT_NE(point, nullptr);
     ASSERT_TRUE(eyes.Gate(1).present);

@@ -19,13 +19,6 @@ using e2e::GameSession;
 
 namespace {
 
-engine::GameObject* Named(engine::Engine& e, const std::string& name) {
-    for (const auto& scene : e.scenes())
-        for (const auto& obj : scene->objects())
-            if (obj->name == name) return obj.get();
-    return nullptr;
-}
-
 engine::GameObject* Child(engine::GameObject* root, const std::string& path) {
     return engine::UI::FindChild(root, path);
 }
@@ -39,7 +32,7 @@ TEST(BotEyesStanding, ReadsFollowEveryChangeOfWhatShows) {
     GameSession s(files.prefs());
     BotEyes eyes;
     ASSERT_TRUE(s.PlayUntil([&] { return eyes.Refresh(); }, 10));
-    engine::GameObject* slot = Named(s.engine(), LevelNames::Slot(2));
+    engine::GameObject* slot = s.Named(LevelNames::Slot(2));
     ASSERT_NE(slot, nullptr);
     engine::GameObject* lock = Child(slot, LevelNames::kLock);
     engine::GameObject* arrow = Child(slot, LevelNames::kArrow);
@@ -80,7 +73,7 @@ TEST(BotEyesStanding, LabelsAndBarsAreReadAnewWhileNothingTurnsOnOrOff) {
     GameSession s(files.prefs());
     BotEyes eyes;
     ASSERT_TRUE(s.PlayUntil([&] { return eyes.Refresh(); }, 10));
-    engine::GameObject* point = Named(s.engine(), LevelNames::ReceptionPoint(1));
+    engine::GameObject* point = s.Named(LevelNames::ReceptionPoint(1));
     ASSERT_NE(point, nullptr);
     engine::GameObject* cost = Child(point, "Panel/CostText");
     engine::GameObject* stored = Child(point, "Info/ResText");
@@ -110,7 +103,7 @@ TEST(BotEyesStanding, LabelsAndBarsAreReadAnewWhileNothingTurnsOnOrOff) {
     EXPECT_EQ(s.engine().activationVersion(), activation);
 
     // The carried counts and the gates' prices too.
-    engine::GameObject* gate = Named(s.engine(), LevelNames::Gate(1));
+    engine::GameObject* gate = s.Named(LevelNames::Gate(1));
     ASSERT_NE(gate, nullptr);
     engine::GameObject* gateCost = Child(gate, "Panel/TextCost");
     ASSERT_NE(gateCost, nullptr);
@@ -177,7 +170,7 @@ TEST(BotEyesStanding, ALevelObjectIsTheFirstActiveOneOfItsNameInTheScene) {
     GameSession s(files.prefs());
     BotEyes eyes;
     ASSERT_TRUE(s.PlayUntil([&] { return eyes.Refresh(); }, 10));
-    engine::GameObject* slot = Named(s.engine(), LevelNames::Slot(2));
+    engine::GameObject* slot = s.Named(LevelNames::Slot(2));
     ASSERT_NE(slot, nullptr);
     engine::GameObject* lock = Child(slot, LevelNames::kLock);
     ASSERT_NE(lock, nullptr);

@@ -95,4 +95,11 @@ bool GameSession::Seen(const std::string& massage) const {
     return false;
 }
 
+engine::GameObject* GameSession::Named(const std::string& name) {
+    for (const auto& scene : engine().scenes())
+        for (const auto& obj : scene->objects())
+            if (obj->name == name) return obj.get();
+    return nullptr;
+}
+
 }  // namespace e2e

@@ -46,6 +46,8 @@ public:
     static GameScene* Scene();
     static Player* PlayerController();
     bool Seen(const std::string& massage) const;
+    // The first object of that name in the engine's scenes, active or not; null when there is none.
+    engine::GameObject* Named(const std::string& name);
     const std::vector<std::string>& massages() const { return massages_; }
     const std::vector<int>& steps() const { return steps_; }
 

@@ -32,6 +32,10 @@ Engine::Engine(EngineConfig config)
       random_(config.seed) {
     previous_ = current_;
     current_ = this;
+    // Room for the delayed destroys a busy level has waiting at once (effects, coins, parts), so a
+    // request in play does not grow the list.
+    constexpr size_t kDelayedRoom = 128;
+    delayedDestroys_.reserve(kDelayedRoom);
 }
 
 Engine::~Engine() {

@@ -22,7 +22,11 @@ class RectTransform;
 
 class UISystem final : public EngineSystem {
 public:
-    explicit UISystem(Engine&) {}
+    // The hit test's lists start with room for a screen's pointer targets and canvases.
+    explicit UISystem(Engine&) {
+        rootsScratch_.reserve(16);
+        targetsScratch_.reserve(128);
+    }
 
     void PreUpdate(float dt) override;
     void PostLateUpdate() override { Layout(); }
