@@ -117,6 +117,18 @@ V HeldRead(bool on, unsigned& read, V& keep, int id, Read&& readFn) {
     }
     return keep;
 }
+
+// While the level stands (`stands`), what was seen for `id` (bit `id` of `seen` says it was);
+// otherwise a fresh look, kept for the next ask.
+template <class V, class Look>
+const V& StandingRead(bool stands, unsigned& seen, V& keep, int id, Look&& look) {
+    const unsigned bit = 1u << id;
+    if (!stands || !(seen & bit)) {
+        keep = look();
+        seen |= bit;
+    }
+    return keep;
+}
 }  // namespace
 
 bool BotEyes::Stands() const {
@@ -241,22 +253,20 @@ BotEyes::PointView BotEyes::Point(int id) const {
 }
 
 const BotEyes::PointSeen& BotEyes::SeenPoint(int id) const {
-    const unsigned bit = 1u << id;
-    PointSeen& s = seen_.point[id];
-    if (Stands() && (seen_.points & bit)) return s;
-    PointLooks& looks = points_[id];
-    s = PointSeen{};
-    s.go = Find(looks.self);
-    if (s.go) {
-        s.open = !Shown(ChildOf(s.go, looks.cloth));
-        s.forSale = Shown(ChildOf(s.go, looks.panel));
-        s.ready = Shown(ChildOf(s.go, looks.arrow));
-        s.cost = ChildOf(s.go, looks.cost);
-        s.stored = ChildOf(s.go, looks.stored);
-        s.bar = ChildOf(s.go, looks.bar);
-    }
-    seen_.points |= bit;
-    return s;
+    return StandingRead(Stands(), seen_.points, seen_.point[id], id, [&] {
+        PointLooks& looks = points_[id];
+        PointSeen s{};
+        s.go = Find(looks.self);
+        if (s.go) {
+            s.open = !Shown(ChildOf(s.go, looks.cloth));
+            s.forSale = Shown(ChildOf(s.go, looks.panel));
+            s.ready = Shown(ChildOf(s.go, looks.arrow));
+            s.cost = ChildOf(s.go, looks.cost);
+            s.stored = ChildOf(s.go, looks.stored);
+            s.bar = ChildOf(s.go, looks.bar);
+        }
+        return s;
+    });
 }
 
 BotEyes::PointView BotEyes::ReadPoint(int id) const {
@@ -280,21 +290,19 @@ BotEyes::SlotView BotEyes::Slot(int id) const {
 
 BotEyes::SlotView BotEyes::ReadSlot(int id) const {
     // Everything a slot shows is which of its parts are on show.
-    const unsigned bit = 1u << id;
-    if (Stands() && (seen_.slots & bit)) return seen_.slot[id];
-    seen_.slots |= bit;
-    SlotView& v = seen_.slot[id];
-    v = SlotView{};
-    v.at = LevelLayout::kSlots[static_cast<size_t>(id)];
-    SlotLooks& looks = slots_[id];
-    GameObject* go = Find(looks.self);
-    if (!go) return v;
-    v.canTake = Shown(ChildOf(go, looks.arrow));
-    v.locked = Shown(ChildOf(go, looks.lock));
-    v.offer = Shown(ChildOf(go, looks.panel));
-    for (int k = 1; k <= 4; ++k)
-        if (Shown(ChildOf(go, looks.potions[k]))) v.full = true;
-    return v;
+    return StandingRead(Stands(), seen_.slots, seen_.slot[id], id, [&] {
+        SlotView v{};
+        v.at = LevelLayout::kSlots[static_cast<size_t>(id)];
+        SlotLooks& looks = slots_[id];
+        GameObject* go = Find(looks.self);
+        if (!go) return v;
+        v.canTake = Shown(ChildOf(go, looks.arrow));
+        v.locked = Shown(ChildOf(go, looks.lock));
+        v.offer = Shown(ChildOf(go, looks.panel));
+        for (int k = 1; k <= 4; ++k)
+            if (Shown(ChildOf(go, looks.potions[k]))) v.full = true;
+        return v;
+    });
 }
 
 bool BotEyes::ButtonLit() const { return Shown(ChildOf(Find(station_), stationButton_)); }
@@ -316,19 +324,17 @@ BotEyes::GateView BotEyes::Gate(int id) const {
 }
 
 const BotEyes::GateSeen& BotEyes::SeenGate(int id) const {
-    const unsigned bit = 1u << id;
-    GateSeen& s = seen_.gate[id];
-    if (Stands() && (seen_.gates & bit)) return s;
-    GateLooks& looks = gates_[id];
-    s = GateSeen{};
-    s.go = Find(looks.self);
-    s.present = Shown(s.go);
-    if (s.present) {
-        s.forSale = Shown(ChildOf(s.go, looks.panel));
-        s.cost = ChildOf(s.go, looks.cost);
-    }
-    seen_.gates |= bit;
-    return s;
+    return StandingRead(Stands(), seen_.gates, seen_.gate[id], id, [&] {
+        GateLooks& looks = gates_[id];
+        GateSeen s{};
+        s.go = Find(looks.self);
+        s.present = Shown(s.go);
+        if (s.present) {
+            s.forSale = Shown(ChildOf(s.go, looks.panel));
+            s.cost = ChildOf(s.go, looks.cost);
+        }
+        return s;
+    });
 }
 
 BotEyes::GateView BotEyes::ReadGate(int id) const {

@@ -72,7 +72,6 @@ void Engine::AddSystem(size_t index, std::unique_ptr<EngineSystem> sys) {
     systemCreated.Raise(ref);
 }
 
-
 void Engine::RunSeconds(double seconds, double dt) {
     const double end = unscaledTime_ + seconds - kTimeSlack;
     while (unscaledTime_ < end) Step(dt);
