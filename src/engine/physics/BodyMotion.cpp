@@ -108,6 +108,7 @@ void BodyMotion::Configure(BodyProxy& b, BulletWorld& w, float dt) {
     // What was applied changes here, also before a query, where the settings are not taken as
     // seen: the next step's push looks at them all again.
     b.seen.valid = false;
+    b.settingsSeen = false;
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     b.kinematic = rb.isKinematic;
@@ -151,6 +152,8 @@ uint32_t Bits(float f) {
 // (A setting or a gravity that is not a number is never taken as seen: it is compared by value,
 // as it always was.)
 bool SettingsAsSeen(const BodyProxy& b, const BulletWorld& w, float dt) {
+    // Nothing that could make them differ happened since they were seen (see settingsSeen).
+    if (b.settingsSeen && dt == b.dampingStep) return true;
     const Rigidbody& rb = *b.rb;
     const BodyProxy::SettingsSeen& s = b.seen;
     const uint32_t diff = (Bits(rb.mass) ^ s.mass) | (Bits(rb.drag) ^ s.drag) | (Bits(rb.angularDrag) ^ s.angularDrag) |
@@ -161,7 +164,7 @@ bool SettingsAsSeen(const BodyProxy& b, const BulletWorld& w, float dt) {
     return s.valid && diff == 0 && dt == b.dampingStep;
 }
 
-void SeeSettings(BodyProxy& b, const BulletWorld& w) {
+void SeeSettings(BodyProxy& b, const BulletWorld& w, float dt) {
     const Rigidbody& rb = *b.rb;
     BodyProxy::SettingsSeen& s = b.seen;
     s.mass = Bits(rb.mass), s.drag = Bits(rb.drag), s.angularDrag = Bits(rb.angularDrag);
@@ -170,6 +173,7 @@ void SeeSettings(BodyProxy& b, const BulletWorld& w) {
     s.gravity[0] = Bits(w.gravity.x), s.gravity[1] = Bits(w.gravity.y), s.gravity[2] = Bits(w.gravity.z);
     s.valid = !std::isnan(rb.mass) && !std::isnan(rb.drag) && !std::isnan(rb.angularDrag) && !std::isnan(w.gravity.x) &&
               !std::isnan(w.gravity.y) && !std::isnan(w.gravity.z);
+    b.settingsSeen = s.valid && dt == b.dampingStep;
 }
 }  // namespace
 
@@ -187,7 +191,7 @@ bool BodyMotion::Push(BodyProxy& b, BulletWorld& w, float dt, bool beforeStep) {
     if (!asSeen) {
         if (SettingsChanged(b)) Configure(b, w, dt);
         else if (beforeStep) ApplyGravityAndDrag(b, w, dt);
-        if (beforeStep) SeeSettings(b, w);
+        if (beforeStep) SeeSettings(b, w, dt);
     }
     Transform& t = *b.transform;
     if (pend.movePosition) t.SetPosition(pend.targetPosition);
@@ -234,32 +238,18 @@ void BodyMotion::Pull(BodyProxy& b) {
         Rigidbody& rb = *b.rb;
         Transform& t = *b.transform;
         const btTransform& xf = b.body->getWorldTransform();
-        // The colliders on the body's own object read nothing of this write at the next sync
-        // (a placement changes neither their scale, nor their parent, nor their place on the
-        // body; the triggers among them are placed after the pull): what they had to do stands.
-        // (Up to 64 of them; any others are simply checked again.) Nor does the body itself.
-        // Their notices stand as they were too, so the next sync passes them over.
-        auto onObject = [&b, &t](auto&& f) {
-            int k = 0;
-            for (auto* list : {&b.solids, &b.triggers})
-                for (ColliderProxy* p : *list)
-                    if (p->transform == &t && k < 64) f(*p, k++);
-        };
-        uint64_t marked = 0, noticed = 0;
-        onObject([&marked, &noticed](ColliderProxy& p, int k) {
-            marked |= uint64_t(p.moved) << k;
-            noticed |= uint64_t(p.Noticed()) << k;
-        });
-        const bool bodyNoticed = b.Noticed();
+        // The body and its colliders on its own object read nothing of this write at the next
+        // sync: a placement changes neither their scale, nor their parent, nor their place on
+        // the body, and the body reads it back just below. Their watcher leaves them as they
+        // were, marking only the triggers riding on the body for their placement after the
+        // pull. What lies below the object hears of the move as ever.
+        auto* watch = static_cast<Placement*>(t.watcher());
+        if (watch) watch->writer = &b;
         t.SetPosition(FromBt(xf.getOrigin()));
         t.SetRotation(FromBt(xf.getRotation()).normalized());
-        onObject([marked, noticed](ColliderProxy& p, int k) {
-            p.moved = ((marked >> k) & 1u) != 0;
-            if (!((noticed >> k) & 1u) && p.notices) p.notices->Clear(p.slot);
-        });
+        if (watch) watch->writer = nullptr;
         b.lastPose = ShapeBuilder::PoseOf(t);
         b.moved = false;  // its own write, read back just now
-        if (!bodyNoticed && b.notices) b.notices->Clear(b.slot);
         PhysicsAccess::Velocity(rb) = FromBt(b.body->getLinearVelocity());
         PhysicsAccess::AngularVelocity(rb) = FromBt(b.body->getAngularVelocity());
     }

@@ -44,6 +44,7 @@ ProxyTable::ProxyTable(BulletWorld& world)
     colliderNotices_.Fit(kColliderRoom);
     bodyNotices_.Fit(kBodyRoom);
     dynamic_.Fit(kBodyRoom);
+    riders_.Fit(kBodyRoom);
     visiting_.Fit(kColliderRoom);
 }
 
@@ -57,7 +58,7 @@ void ProxyTable::Watch(Transform& t, ObjectProxy& user) {
         placement->transform = &t;
         t.SetWatcher(placement);
     }
-    placement->users.push_back(&user);
+    placement->Add(&user);
     user.moved = user.rideMoved = true;  // read at the next sync whatever its transform did before
     user.Notice();
 }
@@ -65,8 +66,8 @@ void ProxyTable::Watch(Transform& t, ObjectProxy& user) {
 void ProxyTable::Unwatch(Transform& t, const ObjectProxy& user) {
     auto* placement = static_cast<Placement*>(t.watcher());
     if (!placement) return;
-    std::erase(placement->users, &user);
-    if (!placement->users.empty()) return;
+    placement->Remove(&user);
+    if (!placement->empty()) return;
     t.SetWatcher(nullptr);
     placement->transform = nullptr;
     placementStock_.Give(placement);
@@ -115,6 +116,7 @@ BodyProxy& ProxyTable::AddBody(Rigidbody& rb, uint64_t id) {
     bodies_.push_back(b);
     bodyNotices_.Fit(bodies_.size());
     dynamic_.Fit(bodies_.size());
+    riders_.Fit(bodies_.size());
     Watch(*b->transform, *b);
     // Colliders below the new body may move with it now.
     rb.gameObject()->GetComponentsInChildren<Collider>(collidersBelow_, true);
@@ -154,6 +156,7 @@ void ProxyTable::RemoveBody(BodyProxy& b) {
     Unwatch(*b.transform, b);
     if (b.notices == &bodyNotices_) {
         dynamic_.Erase(b.slot);
+        riders_.Erase(b.slot);
         Unlist(bodies_, bodyNotices_, b);
         // Its Bullet objects go as they went with the proxy before (the shape, then the body);
         // the rest goes back to a new proxy's state, the lists keeping their room.
@@ -175,7 +178,11 @@ void ProxyTable::NoticeEverything() {
     NoticeAllBodies();
 }
 
-void ProxyTable::NoticeAllBodies() { bodyNotices_.MarkAll(bodies_.size()); }
+// (The world's gravity or the step's length changed: no body's settings are as seen any more.)
+void ProxyTable::NoticeAllBodies() {
+    for (BodyProxy* b : bodies_) b->settingsSeen = false;
+    bodyNotices_.MarkAll(bodies_.size());
+}
 
 template <class P>
 void ProxyTable::Unlist(std::vector<P*>& list, Notices& notices, P& p) {
@@ -191,6 +198,7 @@ void ProxyTable::Attach(ColliderProxy& p, BodyProxy& b) {
     p.body = &b;
     if (p.isTrigger) {
         b.triggers.push_back(&p);
+        KeepRiders(b);
     } else {
         b.solids.push_back(&p);
         Unbuild(b);
@@ -201,7 +209,7 @@ void ProxyTable::Detach(ColliderProxy& p) {
     BodyProxy* b = p.body;
     if (!b) return;
     if (Erase(b->solids, &p)) Unbuild(*b);
-    Erase(b->triggers, &p);
+    if (Erase(b->triggers, &p)) KeepRiders(*b);
     p.body = nullptr;
 }
 
@@ -427,9 +435,10 @@ void ProxyTable::PullBodies() {
     dynamic_.ForEach([this](uint32_t i) { BodyMotion::Pull(*bodies_[i]); });
 }
 
+// Only the bodies that have triggers are looked at, in the order of the list.
 void ProxyTable::PlaceBodyTriggers() {
-    for (auto& b : bodies_)
-        for (ColliderProxy* p : b->triggers) {
+    riders_.ForEach([this](uint32_t i) {
+        for (ColliderProxy* p : bodies_[i]->triggers) {
             if (!p->rideMoved || p->stale || !p->object) continue;
             p->rideMoved = false;
             Pose now = ShapeBuilder::PoseOf(*p->transform);
@@ -437,6 +446,7 @@ void ProxyTable::PlaceBodyTriggers() {
             p->pose = now;
             world_.Move(*p->object, ShapeBuilder::Place(now, p->key));
         }
+    });
 }
 
 }  // namespace engine::detail

@@ -11,7 +11,9 @@ constexpr float kMinMass = 1e-7f;
 
 // The world looks at the body at its next sync.
 void Rigidbody::SettingWritten() {
-    if (proxy_) proxy_->Notice();
+    if (!proxy_) return;
+    proxy_->settingsSeen = false;
+    proxy_->Notice();
 }
 
 void Rigidbody::Asked() {

@@ -85,10 +85,22 @@ private:
     std::vector<uint64_t> words_;
 };
 
-// What the user pointer of a Bullet collision object refers to.
+// What the user pointer of a Bullet collision object refers to. The records are laid out for the
+// passes that run every step over a crowd of them: what those read of each comes first, in the
+// first cache line (or two, for a body), and what only a rebuild reads comes after.
 struct ObjectProxy {
     enum class Kind : uint8_t { Static, Trigger, Body };
     Kind kind = Kind::Static;
+    // Its transform's world placement may have changed since the sync last read it (`moved`),
+    // or since the triggers riding on bodies were last placed (`rideMoved`); set by the
+    // transform's watcher (see Placement), so what stood still is passed over unread.
+    bool moved = true;
+    bool rideMoved = true;
+    // A body's: its settings (and the world's gravity and step length) are still the ones the
+    // step's push last found applied, as BodyProxy::seen holds them; cleared by every write of a
+    // setting, a change of gravity or step length and a new configuration, so that while it
+    // stands the settings need no comparing.
+    bool settingsSeen = false;
     // Counts the placements of this proxy's own object by the engine (made, or moved by
     // BulletWorld::Move). Statics and triggers are placed by nothing else, so while the count
     // stands still, such an object stands where it stood; a body's object is also moved by the
@@ -96,11 +108,6 @@ struct ObjectProxy {
     uint32_t placements = 0;
     uint64_t id = 0;
     uint32_t layerBits = 0;  // the collider's layer, or the layers of a body's solids
-    // Its transform's world placement may have changed since the sync last read it (`moved`),
-    // or since the triggers riding on bodies were last placed (`rideMoved`); set by the
-    // transform's watcher (see ProxyTable), so what stood still is passed over unread.
-    bool moved = true;
-    bool rideMoved = true;
     // Its place in the table's list of its kind, and that list's notices (null while it is out of
     // the table).
     uint32_t slot = 0;
@@ -110,29 +117,31 @@ struct ObjectProxy {
     }
     bool Noticed() const { return notices && notices->Marked(slot); }
 };
+static_assert(sizeof(ObjectProxy) == 32, "the shared head of the proxies fits in half a cache line");
 
 // One collider. Triggers and static solids own a Bullet object; solids attached to a body are a
 // child of the body's compound shape instead. The shape's user pointer always points here.
 struct ColliderProxy : ObjectProxy {
-    // First, together: what the per-step check of every collider reads.
+    // In the first line with the head: what the trigger tests (which pairs report) and the
+    // deliveries of their callbacks read, and the flags of the per-step check of every collider.
+    BodyProxy* body = nullptr;  // the body it moves with; null: static
+    GameObject* owner = nullptr;
+    Collider* collider = nullptr;
+    uint32_t collidesWith = 0;  // the layers this collider's layer collides with
     bool attachmentDirty = true;
     bool stale = true;  // shape, trigger flag, layer or attachment changed: rebuild before use
     bool isTrigger = false;
+
     int layer = 0;
     ShapeKey key;
-
-    Collider* collider = nullptr;
     Transform* transform = nullptr;  // the collider's, kept at hand for the per-step checks
-    GameObject* owner = nullptr;
     ShapeKind shapeKind = ShapeKind::Box;
-    BodyProxy* body = nullptr;  // the body it moves with; null: static
     Transform* parentSeen = nullptr;
 
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // own object (static solid or trigger)
     int childIndex = -1;                         // index in the body's compound
 
-    uint32_t collidesWith = 0;  // the layers this collider's layer collides with
     Pose pose;  // the object's world pose (own object) or its pose relative to the body (child)
     // For a child of a body on another object: the two world poses `pose` was computed from, so
     // an unmoved pair needs no recomputation.
@@ -155,10 +164,21 @@ struct BodyProxy : ObjectProxy {
         solids.clear();
         triggers.clear();
     }
+    // The first two lines: what the step's push and pull of a body read.
     Rigidbody* rb = nullptr;
     Transform* transform = nullptr;
     GameObject* owner = nullptr;  // the body's object, which hears its colliders' callbacks too
     std::unique_ptr<btRigidBody> body;
+    Pose lastPose;  // the Transform's pose after the last push or pull
+    Vector3 preStepVelocity{};
+    // Settings as last applied to Bullet (more below).
+    float mass = 1.f;
+    float dampingStep = 0.f;
+    bool kinematic = false;
+    bool awake = true;
+    bool boundsDirty = true;  // moved by code since its bounds were last refreshed
+    bool stale = true;        // its colliders changed: rebuild the compound and mass properties
+
     // The compound of its solids, or btEmptyShape with none; null when the body uses its one
     // centred collider's shape directly.
     std::unique_ptr<btCollisionShape> shape;
@@ -166,15 +186,11 @@ struct BodyProxy : ObjectProxy {
     std::vector<ColliderProxy*> triggers;
     ColliderProxy* single = nullptr;  // the only solid, if there is just one
     Vector3 unitInertia{1, 1, 1};  // local inertia for a mass of 1
-    bool stale = true;       // its colliders changed: rebuild the compound and mass properties
 
-    // Settings as last applied to Bullet.
-    bool kinematic = false;
-    float mass = 1.f;
     uint32_t constraints = 0;
     bool useGravity = true;
     Vector3 appliedGravity{};
-    float drag = -1.f, angularDrag = -1.f, dampingStep = 0.f;
+    float drag = -1.f, angularDrag = -1.f;
     bool inWorld = false;
 
     // The bits of the component's settings (mass, drag, angular drag, gravity flag, kinematic
@@ -186,11 +202,6 @@ struct BodyProxy : ObjectProxy {
         bool useGravity = false, isKinematic = false;
         uint32_t gravity[3] = {};
     } seen;
-
-    Pose lastPose;  // the Transform's pose after the last push or pull
-    bool awake = true;
-    bool boundsDirty = true;  // moved by code since its bounds were last refreshed
-    Vector3 preStepVelocity{};
 
     // A kinematic body's velocities as Bullet last derived them from a step in which it stood
     // still (placed where it was placed before): while nothing changes them, the next such
@@ -209,6 +220,65 @@ struct BodyProxy : ObjectProxy {
     } still;
 
     bool dynamic() const { return !kinematic; }
+};
+
+// The proxies kept in line with one transform (a collider and its body, on one object, usually):
+// its watcher, which marks them all when the transform's world placement may have changed. The
+// first few are held in place, so the mark reads no list of its own.
+struct Placement final : Transform::Watcher {
+    Transform* transform = nullptr;  // null while the placement waits for reuse
+    // Set while a dynamic body on this transform writes its step's placement back into it: of
+    // what the body and the colliders moving with it keep, only the placement of the triggers
+    // riding on the body is out of date then (see BodyMotion::Pull). Any other user hears of
+    // the move as ever.
+    const BodyProxy* writer = nullptr;
+
+    void Add(ObjectProxy* user) {
+        if (count_ < kNear) near_[count_] = user;
+        else far_.push_back(user);
+        ++count_;
+    }
+    // Takes the user out; the ones after it keep their order.
+    void Remove(const ObjectProxy* user) {
+        for (uint32_t i = 0; i < count_; ++i) {
+            if (At(i) != user) continue;
+            for (uint32_t k = i + 1; k < count_; ++k) At(k - 1) = At(k);
+            --count_;
+            if (count_ >= kNear) far_.pop_back();
+            return;
+        }
+    }
+    bool empty() const { return count_ == 0; }
+    template <class F>
+    void ForEachUser(F&& visit) const {
+        for (uint32_t i = 0; i < count_ && i < kNear; ++i) visit(near_[i]);
+        for (ObjectProxy* u : far_) visit(u);
+    }
+
+    void WorldMayHaveMoved() override {
+        ForEachUser([this](ObjectProxy* u) {
+            u->rideMoved = true;
+            if (writer && WritersOwn(*u)) return;
+            u->moved = true;
+            u->Notice();
+        });
+    }
+    // The object's layer: its colliders' settings.
+    void ObjectSettingsChanged() override {
+        ForEachUser([](ObjectProxy* u) {
+            if (u->kind != ObjectProxy::Kind::Body) u->Notice();
+        });
+    }
+
+private:
+    bool WritersOwn(const ObjectProxy& u) const {
+        return &u == writer || (u.kind != ObjectProxy::Kind::Body && static_cast<const ColliderProxy&>(u).body == writer);
+    }
+    static constexpr uint32_t kNear = 3;
+    ObjectProxy*& At(uint32_t i) { return i < kNear ? near_[i] : far_[i - kNear]; }
+    ObjectProxy* near_[kNear] = {};
+    uint32_t count_ = 0;
+    std::vector<ObjectProxy*> far_;  // the users after the first few, in order
 };
 
 inline ObjectProxy* ProxyOf(const btCollisionObject* o) {

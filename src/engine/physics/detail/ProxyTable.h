@@ -109,24 +109,6 @@ private:
     Pose RelativePose(ColliderProxy& p) const;
     bool SyncPlacement(ColliderProxy& p);
 
-    // The proxies kept in line with one transform: its watcher, which marks them all when the
-    // transform's world placement may have changed.
-    struct Placement final : Transform::Watcher {
-        Placement() { users.reserve(2); }  // a collider and its body, on one object
-        Transform* transform = nullptr;  // null while the placement waits for reuse
-        std::vector<ObjectProxy*> users;
-        void WorldMayHaveMoved() override {
-            for (ObjectProxy* u : users) {
-                u->moved = u->rideMoved = true;
-                u->Notice();
-            }
-        }
-        // The object's layer: its colliders' settings.
-        void ObjectSettingsChanged() override {
-            for (ObjectProxy* u : users)
-                if (u->kind != ObjectProxy::Kind::Body) u->Notice();
-        }
-    };
     void Watch(Transform& t, ObjectProxy& user);
     void Unwatch(Transform& t, const ObjectProxy& user);
     // Whether a collider's own settings (trigger flag, layer, centre, size) differ from its shape's.
@@ -135,6 +117,12 @@ private:
     // Takes the proxy out of its place in a list, and its mark; the ones after it move down.
     template <class P>
     static void Unlist(std::vector<P*>& list, Notices& notices, P& p);
+    // Whether the body has triggers riding on it, in riders_ (for a body in the table).
+    void KeepRiders(const BodyProxy& b) {
+        if (b.notices != &bodyNotices_) return;
+        if (b.triggers.empty()) riders_.Clear(b.slot);
+        else riders_.Mark(b.slot);
+    }
     void KeepKind(const BodyProxy& b) {
         if (b.kinematic) dynamic_.Clear(b.slot);
         else dynamic_.Mark(b.slot);
@@ -148,6 +136,7 @@ private:
     std::vector<ColliderProxy*> colliders_;
     Notices colliderNotices_, bodyNotices_;
     Notices dynamic_;   // the bodies that are dynamic as last configured, by place in bodies_
+    Notices riders_;    // the bodies with triggers riding on them, by place in bodies_
     Notices visiting_;  // scratch of each sync: the marks it works through
     std::vector<BodyProxy*> bodies_;
     std::vector<ColliderProxy*> triggers_;
