@@ -329,6 +329,22 @@ struct ScriptedRun {
             case 80: Destroy(Find("Late")); break;
             case 82: Find("Halo")->GetComponent<SphereCollider>()->radius = 1.5f; break;
             case 84: rb("Ball1")->angularDrag = 2.f, rb("Ball1")->SetAngularVelocity({1, 0, 0}); break;
+            case 86: {
+                // A crowd on one body's object: two triggers riding on it and another solid.
+                GameObject* ball = Find("Ball2");
+                for (float r : {0.9f, 1.4f}) {
+                    auto* shell = ball->AddComponent<SphereCollider>();
+                    shell->radius = r;
+                    shell->isTrigger = true;
+                }
+                ball->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+                rb("Ball2")->SetVelocity({1.5f, 2, 0});
+                break;
+            }
+            case 90: Find("Ball2")->GetComponents<SphereCollider>()[1]->SetEnabled(false); break;
+            case 94: rb("Ball2")->AddForce({-2, 0, 1}, ForceMode::VelocityChange); break;
+            case 98: Find("Ball2")->GetComponents<SphereCollider>()[1]->SetEnabled(true); break;
+            case 102: Physics::SetGravity({0, -12, 0}), rb("Ball0")->SetVelocity({0, 3, 0}); break;
             default: break;
         }
     }
