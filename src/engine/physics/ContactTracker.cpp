@@ -157,15 +157,8 @@ void ContactTracker::GatherTriggers(BulletWorld& world) {
 void ContactTracker::CollectCandidates(const BulletWorld& world) {
     candidateList_.clear();
     // One packed list of the triggers' pairs (see GhostPairs): the walk reads only the two
-    // bounds of each, asked for a few pairs ahead.
-    const auto& pairs = world.ghostPairs();
-    const size_t n = pairs.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + 8 < n) {
-            __builtin_prefetch(&pairs[i + 8].ghostBounds->m_aabbMin);
-            __builtin_prefetch(&pairs[i + 8].otherBounds->m_aabbMin);
-        }
-        const GhostPairs::Pair& p = pairs[i];
+    // bounds of each.
+    for (const GhostPairs::Pair& p : world.ghostPairs()) {
         // Broadphase pairs outlive the overlap of the bounds by a few steps.
         if (!TestAabbAgainstAabb2(p.ghostBounds->m_aabbMin, p.ghostBounds->m_aabbMax, p.otherBounds->m_aabbMin,
                                   p.otherBounds->m_aabbMax))
@@ -192,7 +185,6 @@ bool ContactTracker::TestCandidates(BulletWorld& world) {
         sameList = answers_[i].ghost == candidateList_[i].ghost && answers_[i].other == candidateList_[i].other;
     if (sameList) {
         for (size_t i = 0; i < candidateList_.size(); ++i) {
-            AskAhead(i);
             const Candidate& c = candidateList_[i];
             Answer& a = answers_[i];
             const auto first = static_cast<uint32_t>(hits_.size());
@@ -210,7 +202,6 @@ bool ContactTracker::TestCandidates(BulletWorld& world) {
     nextAnswers_.clear();
     size_t cursor = 0;  // where the last step's answer of the next candidate most likely is
     for (size_t i = 0; i < candidateList_.size(); ++i) {
-        AskAhead(i);
         const Candidate& c = candidateList_[i];
         const auto index = static_cast<uint32_t>(i);
         const auto first = static_cast<uint32_t>(hits_.size());
@@ -228,24 +219,6 @@ bool ContactTracker::TestCandidates(BulletWorld& world) {
     answers_.swap(nextAnswers_);
     IndexAnswers();
     return false;
-}
-
-// The memory the tests of the next candidates read, asked for a few candidates ahead: each
-// object's placement, the proxies whose placement counts are read, and the shapes.
-void ContactTracker::AskAhead(size_t i) const {
-    const size_t n = candidateList_.size();
-    if (i + 4 < n) {
-        const Candidate& c = candidateList_[i + 4];
-        for (const btCollisionObject* o : {c.ghost, c.other}) {
-            const char* at = reinterpret_cast<const char*>(&o->getWorldTransform());
-            __builtin_prefetch(at);
-            __builtin_prefetch(at + 48);
-        }
-        __builtin_prefetch(c.trigger);
-        if (c.otherKind != ObjectProxy::Kind::Body) __builtin_prefetch(c.otherProxy);
-        __builtin_prefetch(c.ghostShape);
-        __builtin_prefetch(c.otherShape);
-    }
 }
 
 // Tests the candidate afresh: its hits are appended, and the answer records what they hold for.
@@ -409,23 +382,6 @@ void ContactTracker::GatherTouches(BulletWorld& world) {
     // Entries outlive their manifolds: once most are of manifolds gone, they are worked out anew.
     if (!shapesSame_ || sides_.size() > 2 * static_cast<size_t>(manifolds) + 256) sides_.clear();
     for (int m = 0; m < manifolds; ++m) {
-        // Asked for ahead: a few manifolds on, their first point and their bodies (right after
-        // the points); a couple on, the entry of their sides (or else the bodies' own objects).
-        if (m + 4 < manifolds) {
-            const btManifoldPoint* points = &d.getManifoldByIndexInternal(m + 4)->getContactPoint(0);
-            __builtin_prefetch(points);
-            __builtin_prefetch(reinterpret_cast<const char*>(points) + 64);
-            __builtin_prefetch(points + MANIFOLD_CACHE_SIZE);
-        }
-        if (m + 2 < manifolds) {
-            const btPersistentManifold* ahead = d.getManifoldByIndexInternal(m + 2);
-            if (const int place = ahead->m_companionIdA; place > 0 && static_cast<size_t>(place) <= sides_.size()) {
-                __builtin_prefetch(&sides_[place - 1]);
-            } else {
-                __builtin_prefetch(ahead->getBody0()->getUserPointer());
-                __builtin_prefetch(ahead->getBody1()->getUserPointer());
-            }
-        }
         btPersistentManifold* man = d.getManifoldByIndexInternal(m);
         const int contacts = man->getNumContacts();
         if (contacts == 0) continue;
@@ -529,55 +485,13 @@ void ContactTracker::FindImpacts() {
     for (Touch& t : touches_) t.point = nullptr;  // read above, never after a callback
 }
 
-namespace {
-// The lines of an object from `from` bytes on to its end.
-template <class T>
-void AskForTail(const T* object, size_t from) {
-    const char* at = reinterpret_cast<const char*>(object);
-    for (size_t offset = from; offset < sizeof(T); offset += 64) __builtin_prefetch(at + offset);
-    __builtin_prefetch(at + sizeof(T) - 1);
-}
-}  // namespace
-
-// What delivering the stays of the next pairs reads, asked for in stages, each through what the
-// stage before brought in: the pairs' colliders, then the state of their objects (which
-// callbacks they have, whether active: the last lines of an object), then the lists of
-// components of the objects that hear stays, then those lists' contents.
-void ContactTracker::AskAheadForStay(size_t i) const {
-    auto pairAt = [this](size_t k) -> const TriggerPair* {
-        if (k >= stays_.size() || stays_[k].index >= triggers_.size()) return nullptr;
-        return &triggers_[stays_[k].index];
-    };
-    constexpr size_t kObjectTail = 4 * 64;  // the components, their hooks and the flags
-    if (const TriggerPair* p = pairAt(i + 8)) {
-        for (const ColliderProxy* c : {p->a, p->b}) AskForTail(c, 0);
-    }
-    if (const TriggerPair* p = pairAt(i + 5)) {
-        for (const ColliderProxy* c : {p->a, p->b}) {
-            if (c->owner) AskForTail(c->owner, sizeof(GameObject) > kObjectTail ? sizeof(GameObject) - kObjectTail : 0);
-            if (c->body) __builtin_prefetch(&c->body->owner);
-        }
-    }
-    if (const TriggerPair* p = pairAt(i + 2)) {
-        for (const ColliderProxy* c : {p->a, p->b}) {
-            const GameObject* go = c->owner;
-            if (!go || !go->hasPhysicsHook(Component::kTriggerStay)) continue;
-            __builtin_prefetch(go->components().data());
-            __builtin_prefetch(go->componentPhysicsHooks().data());
-        }
-    }
-}
-
 void ContactTracker::Deliver() {
     MergeTriggers();
     FindImpacts();
     DeliverExits(exits_, false);
     exits_.clear();
     for (const Due& d : enters_) DeliverEnter(d);
-    for (size_t i = 0; i < stays_.size(); ++i) {
-        AskAheadForStay(i);
-        DeliverStay(stays_[i]);
-    }
+    for (const Due& d : stays_) DeliverStay(d);
     for (const Impact& i : impacts_) DeliverCollision(i);
 }
 

@@ -118,7 +118,6 @@ private:
     void GatherTriggers(BulletWorld& world);
     void CollectCandidates(const BulletWorld& world);
     bool TestCandidates(BulletWorld& world);
-    void AskAhead(size_t i) const;
     Answer Test(const Candidate& c, uint32_t index, BulletWorld& world);
     // Whether the answer still holds for the candidate (same objects): neither moved, nor its shape.
     static bool StillHolds(const Answer& a, const Candidate& c);
@@ -139,7 +138,6 @@ private:
     Touch* FindTouch(Key k);
     void DeliverEnter(const Due& at);
     void DeliverStay(const Due& at);
-    void AskAheadForStay(size_t i) const;
     void DeliverCollision(const Impact& impact);
     static Impact ImpactOf(const Touch& t);
     static Exit MakeExit(const TriggerPair& p);
