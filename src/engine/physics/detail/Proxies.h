@@ -121,7 +121,8 @@ static_assert(sizeof(ObjectProxy) == 32, "the shared head of the proxies fits in
 
 // One collider. Triggers and static solids own a Bullet object; solids attached to a body are a
 // child of the body's compound shape instead. The shape's user pointer always points here.
-struct ColliderProxy : ObjectProxy {
+// Each starts on a cache line, so that its first line is the one described.
+struct alignas(64) ColliderProxy : ObjectProxy {
     // In the first line with the head: what the trigger tests (which pairs report) and the
     // deliveries of their callbacks read, and the flags of the per-step check of every collider.
     BodyProxy* body = nullptr;  // the body it moves with; null: static
@@ -150,8 +151,8 @@ struct ColliderProxy : ObjectProxy {
     bool ownsObject() const { return object != nullptr; }
 };
 
-// One Rigidbody and its compound of solid colliders.
-struct BodyProxy : ObjectProxy {
+// One Rigidbody and its compound of solid colliders, starting on a cache line.
+struct alignas(64) BodyProxy : ObjectProxy {
     // Room for the colliders a body usually has, taken when it is made rather than when its
     // colliders join it in a later step.
     BodyProxy() {
