@@ -225,8 +225,8 @@ struct alignas(64) BodyProxy : ObjectProxy {
 
 // The proxies kept in line with one transform (a collider and its body, on one object, usually):
 // its watcher, which marks them all when the transform's world placement may have changed. The
-// first few are held in place, so the mark reads no list of its own.
-struct Placement final : Transform::Watcher {
+// first few are held in place, so the mark reads no list of its own: a placement is one cache line.
+struct alignas(64) Placement final : Transform::Watcher {
     Transform* transform = nullptr;  // null while the placement waits for reuse
     // Set while a dynamic body on this transform writes its step's placement back into it: of
     // what the body and the colliders moving with it keep, only the placement of the triggers
@@ -235,8 +235,9 @@ struct Placement final : Transform::Watcher {
     const BodyProxy* writer = nullptr;
 
     void Add(ObjectProxy* user) {
+        if (count_ >= kNear && !far_) far_ = std::make_unique<std::vector<ObjectProxy*>>();
         if (count_ < kNear) near_[count_] = user;
-        else far_.push_back(user);
+        else far_->push_back(user);
         ++count_;
     }
     // Takes the user out; the ones after it keep their order.
@@ -245,7 +246,7 @@ struct Placement final : Transform::Watcher {
             if (At(i) != user) continue;
             for (uint32_t k = i + 1; k < count_; ++k) At(k - 1) = At(k);
             --count_;
-            if (count_ >= kNear) far_.pop_back();
+            if (count_ >= kNear) far_->pop_back();
             return;
         }
     }
@@ -253,7 +254,8 @@ struct Placement final : Transform::Watcher {
     template <class F>
     void ForEachUser(F&& visit) const {
         for (uint32_t i = 0; i < count_ && i < kNear; ++i) visit(near_[i]);
-        for (ObjectProxy* u : far_) visit(u);
+        if (count_ > kNear)
+            for (ObjectProxy* u : *far_) visit(u);
     }
 
     void WorldMayHaveMoved() override {
@@ -276,11 +278,14 @@ private:
         return &u == writer || (u.kind != ObjectProxy::Kind::Body && static_cast<const ColliderProxy&>(u).body == writer);
     }
     static constexpr uint32_t kNear = 3;
-    ObjectProxy*& At(uint32_t i) { return i < kNear ? near_[i] : far_[i - kNear]; }
+    ObjectProxy*& At(uint32_t i) { return i < kNear ? near_[i] : (*far_)[i - kNear]; }
     ObjectProxy* near_[kNear] = {};
     uint32_t count_ = 0;
-    std::vector<ObjectProxy*> far_;  // the users after the first few, in order
+    // The users after the first few, in order; made for the first placement that has more, and
+    // kept with it for reuse.
+    std::unique_ptr<std::vector<ObjectProxy*>> far_;
 };
+static_assert(sizeof(Placement) == 64, "a placement fits in one cache line");
 
 inline ObjectProxy* ProxyOf(const btCollisionObject* o) {
     return o ? static_cast<ObjectProxy*>(o->getUserPointer()) : nullptr;
