@@ -189,7 +189,7 @@ bool ContactTracker::TestCandidates(BulletWorld& world) {
             Answer& a = answers_[i];
             const auto first = static_cast<uint32_t>(hits_.size());
             if (StillHolds(a, c)) hits_.insert(hits_.end(), lastHits_.begin() + a.first, lastHits_.begin() + a.first + a.count);
-            else a = Test(c, static_cast<uint32_t>(i), world);
+            else a = Test(c, static_cast<uint32_t>(i), world, GhostAtIn(a, c));
             a.first = first;
             a.count = static_cast<uint32_t>(hits_.size()) - first;
         }
@@ -206,11 +206,12 @@ bool ContactTracker::TestCandidates(BulletWorld& world) {
         const auto index = static_cast<uint32_t>(i);
         const auto first = static_cast<uint32_t>(hits_.size());
         Answer a;
-        if (const Answer* known = Remembered(c, cursor)) {
-            a = *known;
-            for (uint32_t k = 0; k < known->count; ++k) hits_.push_back({index, lastHits_[known->first + k].collider});
+        const Answer* last = Remembered(c, cursor);
+        if (last && StillHolds(*last, c)) {
+            a = *last;
+            for (uint32_t k = 0; k < last->count; ++k) hits_.push_back({index, lastHits_[last->first + k].collider});
         } else {
-            a = Test(c, index, world);
+            a = Test(c, index, world, last ? GhostAtIn(*last, c) : nullptr);
         }
         a.first = first;
         a.count = static_cast<uint32_t>(hits_.size()) - first;
@@ -222,9 +223,18 @@ bool ContactTracker::TestCandidates(BulletWorld& world) {
 }
 
 // Tests the candidate afresh: its hits are appended, and the answer records what they hold for.
-ContactTracker::Answer ContactTracker::Test(const Candidate& c, uint32_t index, BulletWorld& world) {
+// The trigger's placement as the answer holds it, while it is where it was then (its placement
+// count stood still): the same bits as its object's, read from the answer beside the candidate
+// rather than from the object.
+const btTransform* ContactTracker::GhostAtIn(const Answer& a, const Candidate& c) {
+    return a.ghostPlacements == c.trigger->placements ? &a.ghostAt : nullptr;
+}
+
+ContactTracker::Answer ContactTracker::Test(const Candidate& c, uint32_t index, BulletWorld& world,
+                                            const btTransform* ghostAt) {
+    const btTransform& ownAt = ghostAt ? *ghostAt : c.ghost->getWorldTransform();
     const size_t first = hits_.size();
-    if (!TestExactly(c, index)) {
+    if (!TestExactly(c, ownAt, index)) {
         hits_.resize(first);
         InsideCollector<Hit> collector;
         collector.out = &hits_;
@@ -237,7 +247,7 @@ ContactTracker::Answer ContactTracker::Test(const Candidate& c, uint32_t index, 
     Answer a;
     a.ghost = c.ghost;
     a.other = c.other;
-    a.ghostAt = c.ghost->getWorldTransform();
+    a.ghostAt = ownAt;
     a.otherAt = c.other->getWorldTransform();
     a.ghostPlacements = c.trigger->placements;
     a.otherPlacements = c.otherKind != ObjectProxy::Kind::Body ? c.otherProxy->placements : 0;
@@ -286,8 +296,7 @@ bool SamePlace(const btTransform& x, const btTransform& y) {
 // is looked at first, and the table is asked only when it is not that one's.
 const ContactTracker::Answer* ContactTracker::Remembered(const Candidate& c, size_t& cursor) const {
     if (cursor < answers_.size() && answers_[cursor].ghost == c.ghost && answers_[cursor].other == c.other) {
-        const Answer& a = answers_[cursor++];
-        return StillHolds(a, c) ? &a : nullptr;
+        return &answers_[cursor++];
     }
     if (answerSlots_.empty()) return nullptr;
     const size_t mask = answerSlots_.size() - 1;
@@ -295,7 +304,7 @@ const ContactTracker::Answer* ContactTracker::Remembered(const Candidate& c, siz
         const Answer& a = answers_[answerSlots_[slot] - 1];
         if (a.ghost == c.ghost && a.other == c.other) {
             cursor = answerSlots_[slot];  // the one after it
-            return StillHolds(a, c) ? &a : nullptr;
+            return &a;
         }
     }
     return nullptr;
@@ -313,10 +322,9 @@ bool ContactTracker::StillHolds(const Answer& a, const Candidate& c) {
             SamePlace(a.otherAt, c.other->getWorldTransform()));
 }
 
-bool ContactTracker::TestExactly(const Candidate& c, uint32_t index) {
+bool ContactTracker::TestExactly(const Candidate& c, const btTransform& ownAt, uint32_t index) {
     const btCollisionShape* own = c.ghostShape;
     if (!ShapeOverlap::Supported(*own)) return false;
-    const btTransform& ownAt = c.ghost->getWorldTransform();
     const btCollisionShape* shape = c.otherShape;
     const btTransform& at = c.other->getWorldTransform();
     // False when the library has to answer for the shapes.

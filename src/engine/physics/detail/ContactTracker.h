@@ -118,14 +118,16 @@ private:
     void GatherTriggers(BulletWorld& world);
     void CollectCandidates(const BulletWorld& world);
     bool TestCandidates(BulletWorld& world);
-    Answer Test(const Candidate& c, uint32_t index, BulletWorld& world);
+    // `ghostAt`: the trigger's placement when it is known without reading its object (GhostAtIn).
+    Answer Test(const Candidate& c, uint32_t index, BulletWorld& world, const btTransform* ghostAt);
+    static const btTransform* GhostAtIn(const Answer& a, const Candidate& c);
     // Whether the answer still holds for the candidate (same objects): neither moved, nor its shape.
     static bool StillHolds(const Answer& a, const Candidate& c);
     // The colliders of `c.other` inside the trigger, appended to hits_; false when a shape is of
     // a kind the exact tests do not know (the library's contact test answers then).
-    bool TestExactly(const Candidate& c, uint32_t index);
-    // The last step's answer for the candidate's objects, if it still holds; `cursor` is where
-    // the search starts, left just after the answer found.
+    bool TestExactly(const Candidate& c, const btTransform& ownAt, uint32_t index);
+    // The last step's answer for the candidate's objects, if there is one (it may no longer
+    // hold); `cursor` is where the search starts, left just after the answer found.
     const Answer* Remembered(const Candidate& c, size_t& cursor) const;
     void IndexAnswers();
     void GatherTouches(BulletWorld& world);
