@@ -12,6 +12,7 @@
 #include "engine/core/Core.h"
 #include "engine/nav/NavMeshPath.h"
 #include "game/monsters/FarmMonster.h"
+#include "game/util/Reach.h"
 
 class Player;
 class GameScene;
@@ -48,6 +49,9 @@ private:
     static ::Player* LevelPlayer();
     void SetState(int state);
     float DistanceToPlayer() const;
+    // DistanceToPlayer() <= limit, exactly, without the root (asked every frame while waiting).
+    bool PlayerWithin(float limit);
+    Reach reach_;
     engine::Vector3 PlayerPosition() const;
     bool PlayerIsDead() const;
     void SetAgentStopped(bool stopped);
