@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -203,4 +204,57 @@ TEST(Lookups, ATransformPathTriesEverySiblingOfTheName) {
     KeptLookup kept("Box/Lid");
     EXPECT_EQ(UI::FindChild(root, kept), nullptr);
     EXPECT_EQ(UI::FindChild(root, "Box/Base"), first->transform()->Find("Base")->gameObject());
+}
+
+TEST(Lookups, AKeptAnswerFollowsObjectsOfTheNameTurnedOnAndOffAndDestroyed) {
+    // Several objects share a name, some of them inside hidden parents. Objects are turned active
+    // and inactive, destroyed at once or at the end of the frame, at random, with nothing made or
+    // moved in between: after each change the kept handles, asked every step, give what a fresh
+    // handle's search gives, whether the answer is the one met before, an earlier one or a later
+    // one, and with more objects of the name than the handle notes on its way.
+    for (int twins : {1, 3, 4, 5, 8}) {
+        TestEngine t;
+        GameObject* root = t.Create("Root");
+        std::vector<Ref<GameObject>> objects;
+        for (int i = 0; i < twins; ++i) {
+            GameObject* holder = t.Create("Holder", i % 2 ? root->transform() : nullptr);
+            objects.push_back(holder);
+            objects.push_back(t.Create("Twin", holder->transform()));
+            objects.push_back(t.Create(i % 3 ? "Other" : "Twin", i % 2 ? root->transform() : nullptr));
+        }
+        KeptLookup inScene("Twin"), anywhere("Twin"), below("Twin");
+        std::mt19937 rng(static_cast<unsigned>(twins));
+        for (int step = 0; step < 400; ++step) {
+            std::vector<GameObject*> alive;
+            for (const Ref<GameObject>& g : objects)
+                if (g) alive.push_back(g.get());
+            if (alive.empty()) break;
+            GameObject* g = alive[rng() % alive.size()];
+            const unsigned op = rng() % 10;
+            if (op < 7) g->SetActive(!g->activeSelf());
+            else if (op < 9) Destroy(g);
+            else t.Frame();
+            KeptLookup freshScene("Twin"), freshAnywhere("Twin"), freshBelow("Twin");
+            ASSERT_EQ(t.scene().Find(inScene), t.scene().Find(freshScene)) << twins << " twins, step " << step;
+            ASSERT_EQ(UI::FindObject(anywhere), UI::FindObject(freshAnywhere)) << twins << " twins, step " << step;
+            ASSERT_EQ(UI::FindChild(root, below), UI::FindChild(root, freshBelow)) << twins << " twins, step " << step;
+        }
+    }
+}
+
+TEST(Lookups, AKeptAnswerLooksAgainWhenAnObjectOfTheNameIsRenamed) {
+    // An object renamed away from the name is not given again once anything else changed.
+    TestEngine t;
+    GameObject* first = t.Create("Twin");
+    GameObject* second = t.Create("Twin");
+    KeptLookup kept("Twin");
+    EXPECT_EQ(t.scene().Find(kept), first);
+    first->SetActive(false);
+    EXPECT_EQ(t.scene().Find(kept), second);
+    second->name = "Renamed";
+    first->SetActive(true);
+    EXPECT_EQ(t.scene().Find(kept), first);
+    first->name = "Gone";
+    second->SetActive(false);
+    EXPECT_EQ(t.scene().Find(kept), nullptr);
 }
