@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -63,50 +64,68 @@ private:
     bool taken_ = false, overflow_ = false;
 };
 
+// What an answer rests on in the hierarchy: either the whole of it (the engine's count of objects
+// made and moved), or only what lies below the root a lookup by name searched (that root's
+// subtree stamp), which objects made, moved or destroyed elsewhere leave as it was.
+struct LookupScope {
+    uint64_t stamp = 0;
+    bool below = false;
+    static LookupScope Whole(const Engine& engine) { return {engine.hierarchyVersion(), false}; }
+    static LookupScope Below(const GameObject& root) { return {root.transform()->subtreeStamp(), true}; }
+    bool operator==(const LookupScope&) const = default;
+};
+
 // One remembered answer (which may be none) and the state of the world it was found in. The
-// object found is held by its address: it is only read while no object has been destroyed since.
+// object found is held by its address: it is only read while no object has been destroyed since
+// (or, for an answer resting on a subtree, while that subtree is as it was).
 class LookupAnswer {
 public:
     // The answer if it still holds; false when a search is due. When only what is active,
     // destroyed or going changed, the answer is worked out from the objects with the name the
     // last search met (and remembered as holding now).
-    bool Recall(LookupKind kind, const Engine& engine, std::string_view name, GameObject** found) {
-        if (!valid_ || serial_ != engine.serial() || hierarchy_ != engine.hierarchyVersion()) return false;
+    bool Recall(LookupKind kind, const Engine& engine, std::string_view name, LookupScope scope, GameObject** found) {
+        if (!valid_ || serial_ != engine.serial() || !(scope_ == scope)) return false;
         const bool activeOnly = kind == LookupKind::ActiveInScene || kind == LookupKind::Tag;
-        if (destroyed_ == engine.destroyVersion() && (!activeOnly || activation_ == engine.activationVersion()) &&
+        if ((scope.below || destroyed_ == engine.destroyVersion()) && (!activeOnly || activation_ == engine.activationVersion()) &&
             (kind != LookupKind::Tag || tags_ == Tag::changes())) {
-            if (found_ && kind != LookupKind::Child && found_->destroyRequested()) return RecallFromPassed(kind, engine, name, found);
+            if (found_ && kind != LookupKind::Child && found_->destroyRequested())
+                return RecallFromPassed(kind, engine, name, scope, found);
             *found = found_;
             return true;
         }
-        return RecallFromPassed(kind, engine, name, found);
+        return RecallFromPassed(kind, engine, name, scope, found);
     }
-    void Remember(const Engine& engine, GameObject* found) {
+    bool Recall(LookupKind kind, const Engine& engine, std::string_view name, GameObject** found) {
+        return Recall(kind, engine, name, LookupScope::Whole(engine), found);
+    }
+    void Remember(const Engine& engine, LookupScope scope, GameObject* found) {
         found_ = found;
         valid_ = true;
         serial_ = engine.serial();
-        hierarchy_ = engine.hierarchyVersion();
+        scope_ = scope;
         destroyed_ = engine.destroyVersion();
         activation_ = engine.activationVersion();
         tags_ = Tag::changes();
     }
+    void Remember(const Engine& engine, GameObject* found) { Remember(engine, LookupScope::Whole(engine), found); }
     // What the next search meets is noted here.
     PassedNames& passed() { return passed_; }
 
 private:
-    bool RecallFromPassed(LookupKind kind, const Engine& engine, std::string_view name, GameObject** found) {
+    bool RecallFromPassed(LookupKind kind, const Engine& engine, std::string_view name, LookupScope scope,
+                          GameObject** found) {
         if (kind == LookupKind::Child || kind == LookupKind::Tag || !passed_.usable()) return false;
         for (size_t i = 0; i < passed_.count(); ++i) {
             GameObject* g = passed_.at(i);
             if (!g || !Qualifies(kind, *g, name)) continue;
             passed_.KeepUpTo(i);
-            Remember(engine, g);
+            Remember(engine, scope, g);
             *found = g;
             return true;
         }
         // None met qualifies: with no answer before, none is there; else the search goes on past it.
         if (found_) return false;
-        Remember(engine, nullptr);
+        Remember(engine, scope, nullptr);
         *found = nullptr;
         return true;
     }
@@ -120,7 +139,8 @@ private:
 
     GameObject* found_ = nullptr;
     bool valid_ = false;
-    uint64_t serial_ = 0, hierarchy_ = 0, activation_ = 0, destroyed_ = 0, tags_ = 0;
+    LookupScope scope_;
+    uint64_t serial_ = 0, activation_ = 0, destroyed_ = 0, tags_ = 0;
     PassedNames passed_;
 };
 
@@ -137,24 +157,29 @@ public:
     // The name holds a '/': a path of names below a root.
     bool isPath() const { return path_; }
 
-    bool Recall(LookupKind kind, const void* where, const Engine& engine, GameObject** found) {
-        return where == where_ && answer_.Recall(kind, engine, name_, found);
+    bool Recall(LookupKind kind, const void* where, const Engine& engine, LookupScope scope, GameObject** found) {
+        return where == where_ && answer_.Recall(kind, engine, name_, scope, found);
     }
-    void Remember(const void* where, const Engine& engine, GameObject* found) {
+    void Remember(const void* where, const Engine& engine, LookupScope scope, GameObject* found) {
         where_ = where;
-        answer_.Remember(engine, found);
+        answer_.Remember(engine, scope, found);
     }
     // The remembered answer if it still holds, or else `search(passed)`'s, remembered. A search
     // by name notes in `passed` the objects with the name it meets (PassedNames); one that
     // searches otherwise leaves it alone.
+    // `scope` is what the answer rests on (the whole hierarchy unless given).
     template <class Search>
-    GameObject* Answer(LookupKind kind, const void* where, const Engine& engine, Search&& search) {
+    GameObject* Answer(LookupKind kind, const void* where, const Engine& engine, LookupScope scope, Search&& search) {
         GameObject* found = nullptr;
-        if (Recall(kind, where, engine, &found)) return found;
+        if (Recall(kind, where, engine, scope, &found)) return found;
         answer_.passed().Drop();
         found = search(answer_.passed());
-        Remember(where, engine, found);
+        Remember(where, engine, scope, found);
         return found;
+    }
+    template <class Search>
+    GameObject* Answer(LookupKind kind, const void* where, const Engine& engine, Search&& search) {
+        return Answer(kind, where, engine, LookupScope::Whole(engine), std::forward<Search>(search));
     }
 
 private:

@@ -17,6 +17,7 @@ GameObject* Scene::CreateGameObject(const std::string& objName, Transform* paren
     if (parent) {
         go->transform_->SetParentPointer(parent);
         parent->children_.push_back(go->transform_);
+        parent->SubtreeChanged();
     }
     if (engine_->building()) {
         go->building_ = true;

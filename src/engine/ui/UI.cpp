@@ -95,7 +95,11 @@ GameObject* UI::FindChild(GameObject* root, const std::string& path) {
 GameObject* UI::FindChild(GameObject* root, KeptLookup& kept) {
     if (!root) return nullptr;
     const auto kind = kept.isPath() ? LookupKind::Child : LookupKind::ChildByName;
-    return kept.Answer(kind, root, Engine::Current(), [&](PassedNames& passed) {
+    // A name is searched for below the root only: the answer rests on that subtree alone. A path
+    // (which does not pass over objects being destroyed) rests on the whole hierarchy.
+    Engine& e = Engine::Current();
+    const LookupScope scope = kept.isPath() ? LookupScope::Whole(e) : LookupScope::Below(*root);
+    return kept.Answer(kind, root, e, scope, [&](PassedNames& passed) {
         const std::string& path = kept.name();
         if (path.empty() || root->name == path) return root;
         if (kept.isPath()) return SearchPath(root, path);
