@@ -52,7 +52,7 @@ Routine Ant::FindPlayer() {
         // The controller registers with the level when it starts, which may be after this
         // monster started: look again until it is there.
         if (!player) player = LevelPlayer();
-        if (PlayerWithin(GoDistance)) break;
+        if (DistanceToPlayer() <= GoDistance) break;
         co_await NextFrame();
     }
     moveToPlayer = StartRoutine(MoveToPlayer());
@@ -200,12 +200,6 @@ float Ant::DistanceToPlayer() const {
     const ::Player* p = player.get();
     if (!p) return std::numeric_limits<float>::infinity();
     return Vector3::Distance(transform()->position(), p->transform()->position());
-}
-
-bool Ant::PlayerWithin(float limit) {
-    const ::Player* p = player.get();
-    if (!p) return std::numeric_limits<float>::infinity() <= limit;
-    return reach_.Within(transform()->position(), p->transform()->position(), limit);
 }
 
 bool Ant::PlayerIsDead() const { return player && player->IsDead; }

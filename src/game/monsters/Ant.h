@@ -12,7 +12,6 @@
 #include "engine/core/Core.h"
 #include "engine/nav/NavMeshPath.h"
 #include "game/monsters/FarmMonster.h"
-#include "game/util/Reach.h"
 
 class Player;
 class GameScene;
@@ -49,9 +48,6 @@ private:
     static ::Player* LevelPlayer();
     void SetState(int state);
     float DistanceToPlayer() const;
-    // DistanceToPlayer() <= limit, exactly, without the root (asked every frame while waiting).
-    bool PlayerWithin(float limit);
-    Reach reach_;
     engine::Vector3 PlayerPosition() const;
     bool PlayerIsDead() const;
     void SetAgentStopped(bool stopped);

@@ -34,7 +34,7 @@ engine::Routine DamagMonster::MoveToPlayer() { co_return; }
 engine::Routine DamagMonster::MoveToStartPosition() { co_return; }
 
 engine::Routine DamagMonster::FindPlayer() {
-    while (PlayerBeyond(GoDistance)) co_await engine::NextFrame();
+    while (DistanceToPlayer() > GoDistance) co_await engine::NextFrame();
     if (!IsDestroy) moveToPlayer = StartRoutine(MoveToPlayer());
 }
 
@@ -102,12 +102,6 @@ float DamagMonster::DistanceToPlayer() const {
     const ::Player* p = player.get();
     if (!p) return std::numeric_limits<float>::infinity();
     return Vector3::Distance(Position(), p->transform()->position());
-}
-
-bool DamagMonster::PlayerBeyond(float limit) {
-    const ::Player* p = player.get();
-    if (!p) return std::numeric_limits<float>::infinity() > limit;
-    return reach_.Beyond(Position(), p->transform()->position(), limit);
 }
 
 bool DamagMonster::PlayerIsDead() const { return player && player->IsDead; }

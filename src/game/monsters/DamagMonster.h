@@ -16,7 +16,6 @@
 
 #include "engine/core/Core.h"
 #include "engine/nav/NavMeshPath.h"
-#include "game/util/Reach.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -119,9 +118,6 @@ protected:
     engine::Vector3 Position() const;
     engine::Vector3 PlayerPosition() const;
     float DistanceToPlayer() const;
-    // DistanceToPlayer() > limit, exactly, without the root (asked every frame while waiting).
-    bool PlayerBeyond(float limit);
-    Reach reach_;
     bool PlayerIsDead() const;
     // The monster body takes a blow of Damag.
     void HurtPlayer();
