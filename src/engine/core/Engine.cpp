@@ -552,7 +552,10 @@ void Engine::DestroyObjectNow(GameObject* root) {
             Component* c = g->components_[i].get();
             if (c->awoken_ && !c->isTransform_) c->OnDestroy();
         }
-    if (Transform* p = root->transform()->parent(); p && p->alive()) std::erase(p->children_, root->transform());
+    if (Transform* p = root->transform()->parent(); p && p->alive()) {
+        std::erase(p->children_, root->transform());
+        p->SubtreeChanged();
+    }
     root->transform()->SetParentPointer(nullptr);
     for (GameObject* g : subtree) {
         g->activeInHierarchy_ = false;

@@ -124,7 +124,7 @@ GameObject* GameObject::FindWithTag(const std::string& t) {
 
 GameObject* GameObject::FindWithTag(KeptLookup& kept) {
     Engine& e = Engine::Current();
-    return kept.Answer(LookupKind::Tag, nullptr, e, [&] { return SearchTag(e, kept.name()); });
+    return kept.Answer(LookupKind::Tag, nullptr, e, [&](PassedNames&) { return SearchTag(e, kept.name()); });
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t) {

@@ -4,7 +4,7 @@ namespace engine {
 
 bool LookupCache::Recall(Kind kind, const void* where, std::string_view name, GameObject** found) {
     auto it = entries_.find(KeyView{kind, where, name});
-    return it != entries_.end() && it->second.Recall(kind, engine_, found);
+    return it != entries_.end() && it->second.Recall(kind, engine_, name, found);
 }
 
 void LookupCache::Remember(Kind kind, const void* where, std::string_view name, GameObject* found) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -27,36 +28,120 @@ enum class LookupKind : uint8_t {
     Tag             // by tag in every scene, active objects not being destroyed
 };
 
+// The objects with the name asked for that a search by name met on its way, in the order it met
+// them, up to and with the one it found (all of them when it found none). While no object has
+// been made or moved since, these are all the objects with that name up to the answer, so when
+// only what is active, destroyed or going has changed, the new answer is the first of them that
+// still qualifies, or none when the search had found none; only when the answer itself no longer
+// qualifies and none before it does must a search look past it again.
+class PassedNames {
+public:
+    static constexpr size_t kMost = 4;
+    // A search by name starts: what it meets is noted from here.
+    void Start() {
+        count_ = 0;
+        taken_ = true;
+        overflow_ = false;
+    }
+    void Note(GameObject* g) {
+        if (count_ == kMost) {
+            overflow_ = true;
+            return;
+        }
+        met_[count_++] = g;
+    }
+    // A lookup answered without such a search (a path, a tag, the root itself).
+    void Drop() { taken_ = false; }
+    bool usable() const { return taken_ && !overflow_; }
+    size_t count() const { return count_; }
+    GameObject* at(size_t i) const { return met_[i].get(); }
+    // The answer became the i-th object met: those after it are past the answer.
+    void KeepUpTo(size_t i) { count_ = i + 1; }
+
+private:
+    Ref<GameObject> met_[kMost];
+    size_t count_ = 0;
+    bool taken_ = false, overflow_ = false;
+};
+
+// What an answer rests on in the hierarchy: either the whole of it (the engine's count of objects
+// made and moved), or only what lies below the root a lookup by name searched (that root's
+// subtree stamp), which objects made, moved or destroyed elsewhere leave as it was.
+struct LookupScope {
+    uint64_t stamp = 0;
+    bool below = false;
+    static LookupScope Whole(const Engine& engine) { return {engine.hierarchyVersion(), false}; }
+    static LookupScope Below(const GameObject& root) { return {root.transform()->subtreeStamp(), true}; }
+    bool operator==(const LookupScope&) const = default;
+};
+
 // One remembered answer (which may be none) and the state of the world it was found in. The
-// object found is held by its address: it is only read while no object has been destroyed since.
+// object found is held by its address: it is only read while no object has been destroyed since
+// (or, for an answer resting on a subtree, while that subtree is as it was).
 class LookupAnswer {
 public:
-    // The answer if it still holds; false when a search is due.
-    bool Recall(LookupKind kind, const Engine& engine, GameObject** found) const {
-        if (!valid_ || serial_ != engine.serial() || hierarchy_ != engine.hierarchyVersion() ||
-            destroyed_ != engine.destroyVersion())
-            return false;
-        if ((kind == LookupKind::ActiveInScene || kind == LookupKind::Tag) && activation_ != engine.activationVersion())
-            return false;
-        if (kind == LookupKind::Tag && tags_ != Tag::changes()) return false;
-        if (found_ && kind != LookupKind::Child && found_->destroyRequested()) return false;
-        *found = found_;
-        return true;
+    // The answer if it still holds; false when a search is due. When only what is active,
+    // destroyed or going changed, the answer is worked out from the objects with the name the
+    // last search met (and remembered as holding now).
+    bool Recall(LookupKind kind, const Engine& engine, std::string_view name, LookupScope scope, GameObject** found) {
+        if (!valid_ || serial_ != engine.serial() || !(scope_ == scope)) return false;
+        const bool activeOnly = kind == LookupKind::ActiveInScene || kind == LookupKind::Tag;
+        if ((scope.below || destroyed_ == engine.destroyVersion()) && (!activeOnly || activation_ == engine.activationVersion()) &&
+            (kind != LookupKind::Tag || tags_ == Tag::changes())) {
+            if (found_ && kind != LookupKind::Child && found_->destroyRequested())
+                return RecallFromPassed(kind, engine, name, scope, found);
+            *found = found_;
+            return true;
+        }
+        return RecallFromPassed(kind, engine, name, scope, found);
     }
-    void Remember(const Engine& engine, GameObject* found) {
+    bool Recall(LookupKind kind, const Engine& engine, std::string_view name, GameObject** found) {
+        return Recall(kind, engine, name, LookupScope::Whole(engine), found);
+    }
+    void Remember(const Engine& engine, LookupScope scope, GameObject* found) {
         found_ = found;
         valid_ = true;
         serial_ = engine.serial();
-        hierarchy_ = engine.hierarchyVersion();
+        scope_ = scope;
         destroyed_ = engine.destroyVersion();
         activation_ = engine.activationVersion();
         tags_ = Tag::changes();
     }
+    void Remember(const Engine& engine, GameObject* found) { Remember(engine, LookupScope::Whole(engine), found); }
+    // What the next search meets is noted here.
+    PassedNames& passed() { return passed_; }
 
 private:
+    bool RecallFromPassed(LookupKind kind, const Engine& engine, std::string_view name, LookupScope scope,
+                          GameObject** found) {
+        if (kind == LookupKind::Child || kind == LookupKind::Tag || !passed_.usable()) return false;
+        for (size_t i = 0; i < passed_.count(); ++i) {
+            GameObject* g = passed_.at(i);
+            if (!g || !Qualifies(kind, *g, name)) continue;
+            passed_.KeepUpTo(i);
+            Remember(engine, scope, g);
+            *found = g;
+            return true;
+        }
+        // None met qualifies: with no answer before, none is there; else the search goes on past it.
+        if (found_) return false;
+        Remember(engine, scope, nullptr);
+        *found = nullptr;
+        return true;
+    }
+    // What the searches by name ask of the object they give.
+    static bool Qualifies(LookupKind kind, const GameObject& g, std::string_view name) {
+        if (g.name != name || g.destroyRequested()) return false;
+        if (kind == LookupKind::ActiveInScene) return g.activeInHierarchy();
+        if (kind == LookupKind::Object) return g.alive();
+        return true;
+    }
+
     GameObject* found_ = nullptr;
     bool valid_ = false;
-    uint64_t serial_ = 0, hierarchy_ = 0, activation_ = 0, destroyed_ = 0, tags_ = 0;
+    LookupScope scope_;
+    uint64_t serial_ = 0, activation_ = 0, destroyed_ = 0, tags_ = 0;
+    PassedNames passed_;
 };
 
 // A lookup a caller keeps for one name (or path, or tag) it asks for again and again: the string
@@ -72,21 +157,29 @@ public:
     // The name holds a '/': a path of names below a root.
     bool isPath() const { return path_; }
 
-    bool Recall(LookupKind kind, const void* where, const Engine& engine, GameObject** found) const {
-        return where == where_ && answer_.Recall(kind, engine, found);
+    bool Recall(LookupKind kind, const void* where, const Engine& engine, LookupScope scope, GameObject** found) {
+        return where == where_ && answer_.Recall(kind, engine, name_, scope, found);
     }
-    void Remember(const void* where, const Engine& engine, GameObject* found) {
+    void Remember(const void* where, const Engine& engine, LookupScope scope, GameObject* found) {
         where_ = where;
-        answer_.Remember(engine, found);
+        answer_.Remember(engine, scope, found);
     }
-    // The remembered answer if it still holds, or else `search()`'s, remembered.
+    // The remembered answer if it still holds, or else `search(passed)`'s, remembered. A search
+    // by name notes in `passed` the objects with the name it meets (PassedNames); one that
+    // searches otherwise leaves it alone.
+    // `scope` is what the answer rests on (the whole hierarchy unless given).
+    template <class Search>
+    GameObject* Answer(LookupKind kind, const void* where, const Engine& engine, LookupScope scope, Search&& search) {
+        GameObject* found = nullptr;
+        if (Recall(kind, where, engine, scope, &found)) return found;
+        answer_.passed().Drop();
+        found = search(answer_.passed());
+        Remember(where, engine, scope, found);
+        return found;
+    }
     template <class Search>
     GameObject* Answer(LookupKind kind, const void* where, const Engine& engine, Search&& search) {
-        GameObject* found = nullptr;
-        if (Recall(kind, where, engine, &found)) return found;
-        found = search();
-        Remember(where, engine, found);
-        return found;
+        return Answer(kind, where, engine, LookupScope::Whole(engine), std::forward<Search>(search));
     }
 
 private:

@@ -17,6 +17,7 @@ GameObject* Scene::CreateGameObject(const std::string& objName, Transform* paren
     if (parent) {
         go->transform_->SetParentPointer(parent);
         parent->children_.push_back(go->transform_);
+        parent->SubtreeChanged();
     }
     if (engine_->building()) {
         go->building_ = true;
@@ -40,6 +41,18 @@ GameObject* FindActive(const std::vector<std::unique_ptr<GameObject>>& objects, 
         if (g->activeInHierarchy() && !g->destroyRequested() && g->name == objName) return g.get();
     return nullptr;
 }
+
+// The same search, noting every object with the name on the way.
+GameObject* FindActive(const std::vector<std::unique_ptr<GameObject>>& objects, std::string_view objName,
+                       PassedNames& passed) {
+    passed.Start();
+    for (auto& g : objects) {
+        if (g->name != objName) continue;
+        passed.Note(g.get());
+        if (g->activeInHierarchy() && !g->destroyRequested()) return g.get();
+    }
+    return nullptr;
+}
 }  // namespace
 
 GameObject* Scene::Find(const std::string& objName) const {
@@ -48,7 +61,8 @@ GameObject* Scene::Find(const std::string& objName) const {
 }
 
 GameObject* Scene::Find(KeptLookup& kept) const {
-    return kept.Answer(LookupKind::ActiveInScene, this, *engine_, [&] { return FindActive(objects_, kept.name()); });
+    return kept.Answer(LookupKind::ActiveInScene, this, *engine_,
+                       [&](PassedNames& passed) { return FindActive(objects_, kept.name(), passed); });
 }
 
 GameObject* Scene::FindWithTag(std::string_view t) const {

@@ -143,10 +143,14 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     const Vector3 worldScale = lossyScale();
     if (Engine* e = Engine::CurrentOrNull()) e->HierarchyChanged();
     HierarchyMoves::Moved();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) {
+        std::erase(parent_->children_, this);
+        parent_->SubtreeChanged();
+    }
     SetParentPointer(newParent);
     if (parent_) {
         parent_->children_.push_back(this);
+        parent_->SubtreeChanged();
         Scene* from = gameObject()->scene_;
         Scene* to = parent_->gameObject()->scene_;
         if (from != to) Scene::MoveSubtree(gameObject(), from, to);
@@ -196,6 +200,7 @@ void Transform::SetAsLastSibling() {
     HierarchyMoves::Moved();
     std::erase(parent_->children_, this);
     parent_->children_.push_back(this);
+    parent_->SubtreeChanged();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // local value of this transform or of one above it changes. Each of the three world values is
 // kept apart: turning an object leaves its own world position and scale as they were, so only
 // the world rotation is computed again (and everything below it).
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -116,6 +117,10 @@ public:
     bool IsChildOf(const Transform* other) const;
     int GetSiblingIndex() const;
     void SetAsLastSibling();
+    // A number that changes whenever a child is added below this transform (at any depth), taken
+    // away or moved in its siblings' order, and that no other transform ever had: while it stays,
+    // everything below is as it was, in the same order.
+    uint64_t subtreeStamp() const { return subtreeStamp_; }
 
 private:
     friend class GameObject;
@@ -142,6 +147,12 @@ private:
         if (watcher_) watcher_->WorldMayHaveMoved();
         for (Transform* c : children_) c->MovedBelow(values);
     }
+    // The children of this transform changed: new stamps here and all the way up.
+    void SubtreeChanged() {
+        const uint64_t stamp = NextStamp();
+        for (Transform* t = this; t; t = t->parent_) t->subtreeStamp_ = stamp;
+    }
+    static uint64_t NextStamp() { return stamps_.fetch_add(1, std::memory_order_relaxed) + 1; }
     void SetParentPointer(Transform* p) {
         parent_ = p;
         Moved(kAll, kAll);
@@ -191,6 +202,8 @@ private:
     // Kept in place (not on the heap), so a label made in the middle of a game allocates nothing
     // for its turns.
     mutable Turn turn_;
+    uint64_t subtreeStamp_ = NextStamp();
+    static inline std::atomic<uint64_t> stamps_{0};
     static inline LayoutInput layoutInput_ = nullptr;
 };
 

@@ -23,10 +23,34 @@ GameObject* FindBelow(GameObject* root, std::string_view name) {
     return nullptr;
 }
 
+// The same search, noting every object with the name on the way.
+GameObject* FindBelow(GameObject* root, std::string_view name, PassedNames& passed) {
+    for (Transform* c : root->transform()->children()) {
+        GameObject* g = c->gameObject();
+        if (g->name == name) {
+            passed.Note(g);
+            if (!g->destroyRequested()) return g;
+        }
+        if (GameObject* deeper = FindBelow(g, name, passed)) return deeper;
+    }
+    return nullptr;
+}
+
 GameObject* SearchObject(Engine& e, std::string_view name) {
     for (auto& scene : e.scenes())
         for (auto& g : scene->objects())
             if (g->name == name && g->alive() && !g->destroyRequested()) return g.get();
+    return nullptr;
+}
+
+GameObject* SearchObject(Engine& e, std::string_view name, PassedNames& passed) {
+    passed.Start();
+    for (auto& scene : e.scenes())
+        for (auto& g : scene->objects()) {
+            if (g->name != name) continue;
+            passed.Note(g.get());
+            if (g->alive() && !g->destroyRequested()) return g.get();
+        }
     return nullptr;
 }
 
@@ -56,7 +80,7 @@ GameObject* UI::FindObject(const std::string& name) {
 
 GameObject* UI::FindObject(KeptLookup& kept) {
     Engine& e = Engine::Current();
-    return kept.Answer(LookupKind::Object, nullptr, e, [&] { return SearchObject(e, kept.name()); });
+    return kept.Answer(LookupKind::Object, nullptr, e, [&](PassedNames& passed) { return SearchObject(e, kept.name(), passed); });
 }
 
 GameObject* UI::FindChild(GameObject* root, const std::string& path) {
@@ -71,10 +95,16 @@ GameObject* UI::FindChild(GameObject* root, const std::string& path) {
 GameObject* UI::FindChild(GameObject* root, KeptLookup& kept) {
     if (!root) return nullptr;
     const auto kind = kept.isPath() ? LookupKind::Child : LookupKind::ChildByName;
-    return kept.Answer(kind, root, Engine::Current(), [&] {
+    // A name is searched for below the root only: the answer rests on that subtree alone. A path
+    // (which does not pass over objects being destroyed) rests on the whole hierarchy.
+    Engine& e = Engine::Current();
+    const LookupScope scope = kept.isPath() ? LookupScope::Whole(e) : LookupScope::Below(*root);
+    return kept.Answer(kind, root, e, scope, [&](PassedNames& passed) {
         const std::string& path = kept.name();
         if (path.empty() || root->name == path) return root;
-        return kept.isPath() ? SearchPath(root, path) : FindBelow(root, path);
+        if (kept.isPath()) return SearchPath(root, path);
+        passed.Start();
+        return FindBelow(root, path, passed);
     });
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ std::vector<Case> Cases(bool kept) {
     auto byPath = child("Panel/Label", handle("Panel/Label"));
     auto byName = child("Label", handle("Label"));
     auto missing = child("Panel/Icon", handle("Panel/Icon"));
+    auto missingName = child("Icon", handle("Icon"));
     auto object = [h = handle("Label")](World&) { return h ? UI::FindObject(h()) : UI::FindObject("Label"); };
     auto fresh = [h = handle("Fresh")](World&) { return h ? UI::FindObject(h()) : UI::FindObject("Fresh"); };
     auto inScene = [h = handle("Label")](World& w) { return h ? w.root->scene()->Find(h()) : w.root->scene()->Find("Label"); };
@@ -64,6 +66,19 @@ std::vector<Case> Cases(bool kept) {
              w.root->transform()->Find("Panel")->SetAsLastSibling();
          },
          [](World& w) { return w.root->transform()->Find("Label")->gameObject(); }},
+        {"a name below a root, its parent moved behind another holding the name", byName,
+         [](World& w) { w.panel->transform()->SetAsLastSibling(); },
+         [](World& w) { return w.root->transform()->Find("Second/Label")->gameObject(); },
+         [](World& w) { w.t.Create("Label", w.t.Create("Second", w.root->transform())->transform()); }},
+        {"a missing name made deep below a root", missingName, [](World& w) { w.t.Create("Icon", w.label->transform()); },
+         [](World& w) { return w.label->transform()->Find("Icon")->gameObject(); }},
+        {"a name below a root, made and destroyed elsewhere", byName,
+         [](World& w) {
+             GameObject* elsewhere = w.t.Create("Label", w.other->transform());
+             Destroy(elsewhere);
+             w.t.Frame();
+         },
+         [](World& w) { return w.label; }},
         {"a missing path that appears", missing, [](World& w) { w.t.Create("Icon", w.panel->transform()); },
          [](World& w) { return w.panel->transform()->Find("Icon")->gameObject(); }},
         {"an object being destroyed is no longer found by name", object, [](World& w) { Destroy(w.label); },
@@ -203,4 +218,69 @@ TEST(Lookups, ATransformPathTriesEverySiblingOfTheName) {
     KeptLookup kept("Box/Lid");
     EXPECT_EQ(UI::FindChild(root, kept), nullptr);
     EXPECT_EQ(UI::FindChild(root, "Box/Base"), first->transform()->Find("Base")->gameObject());
+}
+
+TEST(Lookups, AKeptAnswerFollowsObjectsOfTheNameTurnedOnAndOffMadeMovedAndDestroyed) {
+    // Several objects share a name, some of them inside hidden parents or below the root the
+    // lookups below a root search. At random, objects are turned active and inactive, destroyed at
+    // once or at the end of the frame, made (with the name or another, anywhere), moved to another
+    // parent or to the end of their siblings: after each change the kept handles, asked every
+    // step, give what a fresh handle's search gives, whether the answer is the one met before, an
+    // earlier one or a later one, with more objects of the name than a handle notes on its way,
+    // and whether the change was below the root or elsewhere.
+    for (int twins : {1, 3, 4, 5, 8}) {
+        for (bool structure : {false, true}) {
+            TestEngine t;
+            GameObject* root = t.Create("Root");
+            std::vector<Ref<GameObject>> objects;
+            for (int i = 0; i < twins; ++i) {
+                GameObject* holder = t.Create("Holder", i % 2 ? root->transform() : nullptr);
+                objects.push_back(holder);
+                objects.push_back(t.Create("Twin", holder->transform()));
+                objects.push_back(t.Create(i % 3 ? "Other" : "Twin", i % 2 ? root->transform() : nullptr));
+            }
+            KeptLookup inScene("Twin"), anywhere("Twin"), below("Twin");
+            std::mt19937 rng(static_cast<unsigned>(twins * 2 + structure));
+            for (int step = 0; step < 600; ++step) {
+                std::vector<GameObject*> alive;
+                for (const Ref<GameObject>& g : objects)
+                    if (g) alive.push_back(g.get());
+                if (alive.empty()) break;
+                GameObject* g = alive[rng() % alive.size()];
+                GameObject* place = rng() % 3 == 0 ? root : alive[rng() % alive.size()];
+                const unsigned op = rng() % (structure ? 14 : 10);
+                if (op < 7) g->SetActive(!g->activeSelf());
+                else if (op < 9) Destroy(g);
+                else if (op < 10) t.Frame();
+                else if (op < 11) objects.push_back(t.Create(rng() % 2 ? "Twin" : "Other", rng() % 4 ? place->transform() : nullptr));
+                else if (op < 13) {
+                    if (!place->transform()->IsChildOf(g->transform())) g->transform()->SetParent(rng() % 4 ? place->transform() : nullptr);
+                } else {
+                    g->transform()->SetAsLastSibling();
+                }
+                KeptLookup freshScene("Twin"), freshAnywhere("Twin"), freshBelow("Twin");
+                const auto where = [&] { return std::to_string(twins) + " twins, step " + std::to_string(step); };
+                ASSERT_EQ(t.scene().Find(inScene), t.scene().Find(freshScene)) << where();
+                ASSERT_EQ(UI::FindObject(anywhere), UI::FindObject(freshAnywhere)) << where();
+                ASSERT_EQ(UI::FindChild(root, below), UI::FindChild(root, freshBelow)) << where();
+            }
+        }
+    }
+}
+
+TEST(Lookups, AKeptAnswerLooksAgainWhenAnObjectOfTheNameIsRenamed) {
+    // An object renamed away from the name is not given again once anything else changed.
+    TestEngine t;
+    GameObject* first = t.Create("Twin");
+    GameObject* second = t.Create("Twin");
+    KeptLookup kept("Twin");
+    EXPECT_EQ(t.scene().Find(kept), first);
+    first->SetActive(false);
+    EXPECT_EQ(t.scene().Find(kept), second);
+    second->name = "Renamed";
+    first->SetActive(true);
+    EXPECT_EQ(t.scene().Find(kept), first);
+    first->name = "Gone";
+    second->SetActive(false);
+    EXPECT_EQ(t.scene().Find(kept), nullptr);
 }
