@@ -52,6 +52,8 @@ AdsMediationService::Slot& AdsMediationService::slot(AdFormat format, const std:
 
 void AdsMediationService::PrepareUnit(AdFormat format, const std::string& unit) {
     const std::pair<AdFormat, std::string_view> key(format, unit);
+    // The ad on screen copies its unit's name: room for it too.
+    if (shown_.unit.capacity() < unit.size()) shown_.unit.reserve(unit.size());
     if (slots_.find(key) != slots_.end() || preparedSlots_.find(key) != preparedSlots_.end()) return;
     preparedSlots_.emplace(SlotKey(format, unit), Slot{});
 }

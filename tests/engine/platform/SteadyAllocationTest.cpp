@@ -167,6 +167,7 @@ TEST(SteadyAllocation, FirstUseOfPreparedUnitsTakesNothingFromTheHeap) {
     testing_support::QuietLog quiet;
     TestEngine t;
     auto& ads = t.engine().system<AdsMediationService>();
+    ads.behaviour.fillRate = 1.0;
     const std::string interstitial = "0123456789abcdef-interstitial", rewarded = "0123456789abcdef-rewarded",
                       banner = "0123456789abcdef-banner";
     ads.PrepareUnit(AdFormat::Interstitial, interstitial);
@@ -189,6 +190,14 @@ TEST(SteadyAllocation, FirstUseOfPreparedUnitsTakesNothingFromTheHeap) {
     EXPECT_EQ(HeapAllocations() - before, 0);
     t.Seconds(ads.behaviour.loadLatencyMax + 0.1);
     EXPECT_EQ(listener.heard, 2);
+    // The first ad shown copies its unit's name into the ad on screen, made with room for it.
+    const long long beforeShow = HeapAllocations();
+    ads.ShowRewardedAd(rewarded);
+    EXPECT_EQ(HeapAllocations() - beforeShow, 0);
+    ASSERT_NE(ads.currentAd(), nullptr);
+    EXPECT_EQ(ads.currentAd()->unit, rewarded);
+    t.Seconds(ads.behaviour.rewardedDisplayTime + 1);
+    EXPECT_EQ(listener.heard, 3);  // the reward
     EXPECT_EQ(ads.UnitNumber(interstitial), 1u);
     ASSERT_NE(ads.banner(banner), nullptr);
     EXPECT_EQ(ads.banner(banner)->unit, banner);
