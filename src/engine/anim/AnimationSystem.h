@@ -63,13 +63,16 @@ private:
             ++walking_;
             const size_t n = items_.size();
             // The members live wherever they were allocated: fetching a few ahead hides the
-            // memory latency of the lines a step reads (its settings, controller and clip time).
+            // memory latency of the lines a step reads. An animator's step reads from its
+            // enabled state (some 50 bytes in) to the end of its clip time (some 170 bytes in):
+            // one address in every line those bytes may span, wherever the object starts.
             constexpr size_t kAhead = 8;
             for (size_t i = 0; i < n; ++i) {
                 if (i + kAhead < n) {
                     const char* ahead = reinterpret_cast<const char*>(items_[i + kAhead]);
-                    __builtin_prefetch(ahead + 64);
-                    __builtin_prefetch(ahead + 128);
+                    __builtin_prefetch(ahead + 51);
+                    __builtin_prefetch(ahead + 115);
+                    __builtin_prefetch(ahead + 167);
                 }
                 if (items_[i]) f(items_[i]);
             }

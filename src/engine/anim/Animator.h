@@ -84,9 +84,6 @@ public:
     // Delivers an event as a clip would (tests and tools). An event nobody handles is logged
     // once per name.
     void FireEvent(const std::string& event);
-    // Raised with the name of every event the animator delivers, after its handlers.
-    Event<const std::string&> eventRaised;
-
     void OnEnable() override;
     void OnDisable() override;
 
@@ -170,6 +167,11 @@ private:
     bool wasEnabled_ = false;
     AnimationEventHandlers handlers_;
     mutable std::set<std::string> warned_;
+
+public:
+    // Raised with the name of every event the animator delivers, after its handlers. Kept behind
+    // what every step reads, so a step touches as few cache lines as it can.
+    Event<const std::string&> eventRaised;
 };
 
 }  // namespace engine

@@ -152,9 +152,11 @@ private:
     }
     void UpdateWorld() const;
     // The world position and scale up to date, which a turn still to be worked out leaves as they
-    // are: reading them does not work it out.
+    // are: reading them does not work it out. A transform whose only stale value is the rotation
+    // of such a turn (a label turned every frame and never read) is read as it stands, without a
+    // call; any other stale value brings the whole placement up to date as before.
     const Transform& Placement() const {
-        if (stale_) UpdatePlacement();
+        if (stale_ && (stale_ & (kPosition | kScale | kTurn)) != kTurn) UpdatePlacement();
         return *this;
     }
     void UpdatePlacement() const;

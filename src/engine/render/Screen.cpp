@@ -7,9 +7,13 @@
 
 namespace engine {
 
+struct ScreenSizeNotice {
+    static void Changed() { ++Screen::sizeChanges_; }
+};
+
 namespace {
 struct ScreenState final : EngineSystem {
-    explicit ScreenState(Engine&) {}
+    explicit ScreenState(Engine&) { ScreenSizeNotice::Changed(); }
     int width = Screen::kDefaultWidth;
     int height = Screen::kDefaultHeight;
     float dpi = Screen::kDefaultDpi;
@@ -39,6 +43,7 @@ void Screen::SetResolution(int w, int h) {
     ScreenState& s = State();
     s.width = std::max(1, w);
     s.height = std::max(1, h);
+    ScreenSizeNotice::Changed();
 }
 
 void Screen::SetDpi(float d) { State().dpi = d > 0.f ? d : kDefaultDpi; }

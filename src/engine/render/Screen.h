@@ -2,6 +2,8 @@
 // The size of the screen the game draws to, in pixels, origin at the lower-left corner. The
 // front-end sets it (a phone held upright by default); cameras and canvases read it. The values
 // belong to the running engine, so every test starts from the default.
+#include <cstdint>
+
 #include "engine/render/Rect.h"
 
 namespace engine {
@@ -21,6 +23,15 @@ public:
     // The part of the screen free of notches and rounded corners; the whole screen unless set.
     static Rect safeArea();
     static void SetSafeArea(const Rect& area);
+
+    // Grows whenever the size of any engine's screen is set or an engine's screen comes to be:
+    // with the running engine's serial number it tells a reader that kept a size worked out from
+    // the screen whether the size still holds, without asking the engine.
+    static std::uint64_t sizeChanges() { return sizeChanges_; }
+
+private:
+    friend struct ScreenSizeNotice;
+    static inline std::uint64_t sizeChanges_ = 0;
 };
 
 }  // namespace engine

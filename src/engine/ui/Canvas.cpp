@@ -18,23 +18,31 @@ Canvas::Canvas() { RectTransform::StructureChanged(); }
 Canvas::~Canvas() { RectTransform::StructureChanged(); }
 
 Canvas::ScaleInputs Canvas::ScaleInputsNow() const {
-    return {Screen::width(), Screen::height(), renderMode, uiScaleMode, referenceResolution, matchWidthOrHeight, constantScaleFactor};
+    const Engine* engine = Engine::CurrentOrNull();
+    return {Screen::sizeChanges(), engine ? engine->serial() : 0, renderMode, uiScaleMode, referenceResolution, matchWidthOrHeight,
+            constantScaleFactor};
 }
 
 bool Canvas::SameInputs(const ScaleInputs& a, const ScaleInputs& b) {
-    return a.width == b.width && a.height == b.height && a.renderMode == b.renderMode && a.uiScaleMode == b.uiScaleMode &&
+    return a.screenChanges == b.screenChanges && a.engine == b.engine && a.renderMode == b.renderMode &&
+           a.uiScaleMode == b.uiScaleMode &&
            Same(a.referenceResolution.x, b.referenceResolution.x) && Same(a.referenceResolution.y, b.referenceResolution.y) &&
            Same(a.matchWidthOrHeight, b.matchWidthOrHeight) && Same(a.constantScaleFactor, b.constantScaleFactor);
 }
 
 float Canvas::scaleFactor() const {
-    const ScaleInputs now = ScaleInputsNow();
-    if (!scaled_ || !SameInputs(now, scaledFrom_)) {
-        scale_ = ComputeScaleFactor();
-        scaledFrom_ = now;
-        scaled_ = true;
-    }
+    Rescale();
     return scale_;
+}
+
+void Canvas::Recompute() const {
+    scale_ = ComputeScaleFactor();
+    const int width = Screen::width(), height = Screen::height();
+    screenSize_ = {static_cast<float>(width) / scale_, static_cast<float>(height) / scale_};
+    screenCentre_ = {width * 0.5f, height * 0.5f, 0.f};
+    // Taken after the screen was read: a screen that came to be just now is counted in it.
+    scaledFrom_ = ScaleInputsNow();
+    scaled_ = true;
 }
 
 float Canvas::ComputeScaleFactor() const {
@@ -52,8 +60,8 @@ Vector2 Canvas::size() const {
         const RectTransform* rt = GetComponent<RectTransform>();
         return rt ? rt->rect().size() : Vector2::zero();
     }
-    const float s = scaleFactor();
-    return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+    Rescale();
+    return screenSize_;
 }
 
 bool Canvas::isRootCanvas() const {

@@ -6,6 +6,8 @@
 // rectangle placed in the scene like any object (health bars above monsters).
 //
 // Canvases need a RectTransform on the same object; interface objects under them carry their own.
+#include <cstdint>
+
 #include "engine/core/Core.h"
 #include "engine/render/Camera.h"
 
@@ -44,10 +46,13 @@ public:
     void OnDestroy() override;
 
 private:
+    friend class RectTransform;
     // The last scale factor and what it was worked out from (it is read for every rectangle laid
-    // out on screen, and changes only with the screen or the settings above).
+    // out on screen, and changes only with the screen or the settings above). The screen is known
+    // by its count of size changes and the engine it belongs to, so checking it asks the engine
+    // nothing; the screen's size and centre are kept with the scale factor.
     struct ScaleInputs {
-        int width = 0, height = 0;
+        std::uint64_t screenChanges = 0, engine = 0;
         RenderMode renderMode{};
         ScaleMode uiScaleMode{};
         Vector2 referenceResolution{};
@@ -56,8 +61,17 @@ private:
     ScaleInputs ScaleInputsNow() const;
     static bool SameInputs(const ScaleInputs& a, const ScaleInputs& b);
     float ComputeScaleFactor() const;
+    // Brings the kept scale factor, screen size and centre up to date.
+    void Rescale() const {
+        if (!scaled_ || !SameInputs(ScaleInputsNow(), scaledFrom_)) Recompute();
+    }
+    void Recompute() const;
+    // The screen's centre in pixels, as of the last Rescale.
+    Vector3 screenCentre() const { return screenCentre_; }
     mutable ScaleInputs scaledFrom_{};
     mutable float scale_ = 1.f;
+    mutable Vector2 screenSize_{};    // the screen in canvas units at scale_
+    mutable Vector3 screenCentre_{};  // the screen's centre in pixels
     mutable bool scaled_ = false;
     // Whether a canvas is above this one, remembered while the hierarchy and the set of canvases hold.
     mutable bool rootKnown_ = false, root_ = true;

@@ -32,16 +32,11 @@ RectTransform::~RectTransform() { StructureChanged(); }
 void RectTransform::Awake() { MarkDirty(); }
 void RectTransform::OnDestroy() { StructureChanged(); }
 
-bool RectTransform::LinksStale() const {
-    return !linked_ || linkedStructure_ != structureVersion_ || linkedHierarchy_ != HierarchyNow();
-}
-
 bool RectTransform::LaidOutBeforeStructureChange() const {
     return !hasLaidRect_ || laidStructure_ != structureVersion_ || laidHierarchy_ != HierarchyNow();
 }
 
-void RectTransform::UpdateLinks() const {
-    if (!LinksStale()) return;
+void RectTransform::Relink() const {
     Transform* p = transform()->parent();
     parentRect_ = p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
     ownCanvas_ = GetComponent<Canvas>();
@@ -98,7 +93,7 @@ void RectTransform::ApplyCanvas(const Canvas& c) const {
     const float s = c.scaleFactor();
     Transform* t = transform();
     const Transform* p = t->parent();
-    const Vector3 centre{Screen::width() * 0.5f, Screen::height() * 0.5f, 0.f};
+    const Vector3 centre = c.screenCentre();
     const Vector3 position = p ? p->InverseTransformPoint(centre) : centre;
     const Quaternion rotation = p ? (p->rotation().inverse() * Quaternion::identity()).normalized() : Quaternion::identity();
     const Vector3 ps = p ? p->lossyScale() : Vector3::one();
@@ -194,7 +189,11 @@ void RectTransform::TransformWritten(Transform& t) {
 
 void RectTransform::Write() const {
     if (DrivingCanvas()) return;
-    WriteAt(AnchorReference(ParentRectangle()));
+    // Every setter refreshes before it writes, and Refresh leaves the parent laid out from the
+    // rectangles above it as they are now: its last layout is the rectangle it has, which working
+    // it out again from the top would only repeat.
+    const RectTransform* p = parentRect();
+    WriteAt(AnchorReference(p ? std::optional<Rect>(p->laidRect_) : std::nullopt));
 }
 
 void RectTransform::WriteAt(Vector2 reference) const {

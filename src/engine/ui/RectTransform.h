@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "engine/core/Core.h"
+#include "engine/core/HierarchyMoves.h"
 #include "engine/render/Rect.h"
 
 namespace engine {
@@ -86,9 +87,15 @@ private:
     void WriteAt(Vector2 reference) const;
 
     // What layout needs of the hierarchy, remembered while nothing in it changes.
-    bool LinksStale() const;
+    bool LinksStale() const {
+        return !linked_ || linkedStructure_ != structureVersion_ || linkedHierarchy_ != HierarchyMoves::count();
+    }
     bool LaidOutBeforeStructureChange() const;
-    void UpdateLinks() const;
+    // Asked several times for every rectangle read or laid out, and almost always still holding.
+    void UpdateLinks() const {
+        if (LinksStale()) Relink();
+    }
+    void Relink() const;
     // Layout marks. A rectangle is marked when a layout of it could move something: it is new, its
     // settings changed, its parent's rectangle changed, or its Transform was written. Marks stay on
     // hidden interface until it shows, and each rectangle with a mark at or below it says so to

@@ -75,6 +75,33 @@ TEST_F(Layout, ScaleFactorFitsTheReferenceResolution) {
     ExpectCorners(*box, {420, 900}, {620, 1100});
 }
 
+// A canvas keeps its scale and size while the screen stands; the screen of another engine, made
+// and sized while this one waits, is not taken for this one's, and a new size of this one's
+// screen, set the same or otherwise, is seen at the next read.
+TEST_F(Layout, ACanvasFollowsTheScreenOfItsOwnEngine) {
+    auto* box = Element("box", nullptr, {0, 0}, {100, 100});
+    box->SetAnchors({1, 1}, {1, 1});
+    EXPECT_EQ(canvas->size(), Vector2(1080, 1920));
+    ExpectCorners(*box, {1030, 1870}, {1130, 1970});
+    {
+        UIFixture other;
+        Screen::SetResolution(540, 960);
+        EXPECT_EQ(other.canvas->size(), Vector2(1080, 1920));
+        EXPECT_FLOAT_EQ(other.canvas->scaleFactor(), 0.5f);
+        Screen::SetResolution(400, 960);
+    }
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.f);
+    EXPECT_EQ(canvas->size(), Vector2(1080, 1920));
+    ExpectCorners(*box, {1030, 1870}, {1130, 1970});
+    Screen::SetResolution(2160, 1920);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2.f);
+    EXPECT_EQ(canvas->size(), Vector2(1080, 960));
+    ExpectCorners(*box, {2060, 1820}, {2260, 2020});
+    canvas->matchWidthOrHeight = 1.f;
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.f);
+    EXPECT_EQ(canvas->size(), Vector2(2160, 1920));
+}
+
 TEST_F(Layout, ChildrenMoveWithTheirParentsSizeAndTheScreen) {
     auto* panel = Element("panel", nullptr, {0, 0}, {400, 400});
     auto* badge = Element("badge", panel->gameObject(), {0, 0}, {50, 50});
@@ -294,6 +321,24 @@ TEST(LayoutPasses, AChangeAfterQuietFramesMovesTheTransformsAsAFreshLayoutDoes) 
              w.row->SetOffsetMax({-4, -6});
          }},
         {"a middle rectangle's anchored place", [](F&, W& w) { w.row->SetAnchoredPosition({15, -25}); }},
+        {"the parent's size, then an element's place written before any pass", [](F&, W& w) {
+             w.panel->SetSizeDelta({640, 280});
+             w.badge->SetAnchoredPosition({-12, 7});
+             w.row->SetPivot({0.25f, 0.75f});
+         }},
+        {"the screen size, then a middle rectangle's offsets written before any pass", [](F&, W& w) {
+             Screen::SetResolution(1440, 2560);
+             w.row->SetOffsetMin({10, -80});
+             w.badge->SetSizeDelta({44, 22});
+         }},
+        {"a hidden parent's size, then a child's place written while hidden", [](F& f, W& w) {
+             w.row->gameObject()->SetActive(false);
+             f.t.Frame();
+             w.panel->SetSizeDelta({520, 360});
+             w.badge->SetAnchoredPosition({6, -9});
+             f.t.Frame();
+             w.row->gameObject()->SetActive(true);
+         }},
         {"the element's own place", [](F&, W& w) { w.badge->transform()->SetLocalPosition({-20, -30, 0}); }},
         {"a middle rectangle's place, written on its Transform", [](F&, W& w) {
              w.row->transform()->SetPosition({500, 1000, 0});
