@@ -67,6 +67,7 @@ RunReport::RunReport(std::FILE* out) : out_(out) {
     interstitials_.resize(16);
     for (auto& e : interstitials_) e.first.reserve(32);
     line_.reserve(256);
+    massage_.reserve(256);  // the last message shown, copied when it changes
 }
 
 void RunReport::StepReached(int step) {

@@ -6,6 +6,7 @@
 // stops playback.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
@@ -37,7 +38,7 @@ public:
     const std::string& playingClip() const;
     float time() const { return static_cast<float>(time_.time()); }
 
-    void On(const std::string& event, Component* owner, std::function<void()> fn) { handlers_.Add(event, owner, std::move(fn)); }
+    void On(std::string_view event, Component* owner, std::function<void()> fn) { handlers_.Add(event, owner, std::move(fn)); }
     void Off(const Component* owner) { handlers_.Remove(owner); }
     Event<const std::string&> eventRaised;
 

@@ -25,6 +25,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/AnimationEventHandlers.h"
@@ -76,10 +77,10 @@ public:
 
     // Event handlers, by event name, owned by a component (dropped when it is destroyed) or by
     // no one (kept as long as the animator).
-    void On(const std::string& event, Component* owner, std::function<void()> fn) { handlers_.Add(event, owner, std::move(fn)); }
-    void On(const std::string& event, std::function<void()> fn) { handlers_.Add(event, nullptr, std::move(fn)); }
+    void On(std::string_view event, Component* owner, std::function<void()> fn) { handlers_.Add(event, owner, std::move(fn)); }
+    void On(std::string_view event, std::function<void()> fn) { handlers_.Add(event, nullptr, std::move(fn)); }
     void Off(const Component* owner) { handlers_.Remove(owner); }
-    void Off(const std::string& event, const Component* owner) { handlers_.Remove(event, owner); }
+    void Off(std::string_view event, const Component* owner) { handlers_.Remove(event, owner); }
     // Delivers an event as a clip would (tests and tools). An event nobody handles is logged
     // once per name.
     void FireEvent(const std::string& event);

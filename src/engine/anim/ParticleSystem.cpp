@@ -14,12 +14,25 @@ void ParticleSystem::ForTree(bool withChildren, F f) {
         f(*this);
         return;
     }
-    // The list's storage is kept for the next walk (a walk started from inside f takes its own).
-    thread_local std::vector<ParticleSystem*> spare;
-    std::vector<ParticleSystem*> tree = std::move(spare);
+    // The systems are listed before any is called, so what f does to the tree does not change
+    // the walk. An effect's tree fits the room on the stack; a larger one is listed on the heap.
+    constexpr size_t kTreeRoom = 32;
+    ParticleSystem* room[kTreeRoom];
+    size_t count = 0;
+    gameObject()->ForEachInChildren<ParticleSystem>(
+        [&](ParticleSystem* p) {
+            if (count < kTreeRoom) room[count] = p;
+            ++count;
+        },
+        true);
+    if (count <= kTreeRoom) {
+        for (size_t i = 0; i < count; ++i) f(*room[i]);
+        return;
+    }
+    std::vector<ParticleSystem*> tree;
+    tree.reserve(count);
     gameObject()->GetComponentsInChildren(tree, true);
     for (ParticleSystem* p : tree) f(*p);
-    spare = std::move(tree);
 }
 
 void ParticleSystem::Play(bool withChildren) {

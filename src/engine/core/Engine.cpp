@@ -36,6 +36,9 @@ Engine::Engine(EngineConfig config)
     // request in play does not grow the list.
     constexpr size_t kDelayedRoom = 128;
     delayedDestroys_.reserve(kDelayedRoom);
+    // Room for the calls scheduled at once, so the first ones scheduled in play do not grow the list.
+    constexpr size_t kInvokeRoom = 64;
+    invokes_.reserve(kInvokeRoom);
 }
 
 Engine::~Engine() {

@@ -40,6 +40,9 @@ public:
         }
         if (--raising_ == 0 && dirty_) Compact();
     }
+    // Makes room for this many subscribers ahead of their subscribing, so that subscribing them
+    // later (in play) takes nothing from the heap.
+    void Reserve(size_t n) { subs_.reserve(n); }
     size_t Count() const {
         size_t c = 0;
         for (auto& s : subs_) c += s.live;

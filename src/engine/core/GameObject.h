@@ -130,6 +130,17 @@ public:
         out.clear();
         CollectInChildren<T>(out, includeInactive);
     }
+    // Calls visit(T*) for each component GetComponentsInChildren<T> would list, in the same
+    // order, with no list built. The visit must not add or remove components or children in the
+    // tree it walks.
+    template <class T, class F>
+    void ForEachInChildren(F&& visit, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (!c->destroying_)
+                if (auto* t = As<T>(c.get())) visit(t);
+        for (Transform* ch : transform_->children()) ch->gameObject()->ForEachInChildren<T>(visit, includeInactive);
+    }
     template <class T>
     T* GetComponentInParent() const {
         for (Transform* t = transform_; t; t = t->parent())

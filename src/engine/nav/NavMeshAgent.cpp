@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshAgent.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/nav/NavigationWorld.h"
 #include "engine/nav/detail/AgentMotor.h"
@@ -17,6 +18,15 @@ constexpr float kAtEnd = 0.01f;
 constexpr float kTurnSpeed = 0.05f;
 
 Vector3 Flat(Vector3 v) { return {v.x, 0.f, v.z}; }
+
+// The off-mesh warning comes in play, when an agent is moved away from the mesh: its line is
+// composed in room made as the program starts.
+std::string MadeWithRoom(size_t room) {
+    std::string s;
+    s.reserve(room);
+    return s;
+}
+std::string offMeshLine = MadeWithRoom(256);
 }  // namespace
 
 NavMeshAgent::NavMeshAgent() : motor_(std::make_unique<AgentMotor>()) {}
@@ -92,8 +102,12 @@ bool NavMeshAgent::Place(Vector3 p, bool warn) {
     if (!placed) {
         written_ = p;
         if (!warn) return false;
-        if (!warnedOffMesh_)
-            Log::Warning("NavMeshAgent on '" + name() + "' is not close enough to the navigation mesh to be placed on it");
+        if (!warnedOffMesh_) {
+            offMeshLine.assign("NavMeshAgent on '")
+                .append(name())
+                .append("' is not close enough to the navigation mesh to be placed on it");
+            Log::Warning(offMeshLine);
+        }
         warnedOffMesh_ = true;
         return false;
     }

@@ -341,6 +341,11 @@ void BulletWorld::AddTrigger(ColliderProxy& p, const btTransform& where) {
     p.object = std::move(ghost);
 }
 
+void BulletWorld::FitBodies(size_t bodies) {
+    auto& kinematic = static_cast<StepWorld&>(*world_).kinematic;
+    if (kinematic.capacity() < bodies) kinematic.reserve(bodies);
+}
+
 void BulletWorld::AddBody(BodyProxy& b) {
     const int group = b.kinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
     LibraryTime::Scope timed(Library::Physics);

@@ -95,7 +95,10 @@ PhysicsQueries::PhysicsQueries() {
     constexpr size_t kRoom = 256;
     rawHits_.reserve(kRoom);
     seen_.reserve(kRoom);
-    found_.reserve(kRoom);
+    // A sphere's contacts name a collider once per touching point: room for a whole wave
+    // bunched around the player, several times over.
+    constexpr size_t kContactRoom = 4096;
+    found_.reserve(kContactRoom);
 }
 
 bool PhysicsQueries::Cast(BulletWorld& world, Vector3 origin, Vector3 dir, float length, uint32_t layerMask,

@@ -100,6 +100,9 @@ ColliderProxy& ProxyTable::AddCollider(Collider& c, uint64_t id) {
     p->notices = &colliderNotices_;
     colliders_.push_back(p);
     colliderNotices_.Fit(colliders_.size());
+    // The trigger list never holds more than every collider: it grows with the table, as
+    // colliders are made, and not when one turns into a trigger in play.
+    if (triggers_.capacity() < colliders_.capacity()) triggers_.reserve(colliders_.capacity());
     Watch(*p->transform, *p);
     return *p;
 }
@@ -115,6 +118,7 @@ BodyProxy& ProxyTable::AddBody(Rigidbody& rb, uint64_t id) {
     b->notices = &bodyNotices_;
     bodies_.push_back(b);
     bodyNotices_.Fit(bodies_.size());
+    world_.FitBodies(bodies_.capacity());
     dynamic_.Fit(bodies_.size());
     riders_.Fit(bodies_.size());
     Watch(*b->transform, *b);

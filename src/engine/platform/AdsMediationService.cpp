@@ -9,6 +9,11 @@ namespace engine {
 namespace {
 // Keeps the service's draws apart from the game's own generator under the same seed.
 constexpr uint64_t kSeedSalt = 0xad5ad5ad5ad5ad5ull;
+// Room for the subscribers of each event (the game's helper, a recorder, a front-end), made with
+// the service so that subscribing when the initialisation completes takes nothing from the heap.
+constexpr size_t kSubscriberRoom = 4;
+// The line of a completed initialisation, made before play.
+const std::string kInitialisedLine = "Ads mediation: initialised";
 }  // namespace
 
 AdsMediationService::AdsMediationService(Engine& engine) : engine_(engine), random_(engine.seed() ^ kSeedSalt) {
@@ -17,6 +22,12 @@ AdsMediationService::AdsMediationService(Engine& engine) : engine_(engine), rand
     pending_.reserve(kStepRoom);
     dueScratch_.reserve(kStepRoom);
     laterScratch_.reserve(kStepRoom);
+    auto room = [](auto&... events) { (events.Reserve(kSubscriberRoom), ...); };
+    room(OnSdkInitializedEvent, OnInterstitialLoadedEvent, OnInterstitialLoadFailedEvent,
+         OnInterstitialAdFailedToDisplayEvent, OnInterstitialDisplayedEvent, OnInterstitialClickedEvent,
+         OnInterstitialHiddenEvent, OnRewardedAdLoadedEvent, OnRewardedAdLoadFailedEvent,
+         OnRewardedAdFailedToDisplayEvent, OnRewardedAdDisplayedEvent, OnRewardedAdClickedEvent,
+         OnRewardedAdHiddenEvent, OnRewardedAdReceivedRewardEvent, OnViewerInput, OnLoadOutcome);
 }
 
 void AdsMediationService::After(double delay, const Pending& step) {
@@ -29,11 +40,27 @@ void AdsMediationService::After(double delay, const Pending& step) {
 AdsMediationService::Slot& AdsMediationService::slot(AdFormat format, const std::string& unit) {
     auto it = slots_.find(std::pair<AdFormat, std::string_view>(format, unit));
     if (it == slots_.end()) {
-        it = slots_.emplace(SlotKey(format, unit), Slot{}).first;
+        // A prepared slot moves over with its node: the key's text stays where it was made.
+        auto prepared = preparedSlots_.find(std::pair<AdFormat, std::string_view>(format, unit));
+        if (prepared != preparedSlots_.end()) it = slots_.insert(preparedSlots_.extract(prepared)).position;
+        else it = slots_.emplace(SlotKey(format, unit), Slot{}).first;
         it->second.format = format;
         it->second.unit = &it->first.second;
     }
     return it->second;
+}
+
+void AdsMediationService::PrepareUnit(AdFormat format, const std::string& unit) {
+    const std::pair<AdFormat, std::string_view> key(format, unit);
+    // The ad on screen copies its unit's name: room for it too.
+    if (shown_.unit.capacity() < unit.size()) shown_.unit.reserve(unit.size());
+    if (slots_.find(key) != slots_.end() || preparedSlots_.find(key) != preparedSlots_.end()) return;
+    preparedSlots_.emplace(SlotKey(format, unit), Slot{});
+}
+
+void AdsMediationService::PrepareBanner(const std::string& unit) {
+    if (banners_.count(unit) != 0 || preparedBanners_.count(unit) != 0) return;
+    preparedBanners_.emplace(unit, Banner{}).first->second.unit = unit;
 }
 
 const AdsMediationService::Slot* AdsMediationService::findSlot(AdFormat format, const std::string& unit) const {
@@ -66,7 +93,7 @@ void AdsMediationService::Run(const Pending& p) {
         case Step::AnswerInit: OnSdkInitializedEvent.Raise(SdkConfiguration{behaviour.consent}); break;
         case Step::FinishInit: {
             initialized_ = true;
-            Log::Info("Ads mediation: initialised");
+            Log::Info(kInitialisedLine);
             SdkConfiguration config{behaviour.consent};
             OnSdkInitializedEvent.Raise(config);
             break;
@@ -267,7 +294,14 @@ void AdsMediationService::ClickAd() {
 // ---- Banners -----------------------------------------------------------------------------------
 
 void AdsMediationService::CreateBanner(const std::string& unit, BannerPosition position) {
-    Banner& b = banners_[unit];
+    auto it = banners_.find(unit);
+    if (it == banners_.end()) {
+        // A prepared banner moves over with its node, its record still as PrepareBanner made it.
+        auto prepared = preparedBanners_.find(unit);
+        if (prepared != preparedBanners_.end()) it = banners_.insert(preparedBanners_.extract(prepared)).position;
+        else it = banners_.emplace(unit, Banner{}).first;
+    }
+    Banner& b = it->second;
     b.unit = unit;
     b.position = position;
 }

@@ -12,7 +12,9 @@
 //
 // What the service schedules is a plain value (which step, for which unit's slot), the ad on
 // screen is kept in storage of its own and units are looked up without copying their names: once
-// a unit has been seen, loading and showing its ads takes nothing from the heap.
+// a unit has been seen, loading and showing its ads takes nothing from the heap. A caller that
+// knows its units ahead of play (PrepareUnit, PrepareBanner) has their records made then, kept
+// aside unseen until the first load, show or banner, so even a unit's first use takes nothing.
 #include <map>
 #include <optional>
 #include <string>
@@ -95,6 +97,13 @@ public:
     Event<const std::string&> OnRewardedAdClickedEvent;
     Event<const std::string&> OnRewardedAdHiddenEvent;
     Event<const std::string&, const AdReward&> OnRewardedAdReceivedRewardEvent;
+
+    // Makes the records of a unit, or of a banner, ahead of its first use (while the game starts),
+    // so that first use takes nothing from the heap. Until then the service behaves as if it had
+    // never heard of the unit: a prepared unit is not numbered nor listed, a prepared banner is
+    // not there.
+    void PrepareUnit(AdFormat format, const std::string& unit);
+    void PrepareBanner(const std::string& unit);
 
     // Banners (one per unit; drawn by a front-end).
     void CreateBanner(const std::string& unit, BannerPosition position);
@@ -197,6 +206,10 @@ private:
     bool initialized_ = false;
     std::map<SlotKey, Slot, SlotOrder> slots_;
     std::map<std::string, Banner> banners_;
+    // Records made by PrepareUnit and PrepareBanner, moved (node and all) into slots_ and
+    // banners_ on their first use.
+    std::map<SlotKey, Slot, SlotOrder> preparedSlots_;
+    std::map<std::string, Banner> preparedBanners_;
     ShownAd shown_;  // the ad on screen while showing_; kept for its strings' storage
     bool showing_ = false;
     AdReward reward_;  // the reward being handed out, kept likewise

@@ -26,13 +26,21 @@ struct ClassKind {
     bool graphic, area;
 };
 
+// The kept answers, with room for every class the interface uses made as the program starts: a
+// panel first shown in play brings classes the hit test has not met.
+std::vector<ClassKind> KindsWithRoom() {
+    std::vector<ClassKind> kinds;
+    kinds.reserve(128);
+    return kinds;
+}
+std::vector<ClassKind> classKinds = KindsWithRoom();
+
 ClassKind KindOf(const Component* c) {
-    static std::vector<ClassKind> kinds;
     const std::type_info* type = &typeid(*c);
-    for (const ClassKind& k : kinds)
+    for (const ClassKind& k : classKinds)
         if (k.type == type) return k;
-    kinds.push_back({type, dynamic_cast<const Graphic*>(c) != nullptr, dynamic_cast<const PointerArea*>(c) != nullptr});
-    return kinds.back();
+    classKinds.push_back({type, dynamic_cast<const Graphic*>(c) != nullptr, dynamic_cast<const PointerArea*>(c) != nullptr});
+    return classKinds.back();
 }
 
 bool CatchesPointer(const Component* c) {

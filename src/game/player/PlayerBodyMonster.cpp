@@ -62,9 +62,9 @@ void Play(const engine::Ref<engine::ParticleSystem>& effect) {
 PlayerBodyMonster::PlayerBodyMonster() {
     // Taken when the body is made with its level, not at its Awake: the body first wakes in play,
     // on the first transformation.
-    // Room for more colliders than an attack's sphere reaches in the arena (up to about a
-    // hundred when a crowd is bunched around the player).
-    constexpr size_t kStruckRoom = 256;
+    // Room for more colliders than an attack's sphere reaches in the arena (more than two
+    // hundred and fifty when a whole wave is bunched around the player).
+    constexpr size_t kStruckRoom = 1024;
     found_.reserve(kStruckRoom);
     struck_.reserve(kStruckRoom);
     // A transformation brings at most one potion per station slot, but the attack kinds add up

@@ -76,6 +76,13 @@ void AdsHelper::Init() {
     SetInitState(engine::ConsentDialogState::Unknown);
     SetInited(false);
     AdsMediationService& s = service();
+    // What the completed initialisation and the first failed loads will use is made now, as the
+    // game starts, so that they take nothing from the heap in play.
+    s.PrepareUnit(engine::AdFormat::Interstitial, interstitialAdUnitId);
+    s.PrepareUnit(engine::AdFormat::Rewarded, rewardedAdUnitId);
+    s.PrepareBanner(bannerAdUnitId);
+    Engine::Current().KeepInvokeName(kLoadInterstitialName);
+    Engine::Current().KeepInvokeName(kLoadRewardedAdName);
     s.OnSdkInitializedEvent.Subscribe(this, &AdsHelper::OnSdkInitialized);
     s.SetSdkKey(sdkKey_);
     s.InitializeSdk();

@@ -545,3 +545,22 @@ TEST_F(AnimatorFixture, SettledAnimatorPlaysExactlyAsOneThatTriesEveryTransition
                   (std::vector<std::string>{"Walk", "Swing", "Rest", "Stand", "Walk"}));
     }
 }
+
+// Event names of every length reach their own handlers: a short name kept in its entry, one at
+// the edge of that room, one just past it and a long one, where the shorter ones begin the
+// longer ones. Removing by name removes only that name's handler.
+TEST_F(AnimatorFixture, EventNamesOfAnyLengthReachOnlyTheirOwnHandlers) {
+    Make(MonsterController(), {});
+    const std::string edge(30, 'e');
+    const std::vector<std::string> names = {"", "e", edge.substr(0, 29), edge, edge + "e", edge + edge + "long", "终了"};
+    std::vector<int> calls(names.size(), 0);
+    for (size_t i = 0; i < names.size(); ++i) animator->On(names[i], receiver, [&calls, i] { ++calls[i]; });
+    for (size_t i = 0; i < names.size(); ++i) animator->FireEvent(names[i]);
+    EXPECT_EQ(calls, std::vector<int>(names.size(), 1));
+    animator->FireEvent(edge + edge);  // no one's
+    EXPECT_EQ(calls, std::vector<int>(names.size(), 1));
+    animator->Off(edge + "e", receiver);
+    animator->Off(edge.substr(0, 29), receiver);
+    for (size_t i = 0; i < names.size(); ++i) animator->FireEvent(names[i]);
+    EXPECT_EQ(calls, (std::vector<int>{2, 2, 1, 2, 1, 2, 2}));
+}

@@ -261,3 +261,39 @@ TEST_F(Particles, SystemsKeepTheirPlaceInThePassWhenOthersLeaveIt) {
     EXPECT_EQ(systems[2]->particleCount(), 0);
     EXPECT_EQ(anim.busyParticleSystemCount(), 4u);
 }
+
+// Play, Stop and Pause reach every system of a tree, in the tree's order, however many there
+// are (an effect's usual few, and more than a walk keeps on its own stack); the systems are
+// listed before any is called, so a system added to the tree by a stop callback is left alone.
+TEST_F(Particles, CallsReachEverySystemOfATreeOfAnySizeAndOnlyThoseThereWhenCalled) {
+    for (const int children : {3, 31, 32, 33, 80}) {
+        SCOPED_TRACE(children);
+        ParticleSystem* root = Make(true, ParticleSystemStopAction::None, false);
+        std::vector<ParticleSystem*> all{root};
+        for (int i = 0; i < children; ++i) {
+            GameObject* parent = i % 2 ? all.back()->gameObject() : go;
+            auto* p = t.Create("spark", parent->transform())->AddComponent<ParticleSystem>();
+            p->playOnAwake = false;
+            all.push_back(p);
+        }
+        root->Play();
+        for (ParticleSystem* p : all) EXPECT_TRUE(p->isPlaying());
+        root->Pause();
+        for (ParticleSystem* p : all) EXPECT_TRUE(p->isPaused());
+        root->Play();
+        // The last system, stopped with nothing left alive, adds a playing one under the root.
+        ParticleSystem* added = nullptr;
+        all.back()->stopAction = ParticleSystemStopAction::Callback;
+        all.back()->stopped.Subscribe(this, [&] {
+            if (added) return;
+            added = t.Create("late", go->transform())->AddComponent<ParticleSystem>();
+            added->playOnAwake = false;
+            added->Play();
+        });
+        root->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+        for (ParticleSystem* p : all) EXPECT_TRUE(p->isStopped());
+        ASSERT_NE(added, nullptr);
+        EXPECT_TRUE(added->isPlaying());
+        all.back()->stopped.Unsubscribe(this);
+    }
+}

@@ -269,5 +269,20 @@ TEST_F(AgentControl, DestroyedAgentsLeaveTheWorld) {
     EXPECT_TRUE(RunUntil([&] { return !b->hasPath(); }, 10.0));
 }
 
+// Each agent's line names that agent alone, whatever line was written before it.
+TEST_F(AgentControl, TheFarFromTheMeshLineNamesItsOwnAgent) {
+    LogCapture log;
+    const std::string longName(120, 'n');
+    Agent({40, 0, 40}, longName);
+    te.Frame();
+    Agent({-40, 0, 40}, "Ant 2");
+    te.Frame();
+    std::vector<std::string> warnings;
+    for (const auto& line : log.lines())
+        if (line.level == LogLevel::Warning) warnings.push_back(line.text);
+    const std::string tail = "' is not close enough to the navigation mesh to be placed on it";
+    EXPECT_EQ(warnings, (std::vector<std::string>{"NavMeshAgent on '" + longName + tail, "NavMeshAgent on 'Ant 2" + tail}));
+}
+
 }  // namespace
 }  // namespace nav_test

@@ -112,3 +112,39 @@ TEST(SteadyAllocations, AGrowingWorldAsksTheHeapFewTimes) {
     EXPECT_GT(detail::bullet_allocator::HeapBlocks() - blocks, 400u);
     EXPECT_LE(detail::bullet_allocator::HeapRequests() - requests, 8u);
 }
+
+// A world of more colliders and bodies than the tables first make room for (a whole wave on the
+// level): every one of them turning into a trigger, or every body turning kinematic, in play asks
+// the heap for nothing, the world's lists having grown with the objects as they were made.
+TEST(SteadyAllocations, AWholeCrowdTurningAtOnceAllocatesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+#else
+    Arena a;
+    std::vector<Collider*> posts;
+    std::vector<Rigidbody*> walkers;
+    for (int i = 0; i < 300; ++i) {
+        const float x = -90.f + 0.6f * static_cast<float>(i % 300), z = 30.f + 3.f * static_cast<float>(i / 300);
+        posts.push_back(MakeBox(a.t, "Post", {x, 0.5f, z}, {0.2f, 1, 0.2f})->GetComponent<Collider>());
+        walkers.push_back(Float(MakeBall(a.t, "Walker", {x, 0.5f, -z}, 0.2f)));
+    }
+    Steps(a.t, 2);
+    const long long before = Allocations();
+    for (Collider* c : posts) c->isTrigger = true;
+    Steps(a.t, 1);
+    for (Rigidbody* rb : walkers) rb->isKinematic = true;
+    Steps(a.t, 1);
+    EXPECT_EQ(Allocations() - before, 0);
+    std::vector<Collider*> found;
+    EXPECT_EQ(Physics::OverlapSphere(posts.front()->transform()->position(), 0.1f, found, Physics::AllLayers,
+                                     QueryTriggerInteraction::Collide),
+              1u);
+    EXPECT_TRUE(found.front()->isTrigger);
+    // A sphere over the whole crowd, into a list with room for its answer, asks for nothing either.
+    found.reserve(1024);
+    const long long beforeQuery = Allocations();
+    const size_t n = Physics::OverlapSphere({0, 0.5f, 0}, 120.f, found, Physics::AllLayers, QueryTriggerInteraction::Collide);
+    EXPECT_EQ(Allocations() - beforeQuery, 0);
+    EXPECT_GE(n, 600u);
+#endif
+}

@@ -208,3 +208,70 @@ TEST(AdsMediationService, BannerKeepsPositionColourAndVisibility) {
     f.ads.HideBanner(kUnit);
     EXPECT_FALSE(f.ads.banner(kUnit)->visible);
 }
+
+// Units and banners made ahead of their first use stay out of sight until then, and once used
+// they are what a unit or banner met for the first time would be: two services, one with
+// everything prepared (and more prepared than is ever used), play the same calls and hear the
+// same events, number the same units and hold the same banners.
+TEST(AdsMediationService, PreparedUnitsAndBannersActAsIfMetForTheFirstTime) {
+    const std::string interstitial = "interstitial-unit-with-a-long-name", rewarded = "rw", banner = "banner-unit-long-name";
+    Fixture plain(3), prepared(3);
+    prepared.ads.PrepareUnit(AdFormat::Interstitial, interstitial);
+    prepared.ads.PrepareUnit(AdFormat::Rewarded, rewarded);
+    prepared.ads.PrepareUnit(AdFormat::Rewarded, interstitial);
+    prepared.ads.PrepareUnit(AdFormat::Interstitial, "a-unit-never-used");
+    prepared.ads.PrepareUnit(AdFormat::Interstitial, interstitial);  // twice is once
+    prepared.ads.PrepareBanner(banner);
+    prepared.ads.PrepareBanner("b-banner-never-made");
+
+    // Unseen before use: no number, no banner, no requests; a banner not yet made takes no calls.
+    EXPECT_EQ(prepared.ads.UnitNumber(interstitial), 0u);
+    EXPECT_EQ(prepared.ads.UnitAt(1), "");
+    EXPECT_EQ(prepared.ads.loadRequests(AdFormat::Interstitial, interstitial), 0);
+    EXPECT_FALSE(prepared.ads.IsInterstitialReady(interstitial));
+    prepared.ads.ShowBanner(banner);
+    prepared.ads.SetBannerBackgroundColor(banner, Color(1, 0, 0, 1));
+    EXPECT_EQ(prepared.ads.banner(banner), nullptr);
+
+    auto play = [&](Fixture& f) {
+        f.ads.LoadRewardedAd(rewarded);  // before the initialisation: refused
+        f.t.Seconds(f.ads.behaviour.loadLatencyMax + 0.05);
+        f.ads.SetSdkKey("key");
+        f.ads.InitializeSdk();
+        f.t.Seconds(f.ads.behaviour.initDelay + 0.05);
+        f.ads.CreateBanner(banner, BannerPosition::BottomCenter);
+        for (int round = 0; round < 6; ++round) {
+            f.ads.LoadInterstitial(interstitial);
+            f.ads.LoadRewardedAd(rewarded);
+            f.t.Seconds(f.ads.behaviour.loadLatencyMax + 0.05);
+            if (round % 2) f.ads.ShowRewardedAd(rewarded);
+            else f.ads.ShowInterstitial(interstitial);
+            f.t.Seconds(f.ads.behaviour.rewardedDisplayTime + 1);
+        }
+        f.ads.LoadRewardedAd(interstitial);
+        f.t.Seconds(f.ads.behaviour.loadLatencyMax + 0.05);
+    };
+    play(plain);
+    play(prepared);
+    EXPECT_GT(plain.rec.events.size(), 10u);
+    EXPECT_EQ(prepared.rec.events, plain.rec.events);
+    EXPECT_EQ(prepared.rec.times, plain.rec.times);
+    for (const std::string* unit : {&interstitial, &rewarded}) {
+        EXPECT_EQ(prepared.ads.UnitNumber(*unit), plain.ads.UnitNumber(*unit));
+        for (AdFormat format : {AdFormat::Interstitial, AdFormat::Rewarded})
+            EXPECT_EQ(prepared.ads.loadRequests(format, *unit), plain.ads.loadRequests(format, *unit));
+    }
+    EXPECT_EQ(prepared.ads.UnitNumber("a-unit-never-used"), 0u);
+    for (uint32_t n = 0; n < 4; ++n) EXPECT_EQ(prepared.ads.UnitAt(n), plain.ads.UnitAt(n)) << n;
+    // The banner made from its prepared record holds what a fresh one holds: the early colour and
+    // visibility were not kept.
+    const auto* a = plain.ads.banner(banner);
+    const auto* b = prepared.ads.banner(banner);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->unit, a->unit);
+    EXPECT_EQ(b->position, a->position);
+    EXPECT_EQ(b->background, a->background);
+    EXPECT_EQ(b->visible, a->visible);
+    EXPECT_EQ(prepared.ads.banner("b-banner-never-made"), nullptr);
+}

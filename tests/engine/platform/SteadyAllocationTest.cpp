@@ -149,3 +149,56 @@ TEST(SteadyAllocation, AdCyclesOfKnownUnitsTakeNothingFromTheHeap) {
     EXPECT_GT(failed, 0);
     EXPECT_EQ(displayed, hidden);
 }
+
+namespace {
+// A listener of the ad events through its member functions, as the game's helper listens.
+struct AdListener {
+    int heard = 0;
+    void Unit(const std::string&) { ++heard; }
+    void UnitCode(const std::string&, int) { ++heard; }
+    void Reward(const std::string&, const AdReward&) { ++heard; }
+};
+}  // namespace
+
+// The first use of units and a banner prepared ahead takes nothing from the heap, nor does
+// subscribing the first listeners to the service's events.
+TEST(SteadyAllocation, FirstUseOfPreparedUnitsTakesNothingFromTheHeap) {
+    if (!BEASTBREW_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the sanitizer's allocator is not counted";
+    testing_support::QuietLog quiet;
+    TestEngine t;
+    auto& ads = t.engine().system<AdsMediationService>();
+    ads.behaviour.fillRate = 1.0;
+    const std::string interstitial = "0123456789abcdef-interstitial", rewarded = "0123456789abcdef-rewarded",
+                      banner = "0123456789abcdef-banner";
+    ads.PrepareUnit(AdFormat::Interstitial, interstitial);
+    ads.PrepareUnit(AdFormat::Rewarded, rewarded);
+    ads.PrepareBanner(banner);
+    ads.SetSdkKey("key");
+    ads.InitializeSdk();
+    t.Seconds(ads.behaviour.initDelay + 0.1);
+    AdListener listener;
+    const long long before = HeapAllocations();
+    ads.OnInterstitialLoadedEvent.Subscribe(&listener, &AdListener::Unit);
+    ads.OnInterstitialLoadFailedEvent.Subscribe(&listener, &AdListener::UnitCode);
+    ads.OnRewardedAdLoadedEvent.Subscribe(&listener, &AdListener::Unit);
+    ads.OnRewardedAdLoadFailedEvent.Subscribe(&listener, &AdListener::UnitCode);
+    ads.OnRewardedAdReceivedRewardEvent.Subscribe(&listener, &AdListener::Reward);
+    ads.LoadInterstitial(interstitial);
+    ads.LoadRewardedAd(rewarded);
+    ads.CreateBanner(banner, BannerPosition::BottomCenter);
+    ads.SetBannerBackgroundColor(banner, Color(0, 1, 0, 1));
+    EXPECT_EQ(HeapAllocations() - before, 0);
+    t.Seconds(ads.behaviour.loadLatencyMax + 0.1);
+    EXPECT_EQ(listener.heard, 2);
+    // The first ad shown copies its unit's name into the ad on screen, made with room for it.
+    const long long beforeShow = HeapAllocations();
+    ads.ShowRewardedAd(rewarded);
+    EXPECT_EQ(HeapAllocations() - beforeShow, 0);
+    ASSERT_NE(ads.currentAd(), nullptr);
+    EXPECT_EQ(ads.currentAd()->unit, rewarded);
+    t.Seconds(ads.behaviour.rewardedDisplayTime + 1);
+    EXPECT_EQ(listener.heard, 3);  // the reward
+    EXPECT_EQ(ads.UnitNumber(interstitial), 1u);
+    ASSERT_NE(ads.banner(banner), nullptr);
+    EXPECT_EQ(ads.banner(banner)->unit, banner);
+}

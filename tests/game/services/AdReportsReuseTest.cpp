@@ -109,3 +109,40 @@ TEST(AdReportsReuse, RepeatedReportsAnsweredOfflineTakeNothingFromTheHeap) {
     EXPECT_EQ(HeapAllocations() - before, 0);
     EXPECT_EQ(f.analytics.sentTotal() + f.analytics.pending().size(), 66u);
 }
+
+// The service's start-up as the game meets it: the helper initialises it as the game starts, and
+// the frames in which the initialisation completes (the helper subscribing to the ad events, the
+// first loads, the banner) and the first loads end, filled or failed (a failed one schedules its
+// retry), take nothing from the heap. The retries and loads still happen as they did.
+TEST(AdReportsReuse, TheServiceStartingUpInPlayTakesNothingFromTheHeap) {
+    if (!BEASTBREW_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the sanitizer's allocator is not counted";
+    for (const double fillRate : {1.0, 0.0}) {
+        SCOPED_TRACE(fillRate);
+        testing_support::QuietLog quiet;
+        testing_support::TestEngine t;
+        t.engine().SetClock(std::make_unique<engine::SteppedClock>(1.7e9));
+        auto& ads = t.engine().system<engine::AdsMediationService>();
+        ads.behaviour.fillRate = fillRate;
+        AdsHelper* helper = t.Create("AdsHelper")->AddComponent<AdsHelper>();
+        helper->Init();
+        t.Frame();
+        t.Frame();
+        ASSERT_FALSE(ads.IsInitialized());
+        const long long before = HeapAllocations();
+        t.Seconds(ads.behaviour.initDelay + ads.behaviour.loadLatencyMax + 0.1);
+        EXPECT_EQ(HeapAllocations() - before, 0);
+        EXPECT_TRUE(helper->Inited());
+        EXPECT_EQ(ads.loadRequests(engine::AdFormat::Interstitial, helper->interstitialAdUnitId), 1);
+        EXPECT_EQ(ads.loadRequests(engine::AdFormat::Rewarded, helper->rewardedAdUnitId), 1);
+        ASSERT_NE(ads.banner(helper->bannerAdUnitId), nullptr);
+        EXPECT_EQ(ads.banner(helper->bannerAdUnitId)->background, engine::Color(0, 1, 0, 1));
+        EXPECT_EQ(ads.IsInterstitialReady(helper->interstitialAdUnitId), fillRate > 0.5);
+        EXPECT_EQ(helper->interstitialRetryAttempt, fillRate > 0.5 ? 0 : 1);
+        EXPECT_EQ(helper->rewardedRetryAttempt, fillRate > 0.5 ? 0 : 1);
+        // A failed load is tried again after its back-off.
+        t.Seconds(2.0 + ads.behaviour.loadLatencyMax + 0.1);
+        const int expected = fillRate > 0.5 ? 1 : 2;
+        EXPECT_EQ(ads.loadRequests(engine::AdFormat::Interstitial, helper->interstitialAdUnitId), expected);
+        EXPECT_EQ(ads.loadRequests(engine::AdFormat::Rewarded, helper->rewardedAdUnitId), expected);
+    }
+}

@@ -79,6 +79,9 @@ public:
     void AddStatic(ColliderProxy& p, const btTransform& where);
     void AddTrigger(ColliderProxy& p, const btTransform& where);
     void AddBody(BodyProxy& b);
+    // Room for this many bodies in the world's own lists, taken as bodies are made, so that a
+    // body put back into the world in play (after a rebuild) does not grow them.
+    void FitBodies(size_t bodies);
     void RemoveObject(std::unique_ptr<btCollisionObject>& object);
     void RemoveBody(BodyProxy& b);
     // Moves an object that Bullet does not move itself (a static or a trigger).
