@@ -19,6 +19,12 @@ BackgroundWriter::~BackgroundWriter() {
     if (thread_.joinable()) thread_.join();
 }
 
+void BackgroundWriter::Start() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    idle_.wait(lock, [this] { return ready_; });
+}
+
 void BackgroundWriter::Submit(std::string& text) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -54,7 +60,10 @@ size_t BackgroundWriter::replaced() const {
 }
 
 void BackgroundWriter::Run() {
+    PrepareAtomicWrites(path_);
     std::unique_lock<std::mutex> lock(mutex_);
+    ready_ = true;
+    idle_.notify_all();
     for (;;) {
         wake_.wait(lock, [this] { return hasWaiting_ || stop_; });
         if (!hasWaiting_) break;  // stopping with nothing left to write

@@ -6,8 +6,8 @@
 // moves forward. Wait() returns once everything handed over is on disk (or has failed).
 //
 // Failures are kept for the owner's thread to collect (TakeErrors), so they are reported where
-// the rest of the log is written. The thread starts with the first text and ends with the writer,
-// which first waits for the writes in hand.
+// the rest of the log is written. The thread starts with the first text (or Start) and ends with
+// the writer, which first waits for the writes in hand.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -30,6 +30,9 @@ public:
     BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
     const std::string& path() const { return path_; }
+    // Starts the thread ahead of the first text and returns once it has worked out the names its
+    // writes use, so that the first Submit and the first write take nothing from the heap.
+    void Start();
     // Hands a text over; it replaces the text still waiting, if any. text is left with the
     // replaced text's storage, so a caller that keeps a buffer reuses it.
     void Submit(std::string& text);
@@ -50,12 +53,13 @@ private:
     const WriteFunction write_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;  // a text is waiting, or the writer ends
-    std::condition_variable idle_;  // nothing waiting and nothing being written
+    std::condition_variable idle_;  // nothing waiting and nothing being written, or the thread is ready
     std::string waiting_;
     std::string writing_;
     bool hasWaiting_ = false;
     bool busy_ = false;
     bool stop_ = false;
+    bool ready_ = false;  // the thread is running and has its names
     size_t written_ = 0;
     size_t replaced_ = 0;
     std::vector<std::string> errors_;

@@ -244,6 +244,12 @@ bool PreferenceStore::SaveInBackground() {
     return earlier;
 }
 
+void PreferenceStore::PrepareBackgroundWrites() {
+    if (path_.empty()) return;
+    if (!writer_) writer_ = std::make_unique<BackgroundWriter>(path_, writeFunction_);
+    writer_->Start();
+}
+
 bool PreferenceStore::ReportWriteErrors() {
     if (!writer_ || !writer_->HasErrors()) return true;
     for (const std::string& error : writer_->TakeErrors()) Log::Error("Preferences not saved: " + error);

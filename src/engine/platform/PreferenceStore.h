@@ -62,13 +62,18 @@ public:
     // Serialises the store now and hands the text to the background writer; false (and a log
     // line) when the store cannot be saved at all, as Save().
     bool SaveInBackground();
+    // Makes the background writer and starts its thread now, ahead of the first SaveInBackground,
+    // so that a save in play takes nothing from the heap for them. Nothing for a store without a
+    // file.
+    void PrepareBackgroundWrites();
     // Blocks until every background write is done; false when one failed since the last report
     // (each failure is logged).
     bool WaitForWrites();
     // Logs the background writes that failed since the last report, without waiting; false when
     // there were any. Costs one atomic load when there were none.
     bool ReportWriteErrors();
-    // The background writer, once the first background save made it (tests look at its counts).
+    // The background writer, once made by the first background save or PrepareBackgroundWrites
+    // (tests look at its counts).
     const BackgroundWriter* backgroundWriter() const { return writer_.get(); }
     // Replaces the function the background writer writes with (tests make writes fail or slow).
     void SetBackgroundWriteFunction(BackgroundWriter::WriteFunction write);

@@ -112,6 +112,7 @@ std::string WriteTemporary(const fs::path& target, const std::string& text, std:
 struct TargetNames {
     bool valid = false;
     std::string path, parent, folder, pattern, temporary;
+    fs::path parentPath;  // parent, ready for the folder to be made
     bool folderMade = false;  // the folder was made (or found) by an earlier write
 };
 
@@ -122,6 +123,7 @@ TargetNames& NamesFor(const std::string& path) {
         names.valid = true;
         names.path = path;
         names.parent = target.has_parent_path() ? target.parent_path().string() : std::string();
+        names.parentPath = names.parent;
         names.folder = FolderOf(target);
         names.pattern = TemporaryPattern(target);
         names.folderMade = false;
@@ -131,7 +133,7 @@ TargetNames& NamesFor(const std::string& path) {
 
 void MakeFolder(const TargetNames& n) {
     std::error_code ec;
-    if (!n.parent.empty()) fs::create_directories(n.parent, ec);
+    if (!n.parent.empty()) fs::create_directories(n.parentPath, ec);
 }
 
 // Renames from to to unless to exists. 0, or the errno of the failure (EEXIST: to is taken).
@@ -296,6 +298,11 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
     }
     SyncFolder(n.folder);
     return true;
+}
+
+void PrepareAtomicWrites(const std::string& path) {
+    TargetNames& n = NamesFor(path);
+    n.temporary.reserve(n.pattern.size());
 }
 
 int RemoveStaleTemporaries(const std::string& path, double olderThanSeconds) {

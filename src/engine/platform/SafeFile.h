@@ -43,6 +43,10 @@ std::string NonRegularKind(const std::string& path);
 // False with *error set when the target exists and is not a regular file, or on any failure;
 // the old file is then untouched and no temporary file is left behind.
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error = nullptr);
+// Works out, for the calling thread, the names WriteFileAtomically uses for path (its folder and
+// temporary file pattern), without touching the disk, so that thread's first write of path takes
+// nothing from the heap.
+void PrepareAtomicWrites(const std::string& path);
 
 // Opens a regular file for writing, created with mode 0600 when it does not exist, never through
 // a link: Append writes at its end, Truncate empties it first. A path that names a directory,

@@ -56,6 +56,8 @@ void SaveLoadSystem::Awake() {
     engine::Application::quitting().Subscribe(this, &SaveLoadSystem::OnQuitting);
     engine::Application::pausing().Subscribe(this, &SaveLoadSystem::OnPausing);
     Load();
+    // The writer's thread starts with the level, not in the middle of play at the first save.
+    PlayerPrefs::store().PrepareBackgroundWrites();
 }
 
 void SaveLoadSystem::OnDestroy() {

@@ -11,10 +11,12 @@
 #include "common/TestEngine.h"
 #include "engine/platform/AdsMediationService.h"
 #include "engine/platform/AnalyticsService.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/platform/WebRequestSystem.h"
 
 #include "common/HeapCount.h"
+#include "common/TempDir.h"
 
 using namespace engine;
 using testing_support::HeapAllocations;
@@ -201,4 +203,26 @@ TEST(SteadyAllocation, FirstUseOfPreparedUnitsTakesNothingFromTheHeap) {
     EXPECT_EQ(ads.UnitNumber(interstitial), 1u);
     ASSERT_NE(ads.banner(banner), nullptr);
     EXPECT_EQ(ads.banner(banner)->unit, banner);
+}
+
+// The first save handed to the background writer, in play, takes nothing from the heap once the
+// store prepared its writer: the thread, its names and its folder's path are made beforehand.
+// The text's own buffer is warmed by a plain save of the same length first.
+TEST(SteadyAllocation, APreparedStoresFirstBackgroundSaveTakesNothingFromTheHeap) {
+    if (!BEASTBREW_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the sanitizer's allocator is not counted";
+    TempDir dir;
+    const std::string path = dir / "a folder with a long enough name/preferences.json";
+    PreferenceStore store(path);
+    store.SetString("Data", std::string(200, 'a'));
+    ASSERT_TRUE(store.Save());
+    store.PrepareBackgroundWrites();
+    store.SetString("Data", std::string(200, 'b'));
+    const long long before = HeapAllocations();
+    EXPECT_TRUE(store.SaveInBackground());
+    EXPECT_TRUE(store.WaitForWrites());
+    EXPECT_EQ(HeapAllocations() - before, 0);
+    ASSERT_NE(store.backgroundWriter(), nullptr);
+    EXPECT_EQ(store.backgroundWriter()->written(), 1u);
+    PreferenceStore reread(path);
+    EXPECT_EQ(reread.GetString("Data", ""), std::string(200, 'b'));
 }
