@@ -130,8 +130,8 @@ public:
         out.clear();
         CollectInChildren<T>(out, includeInactive);
     }
-    // Calls visit(T*) for each component GetComponentsInChildren<T> would list, in the same
-    // order, with no list built. The visit must not add or remove components or children in the
+    // Calls visit(T*) for each component GetComponentsInChildren<T> lists, in the same order,
+    // with no list built. The visit must not add or remove components or children in the
     // tree it walks.
     template <class T, class F>
     void ForEachInChildren(F&& visit, bool includeInactive = false) const {
@@ -174,11 +174,7 @@ private:
     friend class Component;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_) return;
-        for (auto& c : components_)
-            if (!c->destroying_)
-                if (auto* t = As<T>(c.get())) out.push_back(t);
-        for (Transform* ch : transform_->children()) ch->gameObject()->CollectInChildren<T>(out, includeInactive);
+        ForEachInChildren<T>([&](T* t) { out.push_back(t); }, includeInactive);
     }
     template <class T>
     static constexpr bool kExact = std::is_final_v<T> && std::is_base_of_v<Component, T>;

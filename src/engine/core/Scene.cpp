@@ -36,19 +36,14 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 namespace {
-GameObject* FindActive(const std::vector<std::unique_ptr<GameObject>>& objects, std::string_view objName) {
-    for (auto& g : objects)
-        if (g->activeInHierarchy() && !g->destroyRequested() && g->name == objName) return g.get();
-    return nullptr;
-}
-
-// The same search, noting every object with the name on the way.
+// The first active object with the name, not being destroyed; with passed, noting every object
+// with the name met on the way.
 GameObject* FindActive(const std::vector<std::unique_ptr<GameObject>>& objects, std::string_view objName,
-                       PassedNames& passed) {
-    passed.Start();
+                       PassedNames* passed = nullptr) {
+    if (passed) passed->Start();
     for (auto& g : objects) {
         if (g->name != objName) continue;
-        passed.Note(g.get());
+        if (passed) passed->Note(g.get());
         if (g->activeInHierarchy() && !g->destroyRequested()) return g.get();
     }
     return nullptr;
@@ -62,7 +57,7 @@ GameObject* Scene::Find(const std::string& objName) const {
 
 GameObject* Scene::Find(KeptLookup& kept) const {
     return kept.Answer(LookupKind::ActiveInScene, this, *engine_,
-                       [&](PassedNames& passed) { return FindActive(objects_, kept.name(), passed); });
+                       [&](PassedNames& passed) { return FindActive(objects_, kept.name(), &passed); });
 }
 
 GameObject* Scene::FindWithTag(std::string_view t) const {

@@ -111,8 +111,8 @@ std::string WriteTemporary(const fs::path& target, const std::string& text, std:
 // at every write.
 struct TargetNames {
     bool valid = false;
-    std::string path, parent, folder, pattern, temporary;
-    fs::path parentPath;  // parent, ready for the folder to be made
+    std::string path, folder, pattern, temporary;
+    fs::path parent;  // empty for a bare file name; made a path once, ready for the folder to be made
     bool folderMade = false;  // the folder was made (or found) by an earlier write
 };
 
@@ -122,8 +122,7 @@ TargetNames& NamesFor(const std::string& path) {
         const fs::path target(path);
         names.valid = true;
         names.path = path;
-        names.parent = target.has_parent_path() ? target.parent_path().string() : std::string();
-        names.parentPath = names.parent;
+        names.parent = target.has_parent_path() ? target.parent_path() : fs::path();
         names.folder = FolderOf(target);
         names.pattern = TemporaryPattern(target);
         names.folderMade = false;
@@ -133,7 +132,7 @@ TargetNames& NamesFor(const std::string& path) {
 
 void MakeFolder(const TargetNames& n) {
     std::error_code ec;
-    if (!n.parent.empty()) fs::create_directories(n.parentPath, ec);
+    if (!n.parent.empty()) fs::create_directories(n.parent, ec);
 }
 
 // Renames from to to unless to exists. 0, or the errno of the failure (EEXIST: to is taken).

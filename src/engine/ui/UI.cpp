@@ -14,21 +14,13 @@
 namespace engine {
 
 namespace {
-GameObject* FindBelow(GameObject* root, std::string_view name) {
-    for (Transform* c : root->transform()->children()) {
-        GameObject* g = c->gameObject();
-        if (g->name == name && !g->destroyRequested()) return g;
-        if (GameObject* deeper = FindBelow(g, name)) return deeper;
-    }
-    return nullptr;
-}
-
-// The same search, noting every object with the name on the way.
-GameObject* FindBelow(GameObject* root, std::string_view name, PassedNames& passed) {
+// The first object with the name below root, depth first, not being destroyed. With passed, every
+// object with the name met on the way is noted in it (the caller starts it).
+GameObject* FindBelow(GameObject* root, std::string_view name, PassedNames* passed = nullptr) {
     for (Transform* c : root->transform()->children()) {
         GameObject* g = c->gameObject();
         if (g->name == name) {
-            passed.Note(g);
+            if (passed) passed->Note(g);
             if (!g->destroyRequested()) return g;
         }
         if (GameObject* deeper = FindBelow(g, name, passed)) return deeper;
@@ -36,19 +28,14 @@ GameObject* FindBelow(GameObject* root, std::string_view name, PassedNames& pass
     return nullptr;
 }
 
-GameObject* SearchObject(Engine& e, std::string_view name) {
-    for (auto& scene : e.scenes())
-        for (auto& g : scene->objects())
-            if (g->name == name && g->alive() && !g->destroyRequested()) return g.get();
-    return nullptr;
-}
-
-GameObject* SearchObject(Engine& e, std::string_view name, PassedNames& passed) {
-    passed.Start();
+// The first object with the name in any scene, alive and not being destroyed; with passed, noting
+// every object with the name met on the way.
+GameObject* SearchObject(Engine& e, std::string_view name, PassedNames* passed = nullptr) {
+    if (passed) passed->Start();
     for (auto& scene : e.scenes())
         for (auto& g : scene->objects()) {
             if (g->name != name) continue;
-            passed.Note(g.get());
+            if (passed) passed->Note(g.get());
             if (g->alive() && !g->destroyRequested()) return g.get();
         }
     return nullptr;
@@ -80,7 +67,7 @@ GameObject* UI::FindObject(const std::string& name) {
 
 GameObject* UI::FindObject(KeptLookup& kept) {
     Engine& e = Engine::Current();
-    return kept.Answer(LookupKind::Object, nullptr, e, [&](PassedNames& passed) { return SearchObject(e, kept.name(), passed); });
+    return kept.Answer(LookupKind::Object, nullptr, e, [&](PassedNames& passed) { return SearchObject(e, kept.name(), &passed); });
 }
 
 GameObject* UI::FindChild(GameObject* root, const std::string& path) {
@@ -104,7 +91,7 @@ GameObject* UI::FindChild(GameObject* root, KeptLookup& kept) {
         if (path.empty() || root->name == path) return root;
         if (kept.isPath()) return SearchPath(root, path);
         passed.Start();
-        return FindBelow(root, path, passed);
+        return FindBelow(root, path, &passed);
     });
 }
 
